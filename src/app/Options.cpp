@@ -1,0 +1,72 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seconds") {
+            double n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "option --seconds needs a number of seconds >= 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seconds = n;
+        } else if (a == "--fps") {
+            double n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1 || n > 1000 || n != std::floor(n)) {
+                error = "option --fps needs a whole frame rate from 1 to 1000, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.fps = static_cast<int>(n);
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string OptionsUsage() {
+    return "usage: resort [options]\n"
+           "  --headless      virtual clock, no window (the only mode)\n"
+           "  --seconds N     stop after N seconds of game frames\n"
+           "  --fps N         virtual frame rate (default 32)\n"
+           "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
+           "  --assets DIR    streaming-assets folder with the packed content\n"
+           "  --log FILE      append the log to FILE as well as to stderr\n"
+           "  --help          this text\n";
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of the executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    double seconds = -1;  // < 0: run until the game quits
+    int fps = 32;
+    std::string dataDir;
+    std::string logFile;
+    std::string assetsDir;
+};
+
+// Parses argv (without the program name). On failure returns nothing and sets error
+// to a one-line message naming the problem.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string OptionsUsage();
