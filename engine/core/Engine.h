@@ -1,0 +1,140 @@
+#pragma once
+// The running engine: one main thread, frame by frame. A frame runs the frame-start hooks
+// (network polls, input), Start of new components, Update, routines, LateUpdate, the render
+// hooks, the GUI pass, end-of-frame routines, the frame-end hooks, deferred destruction,
+// a pending scene load and the preference flush.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class SceneManager;
+
+struct EngineSettings {
+    std::string applicationData;
+    std::string streamingAssets;
+    std::string persistentData;
+    std::string temporaryCache;
+    std::string systemLanguage = "English";
+    // Preferences file; empty keeps the preferences in memory only.
+    std::string preferencesFile;
+    uint64_t randomSeed = 1;
+    // Virtual wall clock start (ms since 1970, UTC); 0 reads the system clock.
+    int64_t wallClockStartMillis = 1798761600000;  // 2027-01-01 00:00 UTC
+};
+
+enum class FramePhase { FrameStart, Render, FrameEnd };
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process; nullptr when none runs.
+    static Engine* Current();
+
+    // Runs one frame with the given unscaled frame time in seconds.
+    void Step(double dt);
+    // Runs frames of dt until the seconds are reached or quit is requested; returns frames run.
+    long RunFor(double seconds, double dt);
+    // Runs one frame timed by the system's steady clock.
+    void StepRealtime();
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Sends OnApplicationQuit to every component and saves the preferences (once).
+    void Quit();
+    void SetPaused(bool paused);
+    bool InFrame() const { return inFrame_; }
+
+    SceneManager& Scenes() { return *scenes_; }
+    const EngineSettings& Settings() const { return settings_; }
+
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+
+    // Hosts routines of code that is no component (the component lives in the persistent scene).
+    RoutineHandle StartRoutine(Routine routine);
+
+    // Frame time state, read through Time.
+    struct Clock {
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        double time = 0, unscaledTime = 0, realtime = 0, levelLoadTime = 0;
+        long frameCount = 0;
+    };
+    Clock& GetClock() { return clock_; }
+
+    // Called by components and scene objects; not for game code.
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Activate(Component& c);    // Awake/OnEnable as the object becomes active
+    void Deactivate(Component& c);  // OnDisable and end of routines
+    void QueueDestroy(SceneObject* obj, Component* c, double delay);
+    void DestroyNow(SceneObject& obj);
+    void DestroyComponentNow(Component& c);
+    RoutineHandle StartRoutineOn(Component& owner, Routine routine);
+    void StopRoutine(const RoutineHandle& h);
+    void StopAllRoutinesOf(Component& c);
+    // While held, Awake and OnEnable of new components wait until the last one ends, so that a
+    // whole tree is built (fields set, references resolved) before any of it wakes.
+    class DeferAwake {
+    public:
+        DeferAwake();
+        ~DeferAwake();
+        DeferAwake(const DeferAwake&) = delete;
+        DeferAwake& operator=(const DeferAwake&) = delete;
+    };
+    // Runs fn and logs what it throws, naming the hook and object.
+    static void Guard(const char* hook, const Component* c, const std::function<void()>& fn);
+
+private:
+    struct RoutineRunner;
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunRoutines(bool endOfFrame);
+    void ResumeChain(std::shared_ptr<RoutineState> state);
+    bool Ready(const RoutineState& s, bool endOfFrame) const;
+    void RunDestroys();
+    void Compact();
+
+    EngineSettings settings_;
+    std::unique_ptr<SceneManager> scenes_;
+    Clock clock_;
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+    bool inFrame_ = false;
+    bool paused_ = false;
+    int deferAwake_ = 0;
+    std::vector<Component*> deferred_;
+    std::vector<Component*> components_;
+    long holes_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    struct PendingDestroy {
+        double due;
+        std::shared_ptr<bool> alive;
+        SceneObject* obj;
+        Component* component;
+    };
+    std::vector<PendingDestroy> destroys_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    Component* routineHost_ = nullptr;
+    double lastRealtimeStep_ = -1;
+};
+
+}  // namespace engine

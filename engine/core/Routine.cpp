@@ -1,0 +1,68 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/RoutineState.h"
+
+namespace engine {
+namespace {
+const Engine::Clock* ClockOf() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetClock() : nullptr;
+}
+}  // namespace
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->done;
+}
+
+std::suspend_always Routine::promise_type::Set(WaitKind k) {
+    wait = Wait{};
+    wait.kind = k;
+    if (auto* c = ClockOf()) wait.frame = c->frameCount;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(WaitSeconds w) {
+    Set(WaitKind::Seconds);
+    if (auto* c = ClockOf()) wait.until = c->time + w.seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(WaitRealSeconds w) {
+    Set(WaitKind::RealSeconds);
+    if (auto* c = ClockOf()) wait.until = c->realtime + w.seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(WaitUntil w) {
+    Set(WaitKind::Until);
+    wait.predicate = std::move(w.predicate);
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(WaitWhile w) {
+    Set(WaitKind::While);
+    wait.predicate = std::move(w.predicate);
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(AsyncOperationPtr op) {
+    Set(WaitKind::Operation);
+    wait.operation = std::move(op);
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(Routine child) {
+    Set(WaitKind::Child);
+    pendingChild = std::make_unique<Routine>(std::move(child));
+    return {};
+}
+
+std::suspend_always Routine::promise_type::yield_value(RoutineHandle started) {
+    Set(WaitKind::Handle);
+    wait.child = started.State();
+    return {};
+}
+
+}  // namespace engine

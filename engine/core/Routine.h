@@ -1,0 +1,116 @@
+#pragma once
+// Routines: coroutines that yield wait instructions and are resumed by the engine frame by frame.
+//
+//   engine::Routine Blink(Ref<SceneObject> obj) {     // parameters by value: references dangle
+//       co_yield engine::WaitSeconds{0.5};
+//       if (obj) obj->SetActive(false);
+//   }
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace engine {
+
+struct NextFrame {};
+struct EndOfFrame {};
+struct WaitSeconds {  // scaled time: stands still while the time scale is 0
+    double seconds;
+};
+struct WaitRealSeconds {  // real time, whatever the time scale
+    double seconds;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+
+struct RoutineState;
+class Routine;
+
+// Observes a started routine; empty once it has ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Until, While, Operation, Child, Handle };
+
+struct Wait {
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    long frame = 0;  // the frame in which the routine yielded
+    std::function<bool()> predicate;
+    AsyncOperationPtr operation;
+    std::weak_ptr<RoutineState> child;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        Wait wait;
+        std::unique_ptr<Routine> pendingChild;  // a routine yielded to be run as a child
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        std::suspend_always yield_value(NextFrame) { return Set(WaitKind::NextFrame); }
+        std::suspend_always yield_value(std::nullptr_t) { return Set(WaitKind::NextFrame); }
+        std::suspend_always yield_value(EndOfFrame) { return Set(WaitKind::EndOfFrame); }
+        std::suspend_always yield_value(WaitSeconds w);
+        std::suspend_always yield_value(WaitRealSeconds w);
+        std::suspend_always yield_value(WaitUntil w);
+        std::suspend_always yield_value(WaitWhile w);
+        std::suspend_always yield_value(AsyncOperationPtr op);
+        template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
+        std::suspend_always yield_value(std::shared_ptr<Op> op) {
+            return yield_value(AsyncOperationPtr(std::move(op)));
+        }
+        std::suspend_always yield_value(Routine child);
+        std::suspend_always yield_value(RoutineHandle started);
+
+    private:
+        std::suspend_always Set(WaitKind k);
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "support/World.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+namespace {
+std::vector<std::function<void()>>& Hooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void World::AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+
+World::World(WorldOptions options) : options_(options) {
+    if (options_.quietLog) engine::Log::SetStderr(false);
+    engine::Log::SetEnabled(true);
+    engine::EngineSettings s;
+    s.applicationData = (dir_.Path() / "app").string();
+    s.streamingAssets = (dir_.Path() / "streaming").string();
+    s.persistentData = (dir_.Path() / "persistent").string();
+    s.temporaryCache = (dir_.Path() / "cache").string();
+    if (options_.filePreferences) s.preferencesFile = (dir_.Path() / "persistent" / "prefs.json").string();
+    engine_ = std::make_unique<engine::Engine>(s);
+}
+
+World::~World() {
+    engine_.reset();
+    for (auto& h : Hooks()) h();
+    engine::Log::SetEnabled(true);
+}
+
+void World::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Step(options_.frameTime);
+}
+
+void World::Seconds(double seconds) { engine_->RunFor(seconds, options_.frameTime); }
+
+bool World::StepUntil(const std::function<bool()>& condition, double wallSeconds, long maxFrames) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    for (long i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine_->Step(options_.frameTime);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return condition();
+}
+
+}  // namespace testsupport
