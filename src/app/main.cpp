@@ -1,9 +1,22 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+constexpr const char* kAppName = "resort";
+constexpr const char* kStartScene = "Loading";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +34,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resort: cannot open log file '%s'\n", options->logFile.c_str());
         return 2;
     }
-    engine::Log::Info("resort: started");
+
+    engine::EngineSettings settings;
+    settings.persistentData =
+        options->dataDir.empty() ? engine::Folders::DefaultPersistentData(kAppName) : options->dataDir;
+    settings.temporaryCache = engine::Folders::DefaultTemporaryCache(kAppName);
+    settings.applicationData = std::filesystem::absolute(argv[0]).parent_path().string();
+    settings.streamingAssets = options->assetsDir;
+    std::error_code ec;
+    std::filesystem::create_directories(settings.persistentData, ec);
+    if (ec) {
+        std::fprintf(stderr, "resort: cannot create the data folder '%s': %s\n", settings.persistentData.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    settings.preferencesFile = settings.persistentData + "/prefs.json";
+
+    engine::Engine eng(settings);
+    // The start scene; the launcher that fills it comes with the game's start-up.
+    eng.Scenes().Register(kStartScene, [](engine::Scene&) { engine::SceneObject::Create("Launcher"); });
+    if (!eng.Scenes().LoadScene(kStartScene)) {
+        std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
+        return 2;
+    }
+    const double frame = 1.0 / options->fps;
+    if (options->seconds >= 0) {
+        eng.RunFor(options->seconds, frame);
+    } else {
+        while (!eng.QuitRequested()) eng.Step(frame);
+    }
+    eng.Quit();
+    engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return 0;
 }
