@@ -423,7 +423,10 @@ void Engine::ResumeChain(std::shared_ptr<RoutineState> start) {
             s->stopRequested = false;
             StopRoutine(RoutineHandle(s));
             stack.pop_back();
-            continue;  // the parent below waits on this one: resume it now
+            // The parent goes on in the same frame as its child ends.
+            if (stack.empty())
+                if (auto parent = s->parent.lock(); parent && !parent->done && !parent->running) stack.push_back(parent);
+            continue;
         }
         if (p.pendingChild) {
             auto child = std::make_shared<RoutineState>();
@@ -431,6 +434,7 @@ void Engine::ResumeChain(std::shared_ptr<RoutineState> start) {
             p.pendingChild.reset();
             child->owner = s->owner;
             child->ownerAlive = s->ownerAlive;
+            child->parent = s;
             p.wait.child = child;
             if (*s->ownerAlive) s->owner->routines_.push_back(child);
             routines_.push_back(child);

@@ -12,6 +12,7 @@ struct RoutineState {
     Routine::Handle handle;
     Component* owner = nullptr;
     std::shared_ptr<bool> ownerAlive;
+    std::weak_ptr<RoutineState> parent;  // a routine waiting for this one to end
     bool done = false;
     bool running = false;
     bool stopRequested = false;
