@@ -25,8 +25,9 @@ class RoutineHost : public Component {};
 
 std::string Describe(const Component* c) {
     if (!c) return "engine";
-    std::string type = typeid(*c).name();
-    return c->IsAlive() && &c->gameObject() ? "'" + c->gameObject().Name() + "' (" + type + ")" : type;
+    const Component& ref = *c;
+    std::string type = typeid(ref).name();
+    return c->IsAlive() ? "'" + c->name() + "' (" + type + ")" : type;
 }
 
 template <class F>
@@ -136,12 +137,10 @@ void Engine::Step(double dt) {
 
 long Engine::RunFor(double seconds, double dt) {
     long frames = 0;
-    double elapsed = 0;
     // Compare in whole frames so that 1/32 s frames reach the exact second count.
     long target = dt > 0 ? static_cast<long>(seconds / dt + 1e-9) : 0;
     while (frames < target && !quitRequested_) {
         Step(dt);
-        elapsed += dt;
         ++frames;
     }
     return frames;

@@ -124,7 +124,10 @@ void SceneManager::Replace(const std::string& name, const Builder& builder) {
     }
     if (!name.empty()) Log::Info("scene loaded: " + name);
     auto listeners = listeners_;
-    for (auto& [id, l] : listeners) Engine::Guard("scene loaded listener", nullptr, [&] { l(*active_); });
+    for (auto& entry : listeners) {
+        auto& listener = entry.second;
+        Engine::Guard("scene loaded listener", nullptr, [&] { listener(*active_); });
+    }
 }
 
 bool SceneManager::UnloadScene(const std::string& name) {

@@ -287,10 +287,11 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
         stack.pop_back();
         for (auto& c : src->components_) {
             if (c->removed_) continue;
-            const auto* clone = ComponentTypes::Cloner(typeid(*c));
+            const Component& original = *c;
+            const auto* clone = ComponentTypes::Cloner(typeid(original));
             if (!clone) {
                 Log::Warning("instantiate: a component of '" + src->name_ + "' cannot be copied (" +
-                             typeid(*c).name() + ")");
+                             typeid(original).name() + ")");
                 continue;
             }
             auto copy = (*clone)(*c);
@@ -307,7 +308,7 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
         return it == map.end() ? nullptr : it->second;
     };
     for (auto& [src, dst] : copies)
-        if (const auto* fn = ComponentTypes::Remapper(typeid(*dst))) (*fn)(*dst, remap);
+        if (const auto* fn = ComponentTypes::Remapper(typeid(static_cast<const Component&>(*dst)))) (*fn)(*dst, remap);
     return ref;
 }
 
