@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
+#include "engine/host/HostBridge.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,8 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     else
         Prefs::UseFile(settings_.preferencesFile);
     scenes_.reset(new SceneManager());
+    // Platform callbacks reach the game at the start of a frame, on the main thread.
+    AddHook(FramePhase::FrameStart, [] { HostBridge::Current().Poll(); });
 }
 
 Engine::~Engine() {

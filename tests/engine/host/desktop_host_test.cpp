@@ -181,3 +181,21 @@ TEST(HostBridge, CurrentDefaultsToDesktopAndCanBeReplaced) {
 }
 
 }  // namespace
+
+#include "support/World.h"
+
+TEST(DesktopHost, EngineFramesDeliverTheCallbacks) {
+    testsupport::World world;
+    auto host = std::make_unique<engine::DesktopHost>();
+    auto* raw = host.get();
+    engine::HostBridge::SetCurrent(std::move(host));
+    std::vector<std::string> got;
+    raw->SetReceiver([&](const std::string& m, const std::string&) { got.push_back(m); });
+    raw->QueueAnswer("Share", {"ShareCallback", "ok", 2});
+    raw->Call("Share", {});
+    world.Step();
+    EXPECT_TRUE(got.empty());
+    world.Step();
+    EXPECT_EQ(got, std::vector<std::string>{"ShareCallback"});
+    engine::HostBridge::SetCurrent(nullptr);
+}
