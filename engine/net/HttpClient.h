@@ -1,0 +1,93 @@
+#pragma once
+// HTTP GET and HEAD over http and https, and reads of local files ("file:///abs/path" or
+// a plain absolute path: 200 with the bytes, 404 when missing), as an installed app reads
+// its streaming-assets folder through the same client.
+//
+// The transfers run on one worker thread. Results reach the main thread only through
+// Poll(), which the engine calls once per frame: it fills in each finished operation and
+// finishes it there, so completion callbacks run on the main thread.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { Get, Head };
+
+struct HttpRequest {
+    std::string url;
+    HttpMethod method = HttpMethod::Get;
+    HttpHeaders headers;
+    double timeoutSeconds = 0;  // whole request; 0 or less: no limit
+    // When set, the body goes to this file instead of `body`. It is written beside it
+    // first and moved into place only on a 2xx answer, so a failed download never
+    // replaces what was there.
+    std::string bodyFile;
+};
+
+// Counters the worker updates while the transfer runs.
+struct HttpTransferProgress {
+    std::atomic<uint64_t> received{0};
+    std::atomic<uint64_t> expected{0};  // 0 while unknown
+};
+
+class HttpRequestOperation : public AsyncOperation {
+public:
+    HttpRequestOperation() : progress_(std::make_shared<HttpTransferProgress>()) {}
+
+    // Set on the main thread when the operation finishes.
+    int status = 0;               // HTTP status; 200 or 404 for local files; 0 without an answer
+    bool isNetworkError = false;  // no answer: refused, name lookup, reset, TLS, …
+    bool isTimeout = false;       // the time-out ran out (not counted as a network error)
+    std::string error;            // empty when the transfer itself succeeded
+    std::string body;             // empty for HEAD and when written to a file
+    HttpHeaders headers;          // response headers in order received
+
+    // First response header of that name, compared without case; empty when absent.
+    std::string Header(const std::string& name) const;
+    // Body bytes received so far; readable at any time from any thread.
+    uint64_t BytesReceived() const { return progress_->received; }
+
+private:
+    friend class HttpClient;
+    std::shared_ptr<HttpTransferProgress> progress_;
+};
+
+using HttpRequestPtr = std::shared_ptr<HttpRequestOperation>;
+
+class HttpClient {
+public:
+    HttpClient();
+    // Aborts outstanding transfers and waits only for the worker to leave them; their
+    // operations never finish.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpRequestPtr Send(HttpRequest request);
+    HttpRequestPtr Get(const std::string& url, double timeoutSeconds = 0, HttpHeaders headers = {});
+    HttpRequestPtr Head(const std::string& url, double timeoutSeconds = 0, HttpHeaders headers = {});
+
+    // Main thread: finishes the operations whose results have arrived and updates the
+    // progress of the others.
+    void Poll();
+
+    // Operations sent and not yet finished by Poll().
+    size_t Pending() const { return pending_.size(); }
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+    std::unordered_map<uint64_t, HttpRequestPtr> pending_;
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "support/HttpAssetServer.h"
+#include "support/PollUntil.h"
+#include "support/ScriptedGameServer.h"
+#include "support/TempDir.h"
+
+using engine::HttpClient;
+using engine::HttpMethod;
+using engine::HttpRequest;
+using engine::HttpRequestPtr;
+using testsupport::HttpAssetServer;
+using testsupport::PollUntil;
+using testsupport::ReadFile;
+using testsupport::ScriptedGameServer;
+using testsupport::TempDir;
+
+namespace {
+
+const std::string& BigBytes() {
+    static const std::string bytes = [] {
+        std::string b(4 * 1024 * 1024, '\0');
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 7919) % 251);
+        return b;
+    }();
+    return bytes;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() { dir.Write("site/Android/a.txt", "hello"); }
+    void WriteBig() { dir.Write("site/Android/big.bin", BigBytes()); }
+
+    bool Wait(const HttpRequestPtr& op, double seconds = 5) {
+        return PollUntil([&] { return op->IsDone(); }, seconds, [&] { http.Poll(); });
+    }
+    std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
+
+    TempDir dir;
+    HttpAssetServer server{dir.Path() / "site"};
+    HttpClient http;
+};
+
+TEST_F(HttpClientTest, GetSendsHeadersAndFinishesOnlyInPoll) {
+    auto op = http.Get(Url("/Android/a.txt"), 5, {{"Cache-Control", "no-cache"}});
+    // The worker may well be done, but nothing reaches the operation before Poll.
+    ASSERT_TRUE(PollUntil([&] { return op->BytesReceived() == 5; }, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(http.Pending(), 1u);
+
+    auto testThread = std::this_thread::get_id();
+    bool completedHere = false;
+    op->OnCompleted([&] { completedHere = std::this_thread::get_id() == testThread; });
+    ASSERT_TRUE(Wait(op));
+    EXPECT_TRUE(completedHere);
+    EXPECT_EQ(op->status, 200);
+    EXPECT_EQ(op->body, "hello");
+    EXPECT_EQ(op->Header("content-length"), "5");
+    EXPECT_FALSE(op->isNetworkError);
+    EXPECT_FALSE(op->isTimeout);
+    EXPECT_EQ(op->error, "");
+    EXPECT_EQ(http.Pending(), 0u);
+
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/Android/a.txt");
+    EXPECT_EQ(requests[0].Header("cache-control"), "no-cache");
+}
+
+TEST_F(HttpClientTest, HeadGivesStatusAndHeadersWithoutBody) {
+    auto op = http.Head(Url("/Android/a.txt"), 5);
+    auto missing = http.Head(Url("/Android/none.txt"), 5);
+    ASSERT_TRUE(Wait(op));
+    ASSERT_TRUE(Wait(missing));
+    EXPECT_EQ(op->status, 200);
+    EXPECT_EQ(op->body, "");
+    EXPECT_EQ(op->Header("Content-Length"), "5");
+    EXPECT_EQ(missing->status, 404);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].method, "HEAD");
+}
+
+TEST_F(HttpClientTest, FailuresAreToldApart) {
+    ScriptedGameServer closed;
+    closed.StopListening();
+    server.NotFound("/Android/a.txt");
+    server.Stall("/Android/slow.txt", 2);
+    dir.Write("site/Android/slow.txt", "late");
+    dir.Write("secret.txt", "outside");
+
+    struct Case {
+        const char* name;
+        std::string url;
+        engine::HttpHeaders headers;
+        int status;
+        bool networkError;
+        bool timeout;
+        bool hasError;
+    };
+    const std::vector<Case> cases = {
+        {"marked not found", Url("/Android/a.txt"), {}, 404, false, false, false},
+        {"missing file", Url("/Android/none.txt"), {}, 404, false, false, false},
+        {"path outside the folder", Url("/%2e%2e/secret.txt"), {}, 404, false, false, false},
+        {"stalled past the time-out", Url("/Android/slow.txt"), {}, 0, false, true, true},
+        {"refused", "http://127.0.0.1:" + std::to_string(closed.Port()) + "/a.txt", {}, 0, true, false, true},
+        {"scheme not served", "ftp://127.0.0.1/a.txt", {}, 0, false, false, true},
+        {"header with a line break", Url("/Android/b.txt"), {{"X-A", "b\r\nX-B: c"}}, 0, false, false, true},
+    };
+    auto start = std::chrono::steady_clock::now();
+    std::vector<HttpRequestPtr> ops;
+    for (auto& c : cases) ops.push_back(http.Send({c.url, HttpMethod::Get, c.headers, 0.2, ""}));
+    ASSERT_TRUE(PollUntil([&] { return http.Pending() == 0; }, 5, [&] { http.Poll(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(ops[i]->status, cases[i].status);
+        EXPECT_EQ(ops[i]->isNetworkError, cases[i].networkError);
+        EXPECT_EQ(ops[i]->isTimeout, cases[i].timeout);
+        EXPECT_EQ(!ops[i]->error.empty(), cases[i].hasError) << ops[i]->error;
+    }
+    for (auto& r : server.Requests()) EXPECT_NE(r.path, "/Android/b.txt") << "a request with a bad header went out";
+}
+
+TEST_F(HttpClientTest, LargeFileCountsEveryByte) {
+    WriteBig();
+    auto op = http.Get(Url("/Android/big.bin"), 10);
+    float lastProgress = 0;
+    bool monotonic = true;
+    ASSERT_TRUE(PollUntil([&] { return op->IsDone(); }, 10, [&] {
+        http.Poll();
+        monotonic = monotonic && op->Progress() >= lastProgress;
+        lastProgress = op->Progress();
+    }));
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(op->status, 200);
+    EXPECT_EQ(op->BytesReceived(), BigBytes().size());
+    EXPECT_TRUE(op->body == BigBytes());
+}
+
+// A raw peer sends half the body and waits, so the live count can be seen mid-transfer.
+TEST_F(HttpClientTest, BytesReceivedAndProgressUpdateWhileTheBodyArrives) {
+    ScriptedGameServer peer;
+    auto op = http.Get("http://127.0.0.1:" + std::to_string(peer.Port()) + "/x", 5);
+    ASSERT_TRUE(peer.WaitForRequests(1, 3));
+    EXPECT_EQ(peer.Received()[0][0], "GET /x HTTP/1.1");
+    peer.SendRaw("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(400, 'a'));
+    ASSERT_TRUE(PollUntil([&] { return op->BytesReceived() == 400 && op->Progress() > 0.3f; }, 3,
+                          [&] { http.Poll(); }));
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_LT(op->Progress(), 0.5f);
+    peer.SendRaw(std::string(600, 'b'));
+    ASSERT_TRUE(Wait(op));
+    EXPECT_EQ(op->status, 200);
+    EXPECT_EQ(op->body, std::string(400, 'a') + std::string(600, 'b'));
+}
+
+TEST_F(HttpClientTest, BodyToFileReplacesTargetOnlyOnSuccess) {
+    WriteBig();
+    auto target = dir.Path() / "out.bin";
+    auto kept = dir.Write("kept.bin", "old bytes");
+    auto ok = http.Send({Url("/Android/big.bin"), HttpMethod::Get, {}, 10, target.string()});
+    auto failed = http.Send({Url("/Android/none.bin"), HttpMethod::Get, {}, 10, kept.string()});
+    ASSERT_TRUE(Wait(ok, 10));
+    ASSERT_TRUE(Wait(failed));
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(ok->body, "");
+    EXPECT_EQ(ok->BytesReceived(), BigBytes().size());
+    EXPECT_TRUE(ReadFile(target) == BigBytes());
+    EXPECT_EQ(failed->status, 404);
+    EXPECT_EQ(ReadFile(kept), "old bytes");
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
+TEST_F(HttpClientTest, OverrideServesOtherBytes) {
+    server.Override("/Android/a.txt", "not hello");
+    auto op = http.Get(Url("/Android/a.txt"), 5);
+    ASSERT_TRUE(Wait(op));
+    EXPECT_EQ(op->status, 200);
+    EXPECT_EQ(op->body, "not hello");
+}
+
+TEST_F(HttpClientTest, LocalFilesReadLikeAServer) {
+    auto plain = dir.Write("streaming/Android/a b.txt", "local bytes");
+    auto root = (dir.Path() / "streaming").string();
+    struct Case {
+        const char* name;
+        std::string url;
+        HttpMethod method;
+        int status;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"file url", "file://" + root + "/Android/a%20b.txt", HttpMethod::Get, 200, "local bytes"},
+        {"plain absolute path", plain.string(), HttpMethod::Get, 200, "local bytes"},
+        {"head", "file://" + root + "/Android/a%20b.txt", HttpMethod::Head, 200, ""},
+        {"missing file", "file://" + root + "/Android/none.txt", HttpMethod::Get, 404, ""},
+        {"folder", "file://" + root + "/Android", HttpMethod::Get, 404, ""},
+        {"relative file url", "file://streaming/a.txt", HttpMethod::Get, 0, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto op = http.Send({c.url, c.method, {}, 5, ""});
+        ASSERT_TRUE(Wait(op));
+        EXPECT_EQ(op->status, c.status);
+        EXPECT_EQ(op->body, c.body);
+        EXPECT_FALSE(op->isNetworkError);
+        EXPECT_EQ(op->BytesReceived(), c.body.size());
+    }
+}
+
+TEST_F(HttpClientTest, DestroyingClientAbortsStalledTransferPromptly) {
+    server.Stall("/Android/a.txt", 3);
+    auto client = std::make_unique<HttpClient>();
+    auto op = client->Get(Url("/Android/a.txt"));
+    ASSERT_TRUE(PollUntil([&] { return !server.Requests().empty(); }, 3));
+    auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(op->IsDone());
+}
+
+}  // namespace
