@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
 #include "engine/host/HostBridge.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 namespace {
@@ -67,12 +68,21 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
         Prefs::UseFile(settings_.preferencesFile);
     scenes_.reset(new SceneManager());
     // Platform callbacks reach the game at the start of a frame, on the main thread.
-    AddHook(FramePhase::FrameStart, [] { HostBridge::Current().Poll(); });
+    AddHook(FramePhase::FrameStart, [this] {
+        HostBridge::Current().Poll();
+        if (http_) http_->Poll();
+    });
+}
+
+HttpClient& Engine::Http() {
+    if (!http_) http_ = std::make_unique<HttpClient>();
+    return *http_;
 }
 
 Engine::~Engine() {
     scenes_->DestroyAll();
     routines_.clear();
+    http_.reset();
     Prefs::Save();
     scenes_.reset();
     if (g_current == this) g_current = nullptr;

@@ -16,6 +16,7 @@ namespace engine {
 class Component;
 class SceneObject;
 class SceneManager;
+class HttpClient;
 
 struct EngineSettings {
     std::string applicationData;
@@ -57,6 +58,8 @@ public:
     bool InFrame() const { return inFrame_; }
 
     SceneManager& Scenes() { return *scenes_; }
+    // The engine's HTTP client, polled at the start of every frame; created on first use.
+    HttpClient& Http();
     const EngineSettings& Settings() const { return settings_; }
 
     int AddHook(FramePhase phase, std::function<void()> hook);
@@ -108,6 +111,7 @@ private:
 
     EngineSettings settings_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<HttpClient> http_;
     Clock clock_;
     bool quitRequested_ = false;
     bool quitDone_ = false;

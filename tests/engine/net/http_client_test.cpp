@@ -228,3 +228,27 @@ TEST_F(HttpClientTest, DestroyingClientAbortsStalledTransferPromptly) {
 }
 
 }  // namespace
+
+#include "engine/core/Component.h"
+#include "support/World.h"
+
+namespace {
+engine::Routine FetchInRoutine(std::string url, std::string* out) {
+    auto op = engine::Engine::Current()->Http().Get(url, 2.0);
+    co_yield op;
+    *out = std::to_string(op->status) + ":" + op->body;
+}
+}  // namespace
+
+TEST(HttpClientEngine, RoutinesWaitOnRequestsPolledByTheFrames) {
+    testsupport::TempDir dir;
+    dir.Write("Android/AssetInfo.txt", "/a#b#1\n");
+    testsupport::HttpAssetServer server(dir.Str());
+    testsupport::World world;
+    struct Host : engine::Component {};
+    auto& host = engine::SceneObject::Create("h").AddComponent<Host>();
+    std::string got;
+    host.StartRoutine(FetchInRoutine(server.BaseUrl() + "/Android/AssetInfo.txt", &got));
+    EXPECT_TRUE(world.StepUntil([&] { return !got.empty(); }, 5));
+    EXPECT_EQ(got, "200:/a#b#1\n");
+}
