@@ -1,0 +1,111 @@
+#include "core/EngineExtensions.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+
+namespace {
+
+std::chrono::sys_days DayOf(EngineExtensions::DateTime t) { return std::chrono::floor<std::chrono::days>(t); }
+
+}  // namespace
+
+engine::Vector3 EngineExtensions::SetX(engine::Transform& t, float x) {
+    engine::Vector3 p = t.Position();
+    p.x = x;
+    t.SetPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetY(engine::Transform& t, float y) {
+    engine::Vector3 p = t.Position();
+    p.y = y;
+    t.SetPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetZ(engine::Transform& t, float z) {
+    engine::Vector3 p = t.Position();
+    p.z = z;
+    t.SetPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetLocalX(engine::Transform& t, float x) {
+    engine::Vector3 p = t.LocalPosition();
+    p.x = x;
+    t.SetLocalPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetLocalY(engine::Transform& t, float y) {
+    engine::Vector3 p = t.LocalPosition();
+    p.y = y;
+    t.SetLocalPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetLocalZ(engine::Transform& t, float z) {
+    engine::Vector3 p = t.LocalPosition();
+    p.z = z;
+    t.SetLocalPosition(p);
+    return p;
+}
+
+engine::Vector3 EngineExtensions::SetPosition(engine::Transform& t, float x, float y, float z) {
+    return SetPosition(t, engine::Vector3{x, y, z});
+}
+
+engine::Vector3 EngineExtensions::SetPosition(engine::Transform& t, engine::Vector3 position) {
+    t.SetLocalPosition(position);
+    return position;
+}
+
+engine::Vector3 EngineExtensions::SetScale(engine::Transform& t, float x, float y, float z) {
+    engine::Vector3 s{x, y, z};
+    t.SetLocalScale(s);
+    return s;
+}
+
+engine::Vector3 EngineExtensions::SetScale(engine::Transform& t, float scale) { return SetScale(t, scale, scale, scale); }
+
+engine::Vector3 EngineExtensions::SetScale(engine::Transform& t, engine::Vector2 scale) {
+    return SetScale(t, scale.x, scale.y, 0);
+}
+
+bool EngineExtensions::Contains(const engine::Transform& a, const engine::Transform& b) {
+    engine::Vector3 pa = a.Position(), pb = b.Position();
+    engine::Vector3 sa = a.LocalScale(), sb = b.LocalScale();
+    return std::fabs(pa.x - pb.x) <= sa.x / 2 + sb.x / 2 && std::fabs(pa.y - pb.y) <= sa.y / 2 + sb.y / 2;
+}
+
+int64_t EngineExtensions::GetCurrentStamp() { return engine::WallClock::NowSeconds(); }
+
+double EngineExtensions::GetCurrentMilliStamp() { return static_cast<double>(engine::WallClock::NowMillis()); }
+
+int64_t EngineExtensions::ToTimeStamp(DateTime time) { return time.time_since_epoch().count(); }
+
+EngineExtensions::DateTime EngineExtensions::UnixToDate(int64_t seconds) { return DateTime{std::chrono::seconds{seconds}}; }
+
+bool EngineExtensions::IsSameDay(int64_t stampA, int64_t stampB) {
+    return DayOf(UnixToDate(stampA)) == DayOf(UnixToDate(stampB));
+}
+
+bool EngineExtensions::IsSameWeek(DateTime a, DateTime b) {
+    auto sunday = [](DateTime t) {
+        std::chrono::sys_days day = DayOf(t);
+        return day - std::chrono::days{std::chrono::weekday{day}.c_encoding()};
+    };
+    return sunday(a) == sunday(b);
+}
+
+int64_t EngineExtensions::GetHourStartOfDate(DateTime time, int hour) {
+    DateTime dayStart{DayOf(time)};
+    if (hour < 0 || hour > 23) {
+        engine::Log::Error("GetHourStartOfDate: hour out of range: " + std::to_string(hour));
+        return ToTimeStamp(dayStart);
+    }
+    return ToTimeStamp(dayStart + std::chrono::hours{hour});
+}
