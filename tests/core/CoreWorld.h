@@ -1,7 +1,9 @@
 #pragma once
 // The world harness with the resets of the core singletons registered, so that a test that
-// makes several worlds starts each with an empty bus.
+// makes several worlds starts each with an empty bus, pool and flags record.
 #include "core/MsgDispatcher.h"
+#include "core/ObjectPoolManager.h"
+#include "core/UiDataManager.h"
 #include "support/World.h"
 
 namespace coretest {
@@ -10,6 +12,8 @@ inline testsupport::WorldOptions WithCoreResets(testsupport::WorldOptions option
     static const bool registered = [] {
         testsupport::World::AddResetHook([] {
             MsgDispatcher::ResetForTests();
+            ObjectPoolManager::DestroyInstance();
+            UiDataManager::ResetForTests();
         });
         return true;
     }();
