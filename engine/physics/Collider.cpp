@@ -1,0 +1,31 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::vector<Collider*>& Registry() {
+    static std::vector<Collider*> all;
+    return all;
+}
+}  // namespace
+
+Collider::Collider() { Registry().push_back(this); }
+
+Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { Registry().push_back(this); }
+
+Collider::~Collider() { std::erase(Registry(), this); }
+
+const std::vector<Collider*>& Collider::All() { return Registry(); }
+
+RaycastHit Collider::MakeHit(const Ray& ray, float distance, Vector3 normal) const {
+    RaycastHit h;
+    h.collider = Ref<Collider>(const_cast<Collider*>(this));
+    h.object = Ref<SceneObject>(&gameObject());
+    h.point = ray.GetPoint(distance);
+    h.normal = normal.Normalized();
+    h.distance = distance;
+    return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/input/FrameHook.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Camera, FIELD(orthographic), FIELD(orthographicSize), FIELD(fieldOfView), FIELD(nearClipPlane),
+                 FIELD(farClipPlane), FIELD(cullingMask), FIELD(depth));
+
+namespace {
+
+struct Callback {
+    int id;
+    bool before;
+    Camera::RenderCallback fn;
+};
+
+struct Registry {
+    std::vector<Ref<Camera>> cameras;  // in the order they were enabled
+    std::vector<Callback> callbacks;
+    int nextId = 1;
+    FrameHook hook;
+
+    Registry();
+    void Render();
+};
+
+Registry& Get() {
+    static Registry r;
+    return r;
+}
+
+Registry::Registry()
+    : hook(FramePhase::Render, [this] { Render(); }, [this] {
+          // Cameras and callbacks of an engine that is gone.
+          cameras.clear();
+          callbacks.clear();
+      }) {}
+
+void Registry::Render() {
+    for (Camera* cam : Camera::AllCameras()) {
+        Ref<Camera> alive(cam);
+        for (bool before : {true, false}) {
+            auto list = callbacks;  // a callback may add or remove callbacks
+            for (auto& cb : list) {
+                if (cb.before != before || !cb.fn || !alive) continue;
+                Engine::Guard(before ? "before-render callback" : "after-render callback", cam, [&] { cb.fn(*cam); });
+            }
+        }
+    }
+}
+
+int Add(bool before, Camera::RenderCallback cb) {
+    Registry& r = Get();
+    r.hook.Ensure();
+    r.callbacks.push_back({r.nextId, before, std::move(cb)});
+    return r.nextId++;
+}
+
+}  // namespace
+
+float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    const Transform& t = transform();
+    Vector3 local = t.Rotation().Inverse() * (world - t.Position());
+    float halfH, halfW;
+    if (orthographic) {
+        halfH = orthographicSize;
+    } else {
+        float z = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
+        halfH = z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    }
+    halfW = halfH * Aspect();
+    float nx = local.x / halfW, ny = local.y / halfH;
+    return {(nx + 1) * 0.5f * Screen::Width(), (ny + 1) * 0.5f * Screen::Height(), local.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Transform& t = transform();
+    float nx = screen.x / Screen::Width() * 2 - 1, ny = screen.y / Screen::Height() * 2 - 1;
+    float halfH = orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float halfW = halfH * Aspect();
+    return t.Position() + t.Rotation() * Vector3{nx * halfW, ny * halfH, screen.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    Vector3 start = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    if (orthographic) return Ray(start, transform().Forward());
+    return Ray(start, start - transform().Position());
+}
+
+Camera* Camera::Main() {
+    for (Camera* c : AllCameras())
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    Registry& r = Get();
+    std::erase_if(r.cameras, [](const Ref<Camera>& c) { return !c; });
+    std::vector<Camera*> out;
+    for (auto& c : r.cameras)
+        if (c->IsActiveAndEnabled()) out.push_back(c.Get());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+int Camera::AddBeforeRender(RenderCallback callback) { return Add(true, std::move(callback)); }
+int Camera::AddAfterRender(RenderCallback callback) { return Add(false, std::move(callback)); }
+
+void Camera::RemoveRenderCallback(int id) {
+    auto& cbs = Get().callbacks;
+    std::erase_if(cbs, [id](const Callback& c) { return c.id == id; });
+}
+
+void Camera::OnEnable() {
+    Registry& r = Get();
+    r.hook.Ensure();
+    r.cameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(Get().cameras, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
+}  // namespace engine

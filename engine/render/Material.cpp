@@ -1,0 +1,39 @@
+#include "engine/render/Material.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+template <class Map>
+auto Read(const Map& m, const std::string& key) -> typename Map::mapped_type {
+    auto it = m.find(key);
+    return it == m.end() ? typename Map::mapped_type{} : it->second;
+}
+}  // namespace
+
+Material::Material(std::string shader, std::string n) : name(std::move(n)), shaderName(std::move(shader)) {}
+
+void Material::EnableKeyword(const std::string& keyword) {
+    if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
+}
+
+void Material::DisableKeyword(const std::string& keyword) { std::erase(keywords_, keyword); }
+
+bool Material::IsKeywordEnabled(const std::string& keyword) const {
+    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+}
+
+Color Material::GetColor(const std::string& p) const {
+    auto it = colors_.find(p);
+    return it == colors_.end() ? Color::Clear() : it->second;
+}
+
+float Material::GetFloat(const std::string& p) const { return Read(floats_, p); }
+Vector4 Material::GetVector(const std::string& p) const { return Read(vectors_, p); }
+std::string Material::GetTexture(const std::string& p) const { return Read(textures_, p); }
+
+bool Material::HasProperty(const std::string& p) const {
+    return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The rectangle of a user-interface object, laid out in its parent's rectangle. Canvases are
+// screen-space and cover the whole screen, in pixels from the bottom left; a rectangle's
+// anchors are fractions of the parent's rectangle, its pivot a fraction of its own, and the
+// anchored position places the pivot relative to the anchors' reference point. Scale and
+// rotation of the objects do not change the rectangles.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+public:
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};  // size beyond the anchors' span
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+
+    // Where the rectangle lies on the screen.
+    Rect ScreenRect() const;
+    // Width and height.
+    Vector2 RectSize() const;
+    // The rectangle relative to the pivot, as the object's own space sees it.
+    Rect LocalRect() const;
+
+    // The screen rectangle of any object: a root canvas covers the screen; an object
+    // without a RectTransform takes its parent's rectangle; outside any parent, the screen.
+    static Rect ScreenRectOf(const SceneObject& object);
+
+private:
+    Rect Place(Rect parent) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "support/World.h"
+
+using namespace engine;
+
+namespace {
+
+class RectTransformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas = &SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>().sizeDelta = {3, 3};  // a root canvas covers the screen anyway
+        panel = &SceneObject::Create("Panel", &canvas->transform());
+        auto& rt = panel->AddComponent<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {0, 0};
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = {100, 200};
+        rt.sizeDelta = {400, 600};
+    }
+    testsupport::World world;
+    SceneObject* canvas = nullptr;
+    SceneObject* panel = nullptr;
+};
+
+TEST_F(RectTransformTest, ScreenRectFromParentAnchorsPivotPositionAndSize) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Rect expected;  // in the panel at (100, 200) sized 400 x 600
+    };
+    const std::vector<Case> cases = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 475, 100, 50}},
+        {"centred and moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {260, 455, 100, 50}},
+        {"top right corner, pivot top right", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 30}, {460, 770, 40, 30}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {110, 220, 380, 560}},
+        {"stretched across, pivot left", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {5, 0}, {-10, 80}, {105, 460, 390, 80}},
+        {"bottom strip", {0, 0}, {1, 0.25f}, {0.5f, 0}, {0, 0}, {0, 0}, {100, 200, 400, 150}},
+    };
+    SceneObject& child = SceneObject::Create("Child", &panel->transform());
+    auto& rt = child.AddComponent<RectTransform>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        rt.anchoredPosition = c.anchoredPosition;
+        rt.sizeDelta = c.sizeDelta;
+        EXPECT_EQ(rt.ScreenRect(), c.expected);
+        EXPECT_EQ(rt.RectSize(), (Vector2{c.expected.width, c.expected.height}));
+    }
+}
+
+TEST_F(RectTransformTest, CanvasCoversTheScreenAndPlainObjectsTakeTheirParentsRect) {
+    EXPECT_EQ(RectTransform::ScreenRectOf(*canvas), (Rect{0, 0, 1080, 1920}));
+    SceneObject& plain = SceneObject::Create("Plain", &panel->transform());
+    EXPECT_EQ(RectTransform::ScreenRectOf(plain), (Rect{100, 200, 400, 600}));
+    SceneObject& below = SceneObject::Create("Below", &plain.transform());
+    auto& rt = below.AddComponent<RectTransform>();
+    rt.sizeDelta = {10, 10};
+    EXPECT_EQ(rt.ScreenRect(), (Rect{295, 495, 10, 10}));
+    EXPECT_EQ(rt.LocalRect(), (Rect{-5, -5, 10, 10}));
+}
+
+TEST_F(RectTransformTest, NativeSizeComesFromTheSprite) {
+    SpriteAtlas atlas("ui_main");
+    atlas.Add("icon_gold", {64, 48});
+    EXPECT_FALSE(atlas.GetSprite("icon_missing")) << "a missing sprite is none";
+    auto sprite = atlas.GetSprite("icon_gold");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->atlas, "ui_main");
+
+    SceneObject& icon = SceneObject::Create("Icon", &panel->transform());
+    auto& rt = icon.AddComponent<RectTransform>();
+    auto& image = icon.AddComponent<Image>();
+    image.SetNativeSize();
+    EXPECT_EQ(rt.sizeDelta, (Vector2{100, 100})) << "no sprite: unchanged";
+    image.sprite = sprite;
+    image.SetNativeSize();
+    EXPECT_EQ(rt.RectSize(), (Vector2{64, 48}));
+
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {0.5f, 0};  // spans 200 of the panel's width
+    image.SetNativeSize();
+    EXPECT_EQ(rt.RectSize(), (Vector2{64, 48}));
+
+    image.SetFillAmount(1.5f);
+    EXPECT_EQ(image.fillAmount, 1);
+    image.SetFillAmount(-0.5f);
+    EXPECT_EQ(image.fillAmount, 0);
+    image.SetFillAmount(0.25f);
+    EXPECT_EQ(image.fillAmount, 0.25f);
+}
+
+TEST_F(RectTransformTest, NestedCanvasSortsWithItsRootUnlessOverriding) {
+    canvas->GetComponent<Canvas>()->sortingOrder = 3;
+    Canvas& inner = panel->AddComponent<Canvas>();
+    inner.sortingOrder = 9;
+    EXPECT_FALSE(inner.IsRootCanvas());
+    EXPECT_EQ(&inner.RootCanvas(), canvas->GetComponent<Canvas>());
+    EXPECT_EQ(inner.EffectiveSortingOrder(), 3);
+    inner.overrideSorting = true;
+    EXPECT_EQ(inner.EffectiveSortingOrder(), 9);
+    EXPECT_EQ(RectTransform::ScreenRectOf(*panel), (Rect{100, 200, 400, 600})) << "a nested canvas keeps its rect";
+}
+
+}  // namespace
