@@ -1,0 +1,20 @@
+#include "core/Define.h"
+
+#include <optional>
+
+#include "core/ExcelDataHelper.h"
+
+namespace {
+std::optional<std::string>& WakeupTimeSlot() {
+    static std::optional<std::string> slot;
+    return slot;
+}
+}  // namespace
+
+const std::string& Define::wakeupTime() {
+    auto& slot = WakeupTimeSlot();
+    if (!slot) slot = Manager::ExcelDataHelper::Instance().GetValue("Config", "3", "deploy");
+    return *slot;
+}
+
+void Define::ResetForTests() { WakeupTimeSlot().reset(); }
