@@ -3,8 +3,14 @@
 //
 //   engine::Routine Blink(Ref<SceneObject> obj) {     // parameters by value: references dangle
 //       co_yield engine::WaitSeconds{0.5};
+//       engine::WaitUntil visible{[obj] { return obj && obj->ActiveSelf(); }};
+//       co_yield std::move(visible);
 //       if (obj) obj->SetActive(false);
 //   }
+//
+// g++ 12 destroys some temporaries of a co_yield expression twice (a lambda or a functor
+// with captures that own memory, built inside the expression). Build such values in a named
+// local and yield that; the source check in tests/lint refuses a lambda inside co_yield.
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -25,7 +25,8 @@ public:
             co_yield NextFrame{};
         }
         self->progress.push_back(self->op->Progress());
-        co_yield WaitUntil{[self] { return self->go; }};
+        WaitUntil allowed{[self] { return self->go; }};
+        co_yield std::move(allowed);
         self->op->allowSceneActivation = true;
         co_yield self->op;
         self->done = true;  // never reached: the loader's scene is gone
