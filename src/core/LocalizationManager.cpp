@@ -1,0 +1,31 @@
+#include "core/LocalizationManager.h"
+
+#include "core/ExcelDataHelper.h"
+
+const std::string& LocalizationManager::LanguageName() const {
+    static const std::string name = LANGUAGE_ENGLISH;
+    return name;
+}
+
+std::string LocalizationManager::GetExcelValue(const std::string& file, const std::string& key,
+                                               const std::string& value) const {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    return tables.GetValue(tables.GetRow(file, key, value), LanguageName());
+}
+
+std::string LocalizationManager::GetExcelValue(const std::string& file, const std::string& key,
+                                               const std::string& value, const std::string& targetKey) const {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    return tables.GetValue(tables.GetRow(file, key, value), targetKey + LanguageName());
+}
+
+std::string LocalizationManager::GetLanguageAB(const std::string& systemLanguage) const {
+    static const std::map<std::string, std::string> codes = {
+        {"Chinese", LANGUAGE_CHINESE}, {"ChineseSimplified", LANGUAGE_CHINESE}, {"ChineseTraditional", LANGUAGE_CHINESE},
+        {"French", LANGUAGE_FRENCH},   {"German", LANGUAGE_GERMAN},             {"Italian", LANGUAGE_ITALY},
+        {"Japanese", LANGUAGE_JAPANESE}, {"Korean", LANGUAGE_KOREA},            {"Russian", LANGUAGE_RUSSIA},
+        {"Spanish", LANGUAGE_SPANISH},
+    };
+    auto it = codes.find(systemLanguage);
+    return it == codes.end() ? LANGUAGE_ENGLISH : it->second;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The HUD controller, page router and main-screen controller of a map scene. Only the text
+// and sprite look-ups the pages' labels use are here so far.
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Sprite.h"
+
+class ServiceUpManage : public engine::Component {
+public:
+    // The controller of the running map scene; empty while no map scene runs.
+    static engine::Ref<ServiceUpManage> instance;
+
+    // Takes the language in force.
+    void Awake() override;
+
+    // The language taken from LocalizationManager when the controller was created.
+    const std::string& UseLanguage() const { return useLanguage_; }
+    // The cell in the column named UseLanguage of the first "UILanguage" row whose "name" is
+    // uiName; empty when the row or the column is missing.
+    std::string GetLanguageContent(const std::string& uiName) const;
+    // The sprite named in the column "ico_" + UseLanguage of that row, from the HUD's atlases;
+    // none (with an error line) when no atlas holds it.
+    std::optional<engine::Sprite> GetLanguageSprite(const std::string& uiName) const;
+
+private:
+    std::string useLanguage_;
+};
