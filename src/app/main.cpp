@@ -1,20 +1,30 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/assets/BuiltinResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace {
 
 constexpr const char* kAppName = "resort";
 constexpr const char* kStartScene = "Loading";
+constexpr const char* kPlatformFolder = "Android";
+
+// The packed content holds at least the manifest bundle, named after the platform folder.
+bool HasPackedContent(const std::string& dir) {
+    std::error_code ec;
+    auto manifest = std::filesystem::path(dir) / kPlatformFolder / kPlatformFolder;
+    return std::filesystem::is_regular_file(manifest, ec) && access(manifest.c_str(), R_OK) == 0;
+}
 
 }  // namespace
 
@@ -40,7 +50,12 @@ int main(int argc, char** argv) {
         options->dataDir.empty() ? engine::Folders::DefaultPersistentData(kAppName) : options->dataDir;
     settings.temporaryCache = engine::Folders::DefaultTemporaryCache(kAppName);
     settings.applicationData = std::filesystem::absolute(argv[0]).parent_path().string();
-    settings.streamingAssets = options->assetsDir;
+    settings.streamingAssets = options->assetsDir.empty() ? std::string(RESORT_PACKED_DIR) : options->assetsDir;
+    if (!HasPackedContent(settings.streamingAssets)) {
+        std::fprintf(stderr, "resort: no packed content in '%s' (%s/%s is missing or unreadable)\n",
+                     settings.streamingAssets.c_str(), kPlatformFolder, kPlatformFolder);
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(settings.persistentData, ec);
     if (ec) {
@@ -51,8 +66,11 @@ int main(int argc, char** argv) {
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
     engine::Engine eng(settings);
-    // The start scene; the launcher that fills it comes with the game's start-up.
-    eng.Scenes().Register(kStartScene, [](engine::Scene&) { engine::SceneObject::Create("Launcher"); });
+    const std::string builtin = engine::BuiltinResources::DefaultFile();
+    if (!engine::BuiltinResources::Open(builtin)) {
+        std::fprintf(stderr, "resort: the built-in resources '%s' are missing or damaged\n", builtin.c_str());
+        return 2;
+    }
     if (!eng.Scenes().LoadScene(kStartScene)) {
         std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
         return 2;
