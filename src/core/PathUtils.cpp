@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/GameConfigs.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,15 @@ std::vector<std::string> PathUtils::CopyFilesFromText(const std::string& text) {
         start = end + 1;
     }
     return out;
+}
+
+std::vector<std::string> PathUtils::GetCopyFilesPath() {
+    auto list = engine::BuiltinResources::Load<engine::TextAsset>(GameConfigs::StreamingAssetInfoFile());
+    if (!list) {
+        engine::Log::Error("the built-in unpack list '" + GameConfigs::StreamingAssetInfoFile() + "' is missing");
+        return {};
+    }
+    return CopyFilesFromText(list->Text());
 }
 
 void PathUtils::CreateFolderByFilePath(const std::string& path) {
