@@ -25,6 +25,9 @@ public:
     // none (with an error line) when no atlas holds it.
     std::optional<engine::Sprite> GetLanguageSprite(const std::string& uiName) const;
 
+    // True while the shop page or the card page exists; those pages are not built yet.
+    bool IsOpenShopOrCardPage() const { return false; }
+
 private:
     std::string useLanguage_;
 };

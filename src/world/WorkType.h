@@ -1,0 +1,3 @@
+#pragma once
+// The staff shift in force.
+enum class WorkType : int { daytime = 0, night = 1 };
