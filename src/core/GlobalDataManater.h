@@ -1,12 +1,143 @@
 #pragma once
-// The client's copy of the player state that the game server holds.
+// The client's copy of the player state that the game server holds: identity, currencies,
+// the maps (one MapData each, in registration order), cards, mail, tasks and managers; the
+// server clock, the game clock and the request counter addId. Main thread only.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/InsertionOrderedMap.h"
 #include "core/Singleton.h"
+#include "shop/AlpsMallData.h"
+#include "shop/MailData.h"
+#include "staff/DispatchData.h"
+
+class MapData;
+class RegionData;
 
 class GlobalDataManater : public Brindle::Utils::Singleton<GlobalDataManater> {
 public:
+    using Json = nlohmann::ordered_json;
+    // A date and time without time zone, to the millisecond.
+    using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+    static constexpr float MinuteInterval = 0.5f;  // real seconds per game minute
+    static constexpr int MinutesOneHour = 60;
+    static constexpr int HoursOneDay = 24;
+    static constexpr const char* UserAcount_Key = "UserAcount_Key";
+    // Origin of all server times: 2010-01-01 00:00:00.
+    static const DateTime BASE_TIME;
+
+    int OriginHour = 9;
+    int OriginMinute = 0;
+    float LastUpgradeTime = 0;
+    int m_curHour = 0;
+    int m_curMinute = 0;
+    int64_t operaStartTime = 0;  // local time of the login, seconds since 1970
+    DateTime m_loginLocalTime{};  // local time at which m_curServerTime was received
+    int64_t m_curServerTime = 0;  // seconds since BASE_TIME
+    int64_t m_createUserTime = 0;
+    std::string m_userId;
+    std::string m_userAcount;
+    std::string m_userName;
+    std::string m_playerId;
+    std::string m_playerHeadId;
+    int m_goldNum = 0;
+    int m_diamondNum = 0;
+    bool m_haveManager = false;
+    // General managers owned, by ManagerType id; absent until the login.
+    std::optional<std::map<int, bool>> m_dicManagerData;
+    std::optional<std::vector<int>> ShopBuyList;
+    bool IsOpenLittleGame = false;
+    int TutorialIndex = 0;
+    int RemainFreeAdCount = 0;
+    int ParkNum = 0;
+    int CurCarNum = 0;
+    std::optional<std::vector<int>> FinishAchieveGroups;
+    std::optional<std::vector<int>> FinishSubAchieves;
     // The map the player is on ("1" to "5", "101" for the activity map).
     std::string m_mapId = "1";
+    std::string PrevMapId;
+    int ActivityId = 0;
+    int64_t ActivityUnlockTime = 0;
+    int64_t ActivityOpenTime = 0;
+    int64_t ActivityTotalIncome = 0;
+    std::vector<int> ActivityFinishedChests;
+    std::vector<Json> ActivityRankData;
+    Json ActivityMyRankData = Json::object();
+    // The map registry by map id, in registration order; entries are never removed.
+    InsertionOrderedMap<std::string, std::shared_ptr<MapData>> m_mapDataDic;
+    std::optional<InsertionOrderedMap<std::string, int>> CardData;
+    std::optional<InsertionOrderedMap<std::string, int>> CrutCardData;
+    std::optional<std::vector<Json>> CardLvData;
+    std::optional<Json> CardGiftList;
+    std::optional<InsertionOrderedMap<std::string, float>> CardValueDatas;
+    std::string boxid;
+    int ShareTimes = 0;
+    int FreeDiamondTimes = 0;
+    InsertionOrderedMap<std::string, int> DayTaskDic;
+    std::vector<std::string> FinishedDayTaskList;
+    bool ReceiveDayActivityReward = false;
+    std::optional<std::vector<MailData>> MailList;
+    std::optional<std::vector<DispatchData>> DispatchDatas;
+    std::optional<std::vector<AlpsMallData>> curAlpsMallData;
+    int addId = 0;  // the request counter; never reset
+    bool SetServiceTutorialDelay = false;
+    bool SetCardTutorialDelay = false;
+    float dismissTimeCheck = 0;
+    bool recordAutoDismissal = false;
+
+    GlobalDataManater();
+
     const std::string& CurMapId() const { return m_mapId; }
+    int CurMapNum() const;
+    int CurHour() const { return m_curHour; }
+    int CurMinute() const { return m_curMinute; }
+    int TotalMinutes() const { return m_curHour * MinutesOneHour + m_curMinute; }
+    int64_t CreateUserTime() const { return m_createUserTime; }
+    int64_t CurServerTime() const { return m_curServerTime; }
+    const std::string& UserId() const { return m_userId; }
+    const std::string& UserAcount() const { return m_userAcount; }
+    const std::string& UserName() const { return m_userName; }
+    const std::string& PlayerId() const { return m_playerId; }
+    std::string PlayrHeadId() const { return m_playerHeadId.empty() ? "0" : m_playerHeadId; }
+    int GoldNum() const { return m_goldNum; }
+    int DiamondNum() const { return m_diamondNum; }
+
+    // The registered record, or a new empty one that is not registered (writes to it are lost).
+    std::shared_ptr<MapData> GetMapData(const std::string& mapId) const;
+    // The current map's record; registers an empty one first when there is none.
+    std::shared_ptr<MapData> GetCurMapData();
+    std::string LastestMapId() const;
+    std::shared_ptr<RegionData> GetRegion(const std::string& regionName);
+    int CalRegionConsume(const std::string& regionId) const;
+    int CalRegionConsumeByName(const std::string& regionName) const;
+    bool HaveManagerOf(int id) const;
+    int GetCardPropNum() const;
+    bool IsVipEnd();
+    // First-build tutorials of map "1", once per installation.
+    void CheckServerTutorial(const std::string& areaName);
+
+    // Server clock.
+    void UpdateServerTime(int64_t serverTime);
+    int64_t GetCurServerTimeStamp() const;
+    DateTime GetCurrServerTime() const;
+    static DateTime GetSpecServerTime(int64_t time);
+    // Seconds from 1970-01-01 00:00 to the time, to the nearest second (halves to even).
+    static int64_t GetTimeStamp(DateTime time);
+    int64_t GetRunTime() const;
+    // The local time now, from the engine's wall clock.
+    static DateTime LocalNow();
+
+    // Game clock.
+    void InitTime();
+    void UpdateTime();
+    void SetGameTime(int h, int m);
+    void ResetTime(float pauseTime);
 };
