@@ -4,3 +4,5 @@
 void ModelManager::CreatTips(const std::string&, TipsType, bool) {}
 void ModelManager::ChangeRegionCheckInType(const std::string&, bool) {}
 bool ModelManager::ChangeRegionCleanType(const std::string&, bool) { return false; }
+engine::SceneObject* ModelManager::GetRegionColliderByName(const std::string&) { return nullptr; }
+engine::Vector3 ModelManager::GetRegionCentreByName(const std::string&) { return {}; }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "world/TipsType.h"
 
 class ModelManager : public engine::Component {
@@ -18,4 +20,8 @@ public:
     void ChangeRegionCheckInType(const std::string& regionName, bool checkIn);
     // Shows or hides the dirt marker of a guest room; true when the marker exists.
     bool ChangeRegionCleanType(const std::string& regionName, bool isDirty);
+    // The object that marks the region with its collider, or nullptr.
+    engine::SceneObject* GetRegionColliderByName(const std::string& regionName);
+    // The world position of the region's node; the origin when there is none.
+    engine::Vector3 GetRegionCentreByName(const std::string& regionName);
 };
