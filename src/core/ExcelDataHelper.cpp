@@ -1,6 +1,10 @@
 #include "core/ExcelDataHelper.h"
 
+#include "core/GameConfigs.h"
+#include "engine/assets/TableAsset.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "startup/assets/AssetManager.h"
 
 using engine::Log;
 
@@ -17,6 +21,20 @@ void RowData::Add(const std::string& key, const std::string& value) {
 
 namespace Manager {
 namespace {
+
+std::shared_ptr<const ExcelData> FromTableAsset(const engine::TableAsset& asset) {
+    auto data = std::make_shared<ExcelData>();
+    data->DataArray.reserve(asset.Tables().size());
+    for (const engine::Table& t : asset.Tables()) {
+        TableData table{t.fileName, {}};
+        table.rowList.reserve(t.rows.size());
+        for (const engine::TableRow& r : t.rows) table.rowList.push_back(RowData{r.values, r.keys, r.id, r.fileName});
+        data->DataArray.push_back(std::move(table));
+    }
+    return data;
+}
+
+std::string AssetPath() { return GameConfigs::GetExcelPath("ExcelAsset"); }
 
 // A cell matches when it equals the value, or when one of the comma-separated parts inside
 // its first and last characters does ("[1,2]" matches 1 and 2; "[1, 2]" does not match 2).
@@ -137,8 +155,28 @@ std::string ExcelDataHelper::GetValueWithKeyValue(const std::string& filename, c
     return GetValue(row, "value");
 }
 
-void ExcelDataHelper::LoadExcelAsset() {}
+void ExcelDataHelper::LoadExcelAsset() {
+    // Without a running engine there is no asset manager; the look-ups then report the
+    // missing tables with their own line.
+    if (!engine::Engine::Current()) return;
+    const std::string path = AssetPath();
+    auto asset = Brindle::Asset::AssetManager::Instance().LoadAsset<engine::TableAsset>(path);
+    if (!asset) {
+        // Tables loaded before stay in use: a failed reload must not empty the store.
+        Log::Error("the table asset could not be loaded from " + path);
+        return;
+    }
+    SetExcelData(FromTableAsset(*asset));
+}
 
-void ExcelDataHelper::ReloadAsset() { LoadExcelAsset(); }
+void ExcelDataHelper::SetExcelData(std::shared_ptr<const ExcelData> data) {
+    if (excelData_) replaced_.push_back(std::move(excelData_));
+    excelData_ = std::move(data);
+}
+
+void ExcelDataHelper::ReloadAsset() {
+    if (engine::Engine::Current()) Brindle::Asset::AssetManager::Instance().UnloadBundle(AssetPath());
+    LoadExcelAsset();
+}
 
 }  // namespace Manager

@@ -62,11 +62,15 @@ public:
 
     // The loaded asset; null until a load succeeded.
     const ExcelData* excelData() const { return excelData_.get(); }
-    // Replaces the asset (tests, and the loader).
-    void SetExcelData(std::shared_ptr<const ExcelData> data) { excelData_ = std::move(data); }
+    // Replaces the asset (tests, and the loader). Rows and tables handed out before keep
+    // their content: the replaced asset stays alive.
+    void SetExcelData(std::shared_ptr<const ExcelData> data);
 
 private:
     std::shared_ptr<const ExcelData> excelData_;
+    // Assets replaced by a reload; callers may still hold their rows. Reloads are rare (after
+    // an asset update), so they are kept for the process.
+    std::vector<std::shared_ptr<const ExcelData>> replaced_;
 };
 
 }  // namespace Manager
