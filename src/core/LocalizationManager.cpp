@@ -1,6 +1,10 @@
 #include "core/LocalizationManager.h"
 
 #include "core/ExcelDataHelper.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
 
 const std::string& LocalizationManager::LanguageName() const {
     static const std::string name = LANGUAGE_ENGLISH;
@@ -28,4 +32,16 @@ std::string LocalizationManager::GetLanguageAB(const std::string& systemLanguage
     };
     auto it = codes.find(systemLanguage);
     return it == codes.end() ? LANGUAGE_ENGLISH : it->second;
+}
+
+std::string LocalizationManager::ReadText(const std::string& file) const {
+    const std::string plain = "Localization/" + file;
+    auto text = engine::BuiltinResources::Load<engine::TextAsset>(
+        plain + "_" + GetLanguageAB(engine::Platform::SystemLanguage()));
+    if (!text) text = engine::BuiltinResources::Load<engine::TextAsset>(plain);
+    if (!text) {
+        engine::Log::Warning("the built-in text " + plain + " does not exist");
+        return "";
+    }
+    return text->Text();
 }

@@ -37,5 +37,8 @@ public:
     // The short code of a platform language name: "Chinese" for any Chinese, "FR", "GE",
     // "IT", "JP", "KR", "RU", "SP", and "English" for every other.
     std::string GetLanguageAB(const std::string& systemLanguage) const;
+    // The built-in text "Localization/<file>_<code of the device language>", else
+    // "Localization/<file>"; empty when neither exists.
+    std::string ReadText(const std::string& file) const;
     void SetLanguage(const std::string& systemLanguage) { language = systemLanguage; }
 };

@@ -4,6 +4,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "startup/assets/PackedContent.h"
 
 using Manager::ExcelDataHelper;
 
@@ -100,5 +101,31 @@ TEST(LanguageCodes, ShortCodeOfEachPlatformLanguage) {
         EXPECT_EQ(LocalizationManager::Instance().GetLanguageAB(c.language), c.code);
     }
     EXPECT_EQ(LocalizationManager::Instance().language, "Chinese");
+    LocalizationManager::DestroyInstance();
+}
+
+TEST(BuiltinTexts, DeviceLanguageVariantElseThePlainText) {
+    assettest::PackedWorld world;
+    world.Pack({{"Builtin/Localization/Tips.txt", "plain tips"}, {"Builtin/Localization/Tips_FR.txt", "astuces"}},
+               world.Streaming(), /*openBuiltins=*/true);
+    struct Case {
+        const char* device;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"French", "Tips", "astuces"},
+        {"German", "Tips", "plain tips"},
+        {"English", "Tips", "plain tips"},
+        {"French", "Missing", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + "/" + c.file);
+        engine::Platform::SetSystemLanguage(c.device);
+        world.Log().Clear();
+        EXPECT_EQ(LocalizationManager::Instance().ReadText(c.file), c.text);
+        EXPECT_EQ(world.Log().Contains("the built-in text Localization/Missing does not exist"),
+                  std::string(c.file) == "Missing");
+    }
+    engine::Platform::SetSystemLanguage("English");
     LocalizationManager::DestroyInstance();
 }
