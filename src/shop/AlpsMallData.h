@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ServerJson.h"
+
 class AlpsMallData {
 public:
     float refreshTime = 0;          // seconds until the next free refresh; 0 when due

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ServerJson.h"
+
 class MailData {
 public:
     std::string Id;
