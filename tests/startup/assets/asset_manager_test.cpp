@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ExcelDataHelper.h"
 #include "core/GameConfigs.h"
+#include "core/LocalizationManager.h"
 #include "engine/assets/AssetCodec.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/BundleFormat.h"
@@ -127,6 +129,13 @@ TEST(AssetManager, ReadsAUILanguageTextInEnglishInBothBundleModes) {
         EXPECT_EQ(English(*tables, "ConnectFail"), "Connection failed");
         EXPECT_EQ(English(*tables, "noText"), "No");
         EXPECT_NE(m.queryCache(path), nullptr);
+        // The same through the table store, which loads the table asset through the manager.
+        Manager::ExcelDataHelper::DestroyInstance();
+        EXPECT_EQ(LocalizationManager::Instance().GetExcelValue("UILanguage", "name", "ConnectFail"), "Connection failed");
+        auto& store = Manager::ExcelDataHelper::Instance();
+        EXPECT_EQ(store.GetValue(store.GetRow("UILanguage", "name", "noText"), "English"), "No");
+        Manager::ExcelDataHelper::DestroyInstance();
+        LocalizationManager::DestroyInstance();
     }
 }
 
