@@ -47,3 +47,14 @@ TEST(SpriteAtlasLoader, AnswersLateBoundAtlasRequestsThroughTheAssetManager) {
     w.Step();
     EXPECT_FALSE(engine::SpriteAtlasRequests::HasHandler());
 }
+
+TEST(SpriteAtlasLoader, TheHandlerEndsWithTheEngine) {
+    {
+        PackedWorld w;
+        w.Start(AssetLoadMode::LocalAssetBundler);
+        engine::SceneObject::Create("SpriteAtlasLoader").AddComponent<Brindle::Asset::SpriteAtlasLoader>();
+        ASSERT_TRUE(engine::SpriteAtlasRequests::HasHandler());
+    }
+    // No engine, no asset manager: a request must find no handler rather than make one.
+    EXPECT_FALSE(engine::SpriteAtlasRequests::HasHandler());
+}
