@@ -102,6 +102,7 @@ struct Packer {
     ContentPacker::Report& report;
     std::map<std::string, Plan> plans;  // by bundle name; "builtin" among them
     std::vector<Document> documents;
+    std::map<std::string, std::vector<const Document*>> templates;  // by lower-case name
 
     void Collect() {
         fs::path root = o.contentDir;
@@ -223,11 +224,10 @@ struct Packer {
     }
 
     void CheckDocuments() {
-        std::map<std::string, std::vector<const Document*>> templates;  // lower-case name
         for (auto& d : documents)
             if (d.asset->IsTemplate()) templates[Lower(d.asset->Name())].push_back(&d);
 
-        auto pick = [&](const Document& from, const std::string& name) -> const Document* {
+        auto pick = [this](const Document& from, const std::string& name) -> const Document* {
             auto it = templates.find(Lower(name));
             if (it == templates.end()) return nullptr;
             for (auto* d : it->second)
@@ -371,7 +371,7 @@ ContentPacker::Report ContentPacker::Pack(const Options& options) {
         if (options.platform.empty() || options.platform.find('/') != std::string::npos)
             Fail("the platform folder name '" + options.platform + "' is not a plain name");
         if (options.outDir.empty() || options.builtinFile.empty()) Fail("no output folder or built-in file given");
-        Packer p{options, report, {}, {}};
+        Packer p{options, report, {}, {}, {}};
         p.Collect();
         p.CheckDocuments();
         p.Write();

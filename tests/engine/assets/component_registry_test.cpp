@@ -117,6 +117,7 @@ TEST(ComponentRegistry, EveryRegistrationInTheSourcesSurvivesLinking) {
     }
     std::ostringstream list;
     for (auto& m : missing) list << "\n  " << m;
+    EXPECT_GT(seen, 0) << "the engine's own components register with ENGINE_COMPONENT";
     EXPECT_TRUE(missing.empty()) << "registered in the sources but not found:" << list.str();
     RecordProperty("registrations", seen);
 }

@@ -299,7 +299,8 @@ TEST(Document, MalformedDocumentsAreRefusedWithTheirLine) {
 TEST(Document, TemplateNestingItselfIsAProblemNotALoop) {
     testsupport::World w;
     auto loop = Doc("Loop", R"({"kind": "template", "root": {"name": "Loop", "children": [{"template": "Loop"}]}})");
-    loop->SetTemplateResolver([loop](const std::string&) { return loop; });
+    std::weak_ptr<DocumentAsset> self = loop;
+    loop->SetTemplateResolver([self](const std::string&) { return self.lock(); });
     auto problems = loop->Validate();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].Describe(), "object 'Loop/Loop', field 'template': the template 'Loop' contains itself");
