@@ -1,8 +1,154 @@
 #include "startup/net/SocketManager.h"
 
-#include "engine/core/Log.h"
+#include <cstdio>
 
-void SocketManager::Awake() { instance = engine::Ref<SocketManager>(this); }
+#include "core/ExcelDataHelper.h"
+#include "core/ExtensionString.h"
+#include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
+#include "core/LocalizationManager.h"
+#include "core/LogUtil_dvk.h"
+#include "core/MsgDispatcher.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "hud/MessageBoxHelper.h"
+#include "startup/LoadingHubWindow.h"
+#include "startup/net/SocketMessage.h"
+#include "startup/platform/AdManager.h"
+
+ENGINE_COMPONENT(SocketManager, FIELD(ServerIps), FIELD(ServerPort), FIELD(CurServerType), FIELD(Enable),
+                 FIELD(maxPendingBytes));
+
+namespace {
+
+constexpr int kGoogle = static_cast<int>(SocketManager::ServerType::Google);
+
+void Fire(std::string_view name, std::vector<std::any> args = {}) { MsgDispatcher::GetInstance().Fire(name, args); }
+
+std::string UiText(const std::string& key) {
+    return LocalizationManager::Instance().GetExcelValue("UILanguage", "name", key);
+}
+
+// Each CR reads as a blank; the line is split at every single blank, keeping empty fields.
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == '\r' || c == ' ') {
+            out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(std::move(cur));
+    return out;
+}
+
+std::string ToLowerAscii(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The received-line log without the account fields of the login reply.
+std::string LoggedLine(const std::vector<std::string>& fields) {
+    std::string out;
+    bool login = !fields.empty() && fields[0] == "a002";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ' ';
+        bool secret = login && (i == 4 || i == 5 || i == 7);
+        out += secret ? "<redacted>" : fields[i];
+    }
+    return out;
+}
+
+engine::Routine Heartbeat(SocketManager* self) {
+    // Real time, so neither the time scale nor a paused game slows the beat.
+    while (true) {
+        co_yield engine::WaitRealSeconds{10};
+        if (self->m_requestHeart) {
+            self->Disconnect();
+            continue;
+        }
+        co_yield engine::WaitRealSeconds{20};
+        if (self->client && self->client->Connected()) {
+            self->SendMsg({SocketMessage::Net_heart, std::to_string(self->m_heartIndex)});
+            self->m_requestHeart = true;
+            self->m_heartIndex = self->m_heartIndex + 1 >= 10001 ? 0 : self->m_heartIndex + 1;
+        } else {
+            self->Disconnect();
+        }
+    }
+}
+
+}  // namespace
+
+void SocketManager::Awake() {
+    instance = engine::Ref<SocketManager>(this);
+    if (!gameObject().ParentObject()) engine::SceneObject::KeepAcrossLoads(&gameObject());
+    StartRoutine(Heartbeat(this));
+}
+
+void SocketManager::OnDestroy() {
+    if (client) client->Close();
+    if (instance.Get() == this) instance.Reset();
+}
+
+void SocketManager::Init() {
+    if (!Enable) {
+        SetEnabled(false);
+        Fire(GameEvents::Msg_Connection, {true});
+        return;
+    }
+    m_msgList = std::make_shared<LineQueue>();
+    client = std::make_unique<TestStub::Common::Client>();
+    client->maxPendingBytes = maxPendingBytes > 0 ? static_cast<size_t>(maxPendingBytes) : 1;
+    // The worker holds the queue by ownership, never this component.
+    std::weak_ptr<LineQueue> queue = m_msgList;
+    client->MessageHandler = [queue](const std::string& line) {
+        if (auto q = queue.lock()) {
+            std::lock_guard lock(q->mutex);
+            q->lines.push_back(line);
+        }
+    };
+}
+
+void SocketManager::Connect() {
+    if (!client) return;
+    LoadingHubWindow::Instance().Show();
+    if (CurServerType != kGoogle) {
+        size_t route = static_cast<size_t>(CurServerType);
+        if (CurServerType < 0 || route >= ServerIps.size() || route >= ServerPort.size()) {
+            engine::Log::Error("Connect: no server entry for route " + std::to_string(CurServerType));
+            return;
+        }
+        client->BeginConnect(ServerIps[route], ServerPort[route]);
+    } else {
+        engine::Log::Info("connect:" + serverIp + ",port:" + serverPort);
+        client->BeginConnect(serverIp, ExtensionString::ToInt(serverPort));
+    }
+}
+
+void SocketManager::Login() {
+    LoadingHubWindow::Instance().Show();
+    engine::Log::Info("Login");
+    if (!Enable) {
+        Fire(GameEvents::Msg_Login, {true});
+        return;
+    }
+    if (!client) return;
+    if (CurServerType == kGoogle)
+        SendMsg({"7001", SdkToken});
+    else
+        SendMsg({SocketMessage::Net_login, engine::Prefs::HasKey("UserAcount_Key")
+                                               ? engine::Prefs::GetString("UserAcount_Key")
+                                               : std::string(" ")});
+}
 
 void SocketManager::SendMsg(std::vector<std::string> datas) {
     if (datas.empty()) {
@@ -10,5 +156,226 @@ void SocketManager::SendMsg(std::vector<std::string> datas) {
         return;
     }
     if (m_sent.size() >= kKeptRequests) m_sent.pop_front();
-    m_sent.push_back(std::move(datas));
+    m_sent.push_back(datas);
+    if (!Connected()) {
+        Disconnect();
+        return;
+    }
+    const std::string& id = datas[0];
+    if (!SocketMessage::IsAutoSendMsg(id)) {
+        m_sendMsgType = id;
+        LoadingHubWindow::Instance().Show();
+    }
+    if (id == "7022" || id == "7021") GlobalDataManater::Instance().LastUpgradeTime = 0;
+    client->Send(datas);
+
+    // Analytics of diamond spends; a failure here never stops the request.
+    try {
+        AdManager* ads = AdManager::instance.Get();
+        auto at = [&](size_t i) { return i < datas.size() ? datas[i] : std::string(); };
+        std::string event;
+        if (id == "7051" && at(1) == "0") {
+            event = "gemBuildComplete";
+        } else if (id == "7052" && at(1) == "1") {
+            switch (ExtensionString::ToInt(at(2))) {
+                case 0: event = "gemSponsorGet"; break;
+                case 1: event = "gemVIPGuestGet"; break;
+                case 2: event = "gemTouristTaxi"; break;
+                case 5: event = "gemOfflineIncome3x"; break;
+                case 6: event = "gemRoomClean"; break;
+                case 9: event = "gemDawnGet"; break;
+                default: break;
+            }
+        } else if (id == "7036" && at(1) == "0" && at(2) == "3") {
+            event = "gemLegendaryChest";
+        } else if (id == "7022") {
+            auto& tables = Manager::ExcelDataHelper::Instance();
+            std::string itemId = tables.GetValue("SceneAreaFacility", at(2), "itemId");
+            if (tables.GetValue("SceneAreaItemLvCost", itemId, "price_type") == "2") event = "gemFacilityItem";
+        }
+        if (!event.empty() && ads) ads->TrackGemBuyEvent(event);
+    } catch (...) {
+    }
+}
+
+bool SocketManager::Connected() const { return client && client->Connected(); }
+
+void SocketManager::SetIp(const std::string& url) {
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || url.find(':', colon + 1) != std::string::npos) return;
+    serverIp = url.substr(0, colon);
+    serverPort = url.substr(colon + 1);
+}
+
+void SocketManager::OnMessage(const std::string& msg) {
+    auto q = m_msgList;
+    if (!q) return;
+    std::lock_guard lock(q->mutex);
+    q->lines.push_back(msg);
+}
+
+void SocketManager::Update() { Drain(); }
+
+void SocketManager::Drain() {
+    auto q = m_msgList;
+    if (!q) return;
+    // Lines are taken out under the lock and dispatched outside it, so a handler that sends
+    // (and so may queue an "error" line on this thread) cannot deadlock; lines queued during
+    // the dispatch are handled in the same drain.
+    for (int round = 0; round < 64; ++round) {
+        std::vector<std::string> batch;
+        {
+            std::lock_guard lock(q->mutex);
+            batch.swap(q->lines);
+        }
+        if (batch.empty()) return;
+        for (const std::string& line : batch) {
+            try {
+                HandleMsg(line);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("HandleMsg failed on a line: ") + e.what());
+            }
+        }
+    }
+}
+
+void SocketManager::OnApplicationPause(bool paused) {
+    m_requestHeart = false;
+    isPause = paused;
+}
+
+void SocketManager::OnApplicationQuit() {
+    if (client) client->Close();
+}
+
+void SocketManager::Disconnect() {
+    LogUtil_dvk::LogSocket("Disconnect");
+    if (!client) return;
+    client->Close();
+    m_requestHeart = false;
+    engine::Engine* e = engine::Engine::Current();
+    std::string scene = e ? e->Scenes().ActiveSceneName() : std::string();
+    if (scene == "Loading" || scene == "ChangeScene") {
+        if (EnterGame) return;
+        m_showReconnect = true;
+        ShowReconnectBox();
+        return;
+    }
+    if (m_autoReconnectTimes < 0) {
+        m_prevTimeScale = engine::Time::TimeScale();
+        m_autoReconnectTimes = 0;
+        Reconnect();
+        return;
+    }
+    if (m_showReconnect) return;
+    m_showReconnect = true;
+    m_prevTimeScale = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+    ShowReconnectBox();
+}
+
+void SocketManager::ShowReconnectBox() {
+    engine::Ref<SocketManager> self(this);
+    MessageBoxHelper::Instance().Show(
+        UiText("loginErrorText"), UiText("ConnectFail"),
+        [self] {
+            if (self) self->Reconnect();
+        },
+        [self] {
+            MessageBoxHelper::Instance().Hide();
+            if (self) self->CancleReconnect();
+        });
+}
+
+void SocketManager::Reconnect() {
+    LogUtil_dvk::LogSocket("reconnect");
+    if (CurServerType != kGoogle) {
+        Connect();
+        return;
+    }
+    if (AdManager* ads = AdManager::instance.Get()) ads->Login(engine::Prefs::HasKey("LoginSdk") ? 0 : 1);
+}
+
+void SocketManager::CancleReconnect() {
+    m_showReconnect = false;
+    engine::Time::SetTimeScale(1);
+    if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();
+}
+
+void SocketManager::OnConnectResult(const std::vector<std::string>& fields) {
+    // Field 1 has been rewritten to its four-digit form by now ("0001" or "0000").
+    if (ExtensionString::ToInt(fields[1]) != 0) {
+        if (client) client->StartRecieve();
+        Login();
+        return;
+    }
+    if (m_autoReconnectTimes != 0) {
+        Fire(GameEvents::Msg_Tips, {UiText("ConnectFail")});
+    } else {
+        m_autoReconnectTimes = 1;
+    }
+    Disconnect();
+}
+
+void SocketManager::OnLoginReply(const std::vector<std::string>& fields) {
+    (void)fields;
+    if (!EnterGame) {
+        EnterGame = true;
+        m_showReconnect = false;
+        m_autoReconnectTimes = -1;
+        MessageBoxHelper::Instance().Hide();
+    } else if (m_autoReconnectTimes >= 0 || m_showReconnect) {
+        m_showReconnect = false;
+        m_autoReconnectTimes = -1;
+        MessageBoxHelper::Instance().Hide();
+        engine::Time::SetTimeScale(m_prevTimeScale);
+        Fire(GameEvents::Msg_Reconnect);
+        return;
+    }
+    Fire(GameEvents::Msg_Login, {true});
+}
+
+void SocketManager::HandleMsg(const std::string& msg) {
+    std::vector<std::string> fields = SplitFields(msg);
+    LogUtil_dvk::LogSocket("msg:" + LoggedLine(fields) + ",len:" + std::to_string(fields.size()));
+
+    const std::string& head = fields[0];
+    std::string answered = "null";
+    if (head != "a002" && head != "a000" && head != "a082" && fields.size() > 1) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(ExtensionString::ToInt(fields[1])));
+        answered = hex;
+        fields[1] = answered;
+    }
+    if (answered == "7009")
+        if (AdManager* ads = AdManager::instance.Get()) ads->ShareRewardDone();
+
+    if ((m_sendMsgType && ToLowerAscii(*m_sendMsgType) == ToLowerAscii(answered)) || head == "error" ||
+        head == "a000" || head == "0" || head == "a002") {
+        m_sendMsgType.reset();
+        LoadingHubWindow::Instance().Hide();
+    }
+
+    std::string id = ToLowerAscii(head);
+    if (id == SocketMessage::Net_error) {
+        Disconnect();
+    } else if (id == SocketMessage::Net_connect) {
+        if (fields.size() >= 2) OnConnectResult(fields);
+    } else if (id == SocketMessage::Net_LoginSdkDone) {
+        try {
+            Connect();
+        } catch (const std::exception& e) {
+            engine::Log::Info(std::string("login error:") + e.what());
+        }
+    } else if (id == SocketMessage::Net_loginDone) {
+        OnLoginReply(fields);
+    } else if (id == SocketMessage::Net_heartDone) {
+        m_requestHeart = false;
+    } else {
+        std::vector<std::any> args;
+        args.reserve(fields.size());
+        for (auto& f : fields) args.emplace_back(f);
+        Fire(GameEvents::Msg_ServerData, args);
+    }
+    Fire(GameEvents::Msg_ServerReturn, {answered});
 }

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ExcelDataHelper.h"
+#include "core/GameEvents.h"
+#include "core/IMsgReceiver.h"
+#include "core/LocalizationManager.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDriver.h"
+#include "hud/MessageBoxHelper.h"
+#include "startup/LoadingHubWindow.h"
+#include "startup/assets/PackedContent.h"
+#include "startup/net/SocketManager.h"
+#include "support/ScriptedGameServer.h"
+
+using assettest::PackedWorld;
+using Brindle::Asset::AssetLoadMode;
+
+namespace {
+
+struct Bus : IMsgReceiver {
+    std::vector<std::pair<std::string, std::vector<std::any>>> got;
+    Bus() {
+        for (const char* n : {GameEvents::Msg_ServerReturn, GameEvents::Msg_ServerData, GameEvents::Msg_Login,
+                              GameEvents::Msg_Reconnect, GameEvents::Msg_Tips, GameEvents::Msg_Connection})
+            MsgDispatcher::GetInstance().Subscribe(n, this);
+    }
+    ~Bus() override { MsgDispatcher::GetInstance().UnSubscribe(this); }
+    bool OnMsgHandler(const std::string& name, const std::vector<std::any>& args) override {
+        got.emplace_back(name, args);
+        return false;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (auto& g : got) out.push_back(g.first);
+        return out;
+    }
+    std::string LastReturn() const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == GameEvents::Msg_ServerReturn) return std::any_cast<std::string>(it->second.at(0));
+        return "<none>";
+    }
+    size_t Count(const std::string& name) const {
+        size_t n = 0;
+        for (auto& g : got) n += g.first == name;
+        return n;
+    }
+};
+
+std::string Shipped(const std::string& relative) {
+    std::ifstream in(std::string(RESORT_SOURCE_DIR) + "/content/" + relative);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char kTexts[] =
+    "id,name,English,Chinese\n1,ConnectFail,Connection failed,连接失败\n2,loginErrorText,Reconnect?,重连?\n"
+    "3,logInAgain,Log in again,重新登录\n4,noText,No,否\n";
+
+// A world with the shipped message box and spinner templates, the connection texts, a map
+// scene "Level1" and the start scene "Loading", both with a Canvas.
+struct Net : ::testing::Test {
+    PackedWorld w;
+    Bus bus;
+    SocketManager* socket = nullptr;
+
+    void SetUp() override {
+        w.Pack({{"Blueprints/MessageBox.blueprint", Shipped("Blueprints/MessageBox.blueprint")},
+                {"Blueprints/LoadingWindow.blueprint", Shipped("Blueprints/LoadingWindow.blueprint")},
+                {"Excel/ExcelAsset/UILanguage.csv", kTexts}},
+               w.Streaming());
+        w.Start(AssetLoadMode::LocalAssetBundler);
+        for (const char* name : {"Loading", "Level1"})
+            w.Engine().Scenes().Register(name, [](engine::Scene&) {
+                engine::SceneObject::Create("Canvas").AddComponent<engine::Canvas>();
+            });
+        auto& obj = engine::SceneObject::Create("SocketManager");
+        socket = &obj.AddComponent<SocketManager>();
+    }
+    void TearDown() override {
+        MessageBoxHelper::DestroyInstance();
+        LoadingHubWindow::DestroyInstance();
+        Manager::ExcelDataHelper::DestroyInstance();
+        LocalizationManager::DestroyInstance();
+    }
+    void UseServer(const testsupport::ScriptedGameServer& server) {
+        for (auto& p : socket->ServerPort) p = server.Port();
+        socket->Init();
+    }
+    bool StepUntil(const std::function<bool()>& f) { return w.StepUntil(f, 5); }
+    size_t Beats(const testsupport::ScriptedGameServer& server) const {
+        size_t n = 0;
+        for (auto& r : server.Received()) n += r[0] == "9998";
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Net, DispatcherAnswersIdsEndsTheWaitAndAlwaysReturns) {
+    socket->Init();
+    struct Case {
+        const char* line;
+        const char* awaited;
+        const char* answered;
+        bool waitEnds;
+    } cases[] = {
+        {"a023\r28706\r3\r301\r2", "7022", "7022", true},
+        {"a03b\r28730\r{}", "703A", "703a", true},  // letter case does not count
+        {"a003\r0", "7022", "0000", false},
+        {"a082\r{\"id\":1}", "7022", "null", false},
+        {"a000\rTASK_HAVE_OVER", "7051", "null", true},
+        {"0", "7051", "null", true},
+        {"zzzz\r1\rx", "7051", "0001", false},
+        {"a025\rabc\r1", "7051", "0000", false},
+        {"error\rserver disconnected!", "7051", "0000", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bus.got.clear();
+        socket->m_sendMsgType = c.awaited;
+        socket->HandleMsg(c.line);
+        EXPECT_EQ(bus.LastReturn(), c.answered);
+        EXPECT_EQ(!socket->m_sendMsgType.has_value(), c.waitEnds);
+        EXPECT_EQ(bus.Count(GameEvents::Msg_ServerReturn), 1u);
+        EXPECT_EQ(bus.got.back().first, GameEvents::Msg_ServerReturn);
+    }
+    bus.got.clear();
+    socket->HandleMsg("zzzz\r1\rx");
+    ASSERT_EQ(bus.got.size(), 2u);
+    EXPECT_EQ(bus.got[0].first, GameEvents::Msg_ServerData);
+    std::vector<std::string> fields;
+    for (auto& a : bus.got[0].second) fields.push_back(std::any_cast<std::string>(a));
+    EXPECT_EQ(fields, (std::vector<std::string>{"zzzz", "0001", "x"}));
+    socket->m_requestHeart = true;
+    socket->HandleMsg("a003\r7");
+    EXPECT_FALSE(socket->m_requestHeart);
+}
+
+TEST_F(Net, OfflineStartFiresConnectionAndLogin) {
+    socket->Enable = false;
+    socket->Init();
+    socket->Login();
+    EXPECT_EQ(bus.Names(), (std::vector<std::string>{GameEvents::Msg_Connection, GameEvents::Msg_Login}));
+    EXPECT_FALSE(socket->enabled());
+    socket->SendMsg({"7022", "1"});  // dropped: nothing to send it on
+    EXPECT_FALSE(socket->m_sendMsgType.has_value());
+}
+
+TEST_F(Net, LoginOverTheServerThenLossInAMapSceneReconnectsSilently) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0", "1"}});
+    w.Engine().Scenes().LoadScene("Level1");
+    UseServer(server);
+    socket->Connect();
+    ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Login) == 1; }));
+    ASSERT_EQ(server.Received().at(0), (std::vector<std::string>{"7000", " "}));  // no stored account
+    EXPECT_TRUE(socket->EnterGame);
+    EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
+
+    server.CloseClient();
+    ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Reconnect) == 1; }));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_Login), 1u);  // the reconnection does not log in again
+    EXPECT_EQ(socket->m_autoReconnectTimes, -1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(socket->m_showReconnect);
+    EXPECT_EQ(server.Received().size(), 2u);
+}
+
+TEST_F(Net, FailedSilentReconnectStopsTimeAndShowsTheBoxConfirmRetriesCancelQuits) {
+    testsupport::ScriptedGameServer server;
+    w.Engine().Scenes().LoadScene("Level1");
+    UseServer(server);
+    socket->EnterGame = true;
+    server.StopListening();
+    socket->Disconnect();  // first loss: a silent reconnection, which fails
+    EXPECT_EQ(socket->m_autoReconnectTimes, 0);
+    ASSERT_TRUE(StepUntil([&] { return socket->m_showReconnect; }));
+    EXPECT_EQ(socket->m_autoReconnectTimes, 1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_Tips), 0u);
+
+    // Confirm retries; each failure adds a tip and keeps the box.
+    ASSERT_TRUE(engine::UiDriver::ClickButton("Canvas/MessageBox(Clone)/Button_ok"));
+    ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Tips) == 1; }));
+    EXPECT_TRUE(socket->m_showReconnect);
+    EXPECT_EQ(std::any_cast<std::string>(bus.got.back().second.at(0)), "0000");
+    ASSERT_TRUE(engine::UiDriver::ClickButton("Canvas/MessageBox(Clone)/Button_cancle"));
+    EXPECT_TRUE(w.Engine().QuitRequested());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Net, LossInTheStartSceneShowsTheBoxOnlyBeforeTheFirstLogin) {
+    w.Engine().Scenes().LoadScene("Loading");
+    socket->Init();
+    socket->Disconnect();
+    EXPECT_TRUE(socket->m_showReconnect);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(socket->m_autoReconnectTimes, -1);
+    socket->m_showReconnect = false;
+    socket->EnterGame = true;
+    socket->Disconnect();
+    EXPECT_FALSE(socket->m_showReconnect);
+}
+
+TEST_F(Net, HeartbeatEveryThirtyRealSecondsWrapsAndAnUnansweredBeatEndsTheConnection) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0"}});
+    server.Reply("9998", {{"a003", "39320"}});
+    w.Engine().Scenes().LoadScene("Level1");
+    UseServer(server);
+    socket->Connect();
+    ASSERT_TRUE(StepUntil([&] { return socket->EnterGame; }));
+    w.Engine().GetClock().timeScale = 0;  // real time drives the beat
+    // Between beats the frames run without waiting for the peer.
+    auto nextBeat = [&](size_t n) {
+        w.Seconds(29);
+        return StepUntil([&] { return Beats(server) == n; });
+    };
+    for (size_t beat = 1; beat <= 6; ++beat) {
+        ASSERT_TRUE(nextBeat(beat)) << beat;
+        ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
+    }
+    auto received = server.Received();
+    EXPECT_EQ(received.back(), (std::vector<std::string>{"9998", "5"}));
+    EXPECT_NEAR(engine::Time::RealtimeSinceStartup(), 180, 1.0);
+
+    socket->m_heartIndex = 10000;
+    ASSERT_TRUE(nextBeat(7));
+    ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
+    ASSERT_TRUE(nextBeat(8));
+    received = server.Received();
+    EXPECT_EQ(received[received.size() - 2][1], "10000");
+    EXPECT_EQ(received.back()[1], "0");
+
+    // Silent server: 10 s after the beat the connection is ended and, in a map scene,
+    // reconnected once without a box.
+    server.Silent("9998", true);
+    ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
+    ASSERT_TRUE(nextBeat(9));
+    double sentAt = engine::Time::RealtimeSinceStartup();
+    w.Seconds(9);
+    EXPECT_EQ(socket->m_autoReconnectTimes, -1);
+    ASSERT_TRUE(StepUntil([&] { return socket->m_autoReconnectTimes == 0; }));
+    EXPECT_NEAR(engine::Time::RealtimeSinceStartup() - sentAt, 10, 0.1);
+}
