@@ -319,9 +319,9 @@ void RegionData::UpdateTime(bool isCurMap, bool isActivityScene, const std::stri
                 MsgDispatcher::GetInstance().Fire(GameEvents::Msg_RegionOpenState, {std::any(RegionName), std::any(false)});
         }
 
-        const double now = engine::Time::TimeSinceLevelLoad();
-        // A stamp later than now was taken in an earlier map scene: that scene's wait is over.
-        const bool waited = shiftTimeCheck == 0 || now - shiftTimeCheck >= kShiftRequestGap || now < shiftTimeCheck;
+        // Real time, so that neither the time scale nor a scene change stretches or cuts the wait.
+        const double now = engine::Time::RealtimeSinceStartup();
+        const bool waited = shiftTimeCheck == 0 || now - shiftTimeCheck >= kShiftRequestGap;
         WorkType shift = WorkType::daytime;
         if (waited && !Tutorial::TutorialManager::IsTutorial && CalShift(t, shift)) {
             shiftTimeCheck = now;

@@ -43,7 +43,7 @@ public:
     std::vector<ProduceData> ProduceDatas;
     std::vector<std::string> ProduceWaitDatas;
     int BuyedProduceNum = 0;
-    // Seconds since the map scene loaded at the last shift-change request; 0 when none yet.
+    // Real seconds since the engine started at the last shift-change request; 0 when none yet.
     double shiftTimeCheck = 0;
 
     RegionData() = default;

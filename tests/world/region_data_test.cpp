@@ -6,6 +6,7 @@
 
 #include "core/GameEvents.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "tests/world/WorldFixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
@@ -395,6 +396,17 @@ TEST_F(RegionTickTest, ShiftChangesOfOneRegionAtMostOnceInTenSeconds) {
         EXPECT_EQ(Sent("7028").size(), c.requests);
         EXPECT_EQ(region->CurWorkType(), c.after);
     }
+}
+
+TEST_F(RegionTickTest, TheWaitBetweenShiftChangesIsRealTime) {
+    RegionTables t;
+    t.payTime = "8_0|8_20";
+    t.Build().Install();
+    SetClock(7, 59);
+    auto map = MakeMap();
+    engine::Time::SetTimeScale(0.5f);  // 20 ticks 0.5 s of real time apart: 10 s real, 5 s scaled
+    Ticks(21);
+    EXPECT_EQ(Sent("7028").size(), 2u);
 }
 
 TEST_F(RegionTickTest, NoShiftChangeDuringTheTutorial) {
