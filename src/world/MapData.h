@@ -65,8 +65,9 @@ public:
     MapData() = default;
     // From a server map record, the region level data (object keyed by region id) and the
     // material data (object keyed by map id, or null). Throws ServerRecordError when a
-    // region's level data, "O", "O"."R" or "O"."T" is missing or of the wrong kind, or an
-    // ordinary map's "sr" is not a list; nothing is stored then, not even the activity fields.
+    // required part is missing or of the wrong kind (a region's level data, "O", "O"."R",
+    // "O"."T", an ordinary map's "sr", a key of a region, order slot or truck trip); nothing
+    // is stored then, not even the activity fields of the player state.
     MapData(const Json& data, const Json& regionLvData, const Json& materialData);
 
     // The achievement group in progress; created for the map's first group on first use.

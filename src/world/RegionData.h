@@ -72,7 +72,9 @@ public:
     bool AddItem(const ItemData& item);
     void UpdateEmloy(int dayNum, int nightNum);
     void UpdateEmployNum(int addDay, int addNight);
-    // Production lines from the server's list; anything but a list empties them with an error.
+    // Production lines from the server's list ("r" recipe, "t" finish stamp). Anything but a
+    // list empties them with an error; a line without "r" or "t" throws ServerRecordError
+    // and keeps the lines as they were.
     void UpdateProduce(const Json& produceList);
     void UpdateRegionLvValue();
     void CalBuildTime();
