@@ -4,6 +4,7 @@
 #include "core/LoadGameLanguage.h"
 #include "core/LocalizationManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/DocumentAsset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/ServiceUpManage.h"
@@ -153,6 +154,19 @@ TEST_F(Labels, MissingControlIsLoggedAndSurvived) {
     EXPECT_TRUE(world.Log().Contains("LoadGameLanguage on 'Title' has no label to fill"));
     l.Replace("x");
     world.Step();
+}
+
+TEST_F(Labels, PageTemplateLabelIsFilledWithItsSettings) {
+    auto doc = engine::DocumentAsset::Parse("Page", R"({"kind": "template", "root": {"name": "Page", "children": [
+        {"name": "Caption", "components": [{"type": "Text"},
+            {"type": "LoadGameLanguage", "fields": {"curType": 0, "useText": {"ref": "Caption"},
+                                                   "loadLanguageName": "Greeting", "isLineFeed": true}}]}]}})");
+    ASSERT_NE(doc, nullptr);
+    SceneObject* page = doc->Instantiate();
+    ASSERT_NE(page, nullptr);
+    auto* text = page->transform().Find("Caption")->gameObject().GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Welcome\nback");
 }
 
 TEST(LoadGameLanguageRegistration, DocumentsCanSetEverySetting) {
