@@ -59,6 +59,13 @@ bool LineCutter::Feed(const char* data, size_t size, const Deliver& deliver) {
         size_t lineStart = 0;
         for (size_t i = scanFrom; i + 1 < end; ++i) {
             if (buffer_[i] != '\r' || buffer_[i + 1] != '\n') continue;
+            // The limit holds for a line up to its CR whatever the chunks it came in, so the
+            // same bytes are refused at the same line however they were cut.
+            if (i + 1 - lineStart > maxPending_) {
+                overflowed_ = true;
+                offset_ = i + 1 - lineStart;
+                return false;
+            }
             if (i > lineStart) {
                 size_t len = i - lineStart - 1;  // the separator before CR LF goes too
                 deliver(DecodeUtf8(buffer_.data() + lineStart, len));

@@ -24,8 +24,8 @@ public:
     explicit LineCutter(size_t maxPending = kDefaultMaxPending) : maxPending_(maxPending) {
         buffer_.resize(kInitialBuffer);
     }
-    // Feeds bytes; delivers each complete line. False when the unterminated bytes pending
-    // exceed the limit: nothing more is accepted.
+    // Feeds bytes; delivers each complete line. False when a line grows past the limit before
+    // its CR LF (counting its CR): nothing more is accepted.
     bool Feed(const char* data, size_t size, const Deliver& deliver);
     size_t Pending() const { return offset_; }
     size_t BufferSize() const { return buffer_.size(); }
