@@ -116,3 +116,52 @@ TEST_F(GameDayTest, OneDayOfTicksOverTwoMaps) {
 }
 
 }  // namespace
+
+#include "support/PollUntil.h"
+#include "support/ScriptedGameServer.h"
+
+namespace {
+
+using namespace worldtest;
+
+// The same day with the connection up: the requests reach a scripted game server, which
+// answers every heartbeat; the test waits (on the wall clock, without stepping) until each
+// answer is queued, so the virtual clock never races the socket.
+TEST_F(GameDayTest, OneDayOverTheConnection) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0"}});
+    server.Reply("9998", {{"a003", "39320"}});
+    for (auto& p : socket->ServerPort) p = server.Port();
+    socket->Init();
+    socket->Connect();
+    ASSERT_TRUE(world.StepUntil([&] { return socket->EnterGame; }, 5));
+    world.Log().Clear();
+
+    size_t beats = 0;
+    for (int tick = 0; tick < 1440; ++tick) {
+        world.Seconds(0.5);
+        Player().UpdateTime();
+        if (socket->m_requestHeart) {
+            ++beats;
+            ASSERT_TRUE(testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 5)) << "beat " << beats;
+        }
+    }
+    world.StepUntil([&] { return !socket->m_requestHeart; }, 5);
+
+    ASSERT_TRUE(server.WaitForRequests(1 + 6 + beats, 5));
+    using R = std::vector<std::string>;
+    std::vector<R> game, heart;
+    for (auto& r : server.Received()) (r[0] == "9998" ? heart : game).push_back(r);
+    const std::vector<R> expected = {R{"7000", " "},     R{"7024", "100"}, R{"7024", "101"}, R{"7024", "102"},
+                                     R{"7028", "100"}, R{"7024", "100"}, R{"7028", "100"}};
+    EXPECT_EQ(game, expected);
+    EXPECT_GE(beats, 23u);  // one every 30 s of real time
+    EXPECT_LE(beats, 24u);
+    ASSERT_EQ(heart.size(), beats);
+    for (size_t i = 0; i < heart.size(); ++i) EXPECT_EQ(heart[i][1], std::to_string(i));
+    EXPECT_EQ(Player().TotalMinutes(), 540);
+    EXPECT_TRUE(socket->Connected());
+    EXPECT_FALSE(world.Log().Contains("Disconnect"));
+}
+
+}  // namespace

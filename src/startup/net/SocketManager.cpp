@@ -216,6 +216,13 @@ void SocketManager::OnMessage(const std::string& msg) {
 
 void SocketManager::Update() { Drain(); }
 
+size_t SocketManager::QueuedLines() const {
+    auto q = m_msgList;
+    if (!q) return 0;
+    std::lock_guard lock(q->mutex);
+    return q->lines.size();
+}
+
 void SocketManager::Drain() {
     auto q = m_msgList;
     if (!q) return;

@@ -67,6 +67,8 @@ public:
     static constexpr size_t kKeptRequests = 256;
     const std::deque<std::vector<std::string>>& SentRequests() const { return m_sent; }
     void ClearSentRequests() { m_sent.clear(); }
+    // Received lines waiting for the next drain (any thread).
+    size_t QueuedLines() const;
 
     // Received lines not yet dispatched; shared with the network worker.
     struct LineQueue {
