@@ -61,6 +61,7 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
         benchmark::DoNotOptimize(made);
         state.PauseTiming();
         engine::SceneObject::DestroyImmediate(made);
+        eng.Step(1.0 / 32);  // lets the engine drain its queues as a running game does
         state.ResumeTiming();
     }
     state.counters["objects"] = 50;
