@@ -137,15 +137,14 @@ TEST_F(GameDayTest, OneDayOverTheConnection) {
     ASSERT_TRUE(world.StepUntil([&] { return socket->EnterGame; }, 5));
     world.Log().Clear();
 
-    size_t beats = 0;
     for (int tick = 0; tick < 1440; ++tick) {
         world.Seconds(0.5);
         Player().UpdateTime();
-        if (socket->m_requestHeart) {
-            ++beats;
-            ASSERT_TRUE(testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 5)) << "beat " << beats;
-        }
+        // A beat that went out and has not been answered yet: wait until its answer is queued.
+        if (socket->m_requestHeart)
+            ASSERT_TRUE(testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 5)) << "tick " << tick;
     }
+    const size_t beats = static_cast<size_t>(socket->m_heartIndex);
     world.StepUntil([&] { return !socket->m_requestHeart; }, 5);
 
     ASSERT_TRUE(server.WaitForRequests(1 + 6 + beats, 5));
