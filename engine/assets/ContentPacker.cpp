@@ -29,6 +29,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// The same file gives the same key however its path was written.
+std::string PathKey(const fs::path& p) {
+    std::error_code ec;
+    return fs::absolute(p, ec).lexically_normal().string();
+}
+
 struct Failure {
     std::string text;
 };
@@ -300,7 +306,7 @@ struct Packer {
         auto emit = [&](const std::string& rel, const std::string& bytes) {
             fs::path p = platformDir / rel;
             WriteAll(p, bytes);
-            written.insert(p.lexically_normal().string());
+            written.insert(PathKey(p));
             report.written.push_back(p.string());
             lines.push_back("/" + rel + "#" + ContentPacker::Md5Hex(bytes) + "#" + std::to_string(bytes.size()));
             return ContentPacker::Md5Hex(bytes);
@@ -318,7 +324,7 @@ struct Packer {
         for (auto& l : lines) list += l + "\n";
         fs::path info = platformDir / "AssetInfo.txt";
         WriteAll(info, list);
-        written.insert(info.lexically_normal().string());
+        written.insert(PathKey(info));
         report.written.push_back(info.string());
 
         Plan& builtin = plans[BuiltinResources::kBundleName];
@@ -328,13 +334,14 @@ struct Packer {
         builtin.entries.push_back({"UnpackAssets", AssetType::Text, list});
         WriteAll(o.builtinFile, BundleBytes(builtin));
         report.written.push_back(o.builtinFile);
+        written.insert(PathKey(o.builtinFile));
 
         // Files left from content that is gone would still be served; remove them.
         std::error_code ec;
         std::vector<fs::path> stale;
         for (auto it = fs::recursive_directory_iterator(platformDir, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec))
-            if (it->is_regular_file() && !written.count(it->path().lexically_normal().string())) stale.push_back(it->path());
+            if (it->is_regular_file() && !written.count(PathKey(it->path()))) stale.push_back(it->path());
         for (auto& p : stale) fs::remove(p, ec);
         for (bool removed = true; removed;) {
             removed = false;
