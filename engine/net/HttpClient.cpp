@@ -19,6 +19,16 @@
 namespace engine {
 namespace {
 
+// Query strings may carry ids or tokens: the log shows the address without them.
+std::string WithoutQuery(const std::string& url) {
+    size_t q = url.find_first_of("?#");
+    return q == std::string::npos ? url : url.substr(0, q) + "?<redacted>";
+}
+
+}  // namespace
+
+namespace {
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -228,13 +238,13 @@ struct HttpClient::Worker {
             return;
         }
         if (!IsHttp(url)) {
-            Fail(job.id, "unsupported url: " + url);
+            Fail(job.id, "unsupported url: " + WithoutQuery(url));
             return;
         }
         for (auto& [name, value] : job.request.headers) {
             if (name.empty() || name.find(':') != std::string::npos || HasLineBreakOrNul(name) ||
                 HasLineBreakOrNul(value)) {
-                Fail(job.id, "invalid request header for " + url);
+                Fail(job.id, "invalid request header for " + WithoutQuery(url));
                 return;
             }
         }
@@ -245,7 +255,7 @@ struct HttpClient::Worker {
         t.cancel = &cancel;
         t.easy.reset(curl_easy_init());
         if (!t.easy) {
-            Fail(t.job.id, "cannot create a transfer for " + t.job.request.url);
+            Fail(t.job.id, "cannot create a transfer for " + WithoutQuery(t.job.request.url));
             return;
         }
         const auto& request = t.job.request;
@@ -288,7 +298,7 @@ struct HttpClient::Worker {
         }
         if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
             DropPartFile(t);
-            Fail(t.job.id, "cannot start the transfer for " + request.url);
+            Fail(t.job.id, "cannot start the transfer for " + WithoutQuery(request.url));
             return;
         }
         transfers.emplace(e, std::move(transfer));
@@ -320,7 +330,7 @@ struct HttpClient::Worker {
         if (code != CURLE_OK) {
             r.error = t.fileFailed ? "cannot write " + request.bodyFile
                                    : (t.errorBuffer[0] ? std::string(t.errorBuffer.data()) : curl_easy_strerror(code));
-            Log::Warning("HttpClient: " + request.url + ": " + r.error);
+            Log::Warning("HttpClient: " + WithoutQuery(request.url) + ": " + r.error);
         }
         if (t.file.is_open()) {
             t.file.close();

@@ -252,3 +252,13 @@ TEST(HttpClientEngine, RoutinesWaitOnRequestsPolledByTheFrames) {
     EXPECT_TRUE(world.StepUntil([&] { return !got.empty(); }, 5));
     EXPECT_EQ(got, "200:/a#b#1\n");
 }
+
+TEST(HttpClientLog, QueryStringsStayOutOfTheLog) {
+    engine::LogCapture log;
+    engine::HttpClient client;
+    auto op = client.Get("http://127.0.0.1:1/login?id_cellphone=secret-device", 0.5);
+    ASSERT_TRUE(testsupport::PollUntil([&] { return op->IsDone(); }, 5, [&] { client.Poll(); }));
+    EXPECT_TRUE(op->isNetworkError);
+    EXPECT_FALSE(log.Contains("secret-device"));
+    EXPECT_TRUE(log.Contains("?<redacted>"));
+}
