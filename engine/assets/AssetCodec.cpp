@@ -157,6 +157,7 @@ struct TableReader {
         pos += 4;
         return true;
     }
+    size_t Left() const { return data.size() - pos; }
     bool Text(std::string& s) {
         uint32_t n;
         if (!U32(n) || data.size() - pos < n) return false;
@@ -174,11 +175,15 @@ bool DecodeTables(std::string_view payload, std::vector<Table>& tables, std::str
         Table table;
         uint32_t columns, rows;
         if (!r.Text(table.fileName) || !r.U32(columns)) return Fail(error, "damaged table data");
+        // Every column name and cell takes at least its 4-byte length: a count beyond what is
+        // left is damage, refused before anything is allocated for it.
+        if (columns > r.Left() / 4) return Fail(error, "damaged table data");
         std::vector<std::string> keys(columns);
         for (auto& k : keys)
             if (!r.Text(k)) return Fail(error, "damaged table data");
         if (!r.U32(rows)) return Fail(error, "damaged table data");
         if (columns == 0 && rows > 0) return Fail(error, "damaged table data");
+        if (columns > 0 && rows > r.Left() / (4 * static_cast<size_t>(columns))) return Fail(error, "damaged table data");
         table.rows.reserve(rows);
         for (uint32_t i = 0; i < rows; ++i) {
             TableRow row;
@@ -278,6 +283,11 @@ bool AssetCodec::ParseJson(std::string_view text, json& out, std::string& error,
         size_t cut = what.find("parse error");
         if (cut != std::string::npos) what = what.substr(cut);
         error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": malformed JSON (" + what + ")";
+        return false;
+    } catch (const json::exception& e) {
+        // Not a syntax error but a value the reader cannot hold (a number out of range).
+        if (lineOut) *lineOut = 0;
+        error = std::string("malformed JSON (") + e.what() + ")";
         return false;
     }
 }

@@ -1,0 +1,24 @@
+// Inputs the fuzzers found: each must be refused with a reason, never crash or exhaust memory.
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetCodec.h"
+#include "engine/assets/DocumentAsset.h"
+
+TEST(HostileInput, NumberTooLargeForJsonIsMalformedNotFatal) {
+    nlohmann::json j;
+    std::string error;
+    EXPECT_FALSE(engine::AssetCodec::ParseJson("{\"root\": 8888888e88888}", j, error));
+    EXPECT_NE(error.find("malformed JSON"), std::string::npos) << error;
+    EXPECT_EQ(engine::DocumentAsset::Parse("d", "[8888888e88888]"), nullptr);
+}
+
+TEST(HostileInput, TableCountsBeyondThePayloadAreDamage) {
+    // One table named "T" claiming 0x7fffffff columns, with nothing after it.
+    std::string payload("\x01\x00\x00\x00\x01\x00\x00\x00T\xff\xff\xff\x7f", 13);
+    std::string error;
+    EXPECT_EQ(engine::AssetCodec::Decode("t", engine::AssetType::Table, payload, error), nullptr);
+    EXPECT_NE(error.find("damaged table data"), std::string::npos) << error;
+    // The same for rows: one column "id", then 0x7fffffff rows.
+    std::string rows("\x01\x00\x00\x00\x01\x00\x00\x00T\x01\x00\x00\x00\x02\x00\x00\x00id\xff\xff\xff\x7f", 23);
+    EXPECT_EQ(engine::AssetCodec::Decode("t", engine::AssetType::Table, rows, error), nullptr);
+}
