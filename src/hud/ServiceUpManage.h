@@ -28,6 +28,11 @@ public:
     // True while the shop page or the card page exists; those pages are not built yet.
     bool IsOpenShopOrCardPage() const { return false; }
 
+    // Redraw the activity rank page's list or the player's own row when that page is open;
+    // the page is not built yet, so there is nothing to redraw.
+    void RefreshActivityRankData() {}
+    void RefreshActivityMyRankData() {}
+
 private:
     std::string useLanguage_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// One running dispatch of two cards. The player state holds a list of them; the record's
-// reading from the server's dispatch object comes with the dispatch feature.
+// One running dispatch of two cards, as the server sent it.
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 class DispatchData {
 public:
@@ -10,5 +11,10 @@ public:
     std::string SceneID;
     std::string PlaceID;
     std::string RewardID;
-    std::string FinishTime;
+    std::string FinishTime;  // server seconds, as sent
+
+    DispatchData() = default;
+    // From one dispatch object ("c" card ids, "s" scene, "p" place, "r" reward, "t" finish
+    // time; all required, "c" a list). Throws ServerRecordError when one is missing.
+    explicit DispatchData(const nlohmann::ordered_json& data);
 };
