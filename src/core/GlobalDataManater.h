@@ -14,6 +14,7 @@
 
 #include "core/InsertionOrderedMap.h"
 #include "core/Singleton.h"
+#include "engine/core/Routine.h"
 #include "shop/AlpsMallData.h"
 #include "shop/MailData.h"
 #include "staff/DispatchData.h"
@@ -33,6 +34,36 @@ public:
     static constexpr const char* UserAcount_Key = "UserAcount_Key";
     // Origin of all server times: 2010-01-01 00:00:00.
     static const DateTime BASE_TIME;
+
+    // Field positions of the login reply "a002".
+    enum class LoginMsgType : int {
+        msgType = 0,
+        serverTime = 1,
+        createServerTime = 2,
+        createUserTime = 3,
+        playerGUID = 4,
+        acountName = 5,
+        userName = 6,
+        playerId = 7,
+        mapId = 8,
+        diamondNum = 9,
+        goldNum = 10,
+        playerData = 11,
+        mapData = 12,
+        dayData = 13,
+        achieveData = 14,
+        exchangeData = 15,
+        giftData = 16,
+        cardData = 17,
+        cardLvData = 18,
+        activityData = 19,
+        cardEffectData = 20,
+        mailData = 21,
+        regionData = 22,
+        materialData = 23,
+        dispatchData = 24,
+        alpsMallData = 25,
+    };
 
     int OriginHour = 9;
     int OriginMinute = 0;
@@ -140,4 +171,76 @@ public:
     void UpdateTime();
     void SetGameTime(int h, int m);
     void ResetTime(float pauseTime);
+
+    // ---- The login snapshot "a002" (all fields of the line, field 0 the reply id) ----
+    void InitValue(const std::vector<std::string>& valueArr);
+    // Every member value of the gift object as one gift, in member order. Throws
+    // ServerRecordError when a gift lacks a key it needs; the gifts before it stay applied.
+    void InitGiftData(const std::string& jsonStr);
+
+    // ---- Replies and pushes; `fields` is the whole line with field 1 already rewritten to
+    // the answered id. None of them throws; a malformed reply is logged and changes nothing
+    // that it cannot apply whole. ----
+    // "a00a": the push of code and value pairs.
+    void UpdateRequestData(const std::vector<std::string>& fields);
+    // "a010": field 3 the kind ("scene", "zuan", "gold"), field 4 the value.
+    void UpdateGameValue(const std::vector<std::string>& fields);
+    // "a011" (field 3, field 4) and the login's player data: "0" avatar, "3" tutorial index.
+    void UpdatePlayerValue(const std::string& key, const std::string& value);
+    // "a014": one gift object (null: none).
+    void UpdateGiftValue(const Json& gift);
+    // The same from the gift's JSON text (field 3).
+    void UpdateGiftValue(const std::string& giftJson);
+    // "a019" (field 3) and the login's day data.
+    void UpdateDayData(const std::string& jsonStr);
+    // "a020", "a061": map cash and stars.
+    void UpdateMapValue(const std::vector<std::string>& fields);
+    // "a021", "a060": a map record (field 2) with its region level data (field 3).
+    void UpdateMap(const std::vector<std::string>& fields);
+    // "a022", "a062": an area record (field 2) with its level data (field 3).
+    void UpdateRegion(const std::vector<std::string>& fields);
+    // "a023", "a063": area id, facility id and level (fields 2 to 4).
+    void UpdateItem(const std::vector<std::string>& fields);
+    // Fires "Msg_ModelUpgrade" [itemId, level, regionName] 1.4 s of scaled time later.
+    static engine::Routine SendUpgradeMsgDelay(std::string itemId, int level, std::string regionName);
+    // "a024", "a064": kind, area id, -, day staff, night staff (fields 2 to 6).
+    void UpdateEmploy(const std::vector<std::string>& fields);
+    // "a028", "a06a": the offline earnings of a map.
+    void UpdateOfflineCash(const std::vector<std::string>& fields);
+    // "a029", "a067": the double-income buff of a map.
+    void UpdateBuffer(const std::vector<std::string>& fields);
+    // "a02e": the material stock of a map.
+    void updateMaterials(const std::vector<std::string>& fields);
+    // "a054", "a055": a bracketed id list in field 2.
+    void UpdateFinishAchieveGroups(const std::vector<std::string>& fields);
+    void UpdateFinishSubAchieve(const std::vector<std::string>& fields);
+    // "a056": the achievement counters of the current map in field 3.
+    void UpdateAchieveData(const std::vector<std::string>& fields);
+    // "a06b" (field 2): the JSON list of claimed activity chests.
+    void ResetActivityFinishedChests(const std::string& list);
+    // "a06c" (field 2, then field 3): the player's own rank row and the rank list.
+    void GetActivityMyRankData(const std::string& text);
+    void GetActivityRankData(const std::string& text);
+    // The login's mail list (null: absent, the old mail stays). Throws ServerRecordError when
+    // a mail object lacks a key; the mail box is unchanged then.
+    void InitMailData(const Json& list);
+    // "a080" (field 2), "a082" (field 1): one mail, replaced by id or added.
+    void UpdateMailData(const Json& mail);
+    void UpdateMailData(const std::string& mailJson);
+    // Unclaimed mails with rewards first, then new mails, then the rest in their order.
+    void SortMail();
+
+    // ---- Cards ----
+    // originValue adjusted by the card effects of the given SceneEffect types that apply to
+    // the region on the map; never below 0.
+    float GetCardValue(const std::string& regionId, float originValue, const std::string& mapId,
+                       const std::vector<int>& valueTypes) const;
+    // "a03c": effect id (field 2) and value (field 3).
+    void UpdateCardValue(const std::vector<std::string>& fields);
+
+private:
+    // The throwing forms that the login snapshot runs inside its guarded block: a required
+    // key that is missing throws ServerRecordError before anything is stored.
+    void ApplyGift(const Json& gift);
+    void ApplyDayData(const Json& dayData);
 };
