@@ -59,5 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!inside(row)) std::abort();
         store.GetValue("T", r.cells[0], r.cells[1]);
     }
+    // The store keeps replaced assets alive for rows handed out earlier; start afresh per input.
+    Manager::ExcelDataHelper::DestroyInstance();
     return 0;
 }
