@@ -19,6 +19,10 @@
 #include "startup/LoadingHubWindow.h"
 #include "startup/net/SocketMessage.h"
 #include "startup/platform/AdManager.h"
+#include "casino/RouletteController.h"
+#include "core/ReplyFields.h"
+#include "tasks/TTaskManager.h"
+#include "world/MapData.h"
 
 ENGINE_COMPONENT(SocketManager, FIELD(ServerIps), FIELD(ServerPort), FIELD(CurServerType), FIELD(Enable),
                  FIELD(maxPendingBytes));
@@ -325,13 +329,13 @@ void SocketManager::OnConnectResult(const std::vector<std::string>& fields) {
 }
 
 void SocketManager::OnLoginReply(const std::vector<std::string>& fields) {
-    (void)fields;
     if (!EnterGame) {
         EnterGame = true;
         m_showReconnect = false;
         m_autoReconnectTimes = -1;
         MessageBoxHelper::Instance().Hide();
     } else if (m_autoReconnectTimes >= 0 || m_showReconnect) {
+        // A reconnection's login reply: the player state is kept as it is.
         m_showReconnect = false;
         m_autoReconnectTimes = -1;
         MessageBoxHelper::Instance().Hide();
@@ -339,6 +343,7 @@ void SocketManager::OnLoginReply(const std::vector<std::string>& fields) {
         Fire(GameEvents::Msg_Reconnect);
         return;
     }
+    GlobalDataManater::Instance().InitValue(fields);
     Fire(GameEvents::Msg_Login, {true});
 }
 
@@ -378,11 +383,186 @@ void SocketManager::HandleMsg(const std::string& msg) {
         OnLoginReply(fields);
     } else if (id == SocketMessage::Net_heartDone) {
         m_requestHeart = false;
-    } else {
+    } else if (!DispatchReply(id, fields)) {
         std::vector<std::any> args;
         args.reserve(fields.size());
         for (auto& f : fields) args.emplace_back(f);
         Fire(GameEvents::Msg_ServerData, args);
     }
     Fire(GameEvents::Msg_ServerReturn, {answered});
+}
+
+namespace {
+
+// A reply too short for what its entry reads: logged, and the line changes nothing.
+bool Needs(const std::vector<std::string>& fields, size_t count) {
+    if (fields.size() >= count) return true;
+    LogUtil_dvk::LogSocket(fields[0] + " data len error!!! (" + std::to_string(fields.size()) + " fields, " +
+                           std::to_string(count) + " needed)");
+    return false;
+}
+
+}  // namespace
+
+void SocketManager::OnIncome(const std::vector<std::string>& fields) {
+    if (fields.size() < 6) {
+        LogUtil_dvk::LogSocket("Net_updateIncome data len error!!!");
+        return;
+    }
+    int o = ExtensionString::ToInt(fields[2]);
+    int t = ExtensionString::ToInt(fields[3]);
+    const std::string& text = fields[4];
+    double v = ExtensionString::ToDouble(fields[5]);
+    if (o != 1) {
+        Fire(GameEvents::Msg_incomeOrPaySuccess, {text, v, o});
+    } else if (t == 1) {
+        Fire(GameEvents::Msg_incomeOrPaySuccess, {text, v, 1});
+    } else if (t == 2) {
+        int index = fields.size() > 6 ? ExtensionString::ToInt(fields[6]) : 0;
+        Fire(GameEvents::Msg_immediaIncomeSuccess, {text, v, index});
+    } else if (t == 3) {
+        Fire(GameEvents::Msg_incomeOrPaySuccess, {text, v});
+    }
+}
+
+bool SocketManager::DispatchReply(const std::string& id, const std::vector<std::string>& fields) {
+    auto& data = GlobalDataManater::Instance();
+    const size_t n = fields.size();
+    RouletteController* roulette = RouletteController::Instance.Get();
+    auto toInt = [&](size_t i) { return ExtensionString::ToInt(fields[i]); };
+
+    if (id == "aaaa") return true;
+    if (id == "a000") {
+        if (n >= 2 && (fields[1] == "TASK_NOT_FINISH" || fields[1] == "TASK_HAVE_OVER"))
+            Fire(GameEvents::Msg_TaskRewardError);
+        return true;
+    }
+    if (id == "a00a") return data.UpdateRequestData(fields), true;
+    if (id == "a010") return data.UpdateGameValue(fields), true;
+    if (id == "a011") {
+        if (n > 4) data.UpdatePlayerValue(fields[3], fields[4]);
+        return true;
+    }
+    if (id == "a014") {
+        if (n > 3) data.UpdateGiftValue(fields[3]);
+        return true;
+    }
+    if (id == "a019") {
+        if (Needs(fields, 4)) data.UpdateDayData(fields[3]);
+        return true;
+    }
+    if (id == "a020" || id == "a061") return data.UpdateMapValue(fields), true;
+    if (id == "a021" || id == "a060") return data.UpdateMap(fields), true;
+    if (id == "a022" || id == "a062" || id == "a023" || id == "a063") {
+        if (id == "a022" || id == "a062")
+            data.UpdateRegion(fields);
+        else
+            data.UpdateItem(fields);
+        Fire(GameEvents::Msg_updateMapValue, {n > 1 ? fields[1] : std::string("null")});
+        return true;
+    }
+    if (id == "a024" || id == "a064") return data.UpdateEmploy(fields), true;
+    if (id == "a025" || id == "a065") return OnIncome(fields), true;
+    if (id == "a026" || id == "a066") {
+        if (n >= 4) Fire(GameEvents::Msg_upgradeGoldIncome, {toInt(2), toInt(3)});
+        return true;
+    }
+    if (id == "a027" || id == "a069") {
+        if (n <= 2) {
+            LogUtil_dvk::LogSocket("Net_updateTaskList data len error!!!");
+            return true;
+        }
+        auto list = ReplyFields::Parse(fields.back());
+        if (!list || !list->is_array()) {
+            LogUtil_dvk::LogSocket("Net_updateTaskList: the task list is not a JSON list");
+            return true;
+        }
+        data.GetCurMapData()->FinishTasks = *list;
+        if (TTaskManager* tasks = TTaskManager::Instance()) tasks->UpdateTaskList(*list);
+        return true;
+    }
+    if (id == "a028" || id == "a06a") return data.UpdateOfflineCash(fields), true;
+    if (id == "a029" || id == "a067") return data.UpdateBuffer(fields), true;
+    if (id == "a02a") {
+        if (n <= 2) {
+            LogUtil_dvk::LogSocket("Net_updateServerTime data len error!!!");
+            return true;
+        }
+        int64_t serverTime = 0;
+        if (!ReplyFields::ReadLong(fields[2], serverTime)) {
+            LogUtil_dvk::LogSocket("Net_updateServerTime: '" + fields[2] + "' is not a server time");
+            return true;
+        }
+        data.UpdateServerTime(serverTime);
+        return true;
+    }
+    if (id == "a02b" || id == "a068") {
+        if (n >= 3) Fire(GameEvents::Msg_sponsorIncomeSuccess, {toInt(2)});
+        return true;
+    }
+    if (id == "a02e") return data.updateMaterials(fields), true;
+    if (id == "a030" || id == "a031" || id == "a032" || id == "a033" || id == "a034" || id == "a035" ||
+        id == "a070" || id == "a071") {
+        if (!roulette) return true;
+        if (id == "a030" && Needs(fields, 3)) roulette->SetRouletteInfo(fields[2]);
+        if (id == "a031" && Needs(fields, 3)) roulette->RoulettePlayerBets(fields[2]);
+        if (id == "a032" && Needs(fields, 4)) roulette->FLyChip(toInt(2), ExtensionString::ToLong(fields[3]));
+        if (id == "a033" && Needs(fields, 4)) roulette->RouletteFinish(fields[2], fields[3]);
+        if (id == "a034" && Needs(fields, 3)) roulette->RouletteRankInfo(fields[2], RankInfoType::Previous);
+        if (id == "a035" && Needs(fields, 4)) roulette->RouletteRecord(fields[2], fields[3]);
+        if (id == "a070" && Needs(fields, 5)) roulette->RouletteRankInfo(fields[4], RankInfoType::World);
+        if (id == "a071" && Needs(fields, 5)) roulette->RouletteRankInfo(fields[4], RankInfoType::Daily);
+        return true;
+    }
+    if (id == "a036") {
+        if (!Needs(fields, 3)) return true;
+        double amount = ExtensionString::ToDouble(fields[2]);
+        Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("-1"), amount, amount >= 0 ? 1 : 0});
+        engine::Prefs::SetInt("LeaveResult", 1);
+        return true;
+    }
+    if (id == "a038") {
+        if (Needs(fields, 4)) Fire(GameEvents::Msg_UpdateSingleCardData, {fields[1], fields[2], fields[3]});
+        return true;
+    }
+    if (id == "a039") {
+        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCardTatolData, {fields[2]});
+        return true;
+    }
+    if (id == "a03a") {
+        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCard, {fields[1], fields[2]});
+        return true;
+    }
+    if (id == "a03b") {
+        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCardData, {fields[2]});
+        return true;
+    }
+    if (id == "a03c") return data.UpdateCardValue(fields), true;
+    if (id == "a050") {
+        if (Needs(fields, 3)) data.GetCurMapData()->UpdateStarRewards(fields[2]);
+        return true;
+    }
+    if (id == "a052") return Fire(GameEvents::Msg_AdDoneCallback, {0, 1}), true;
+    if (id == "a054") return data.UpdateFinishAchieveGroups(fields), true;
+    if (id == "a055") return data.UpdateFinishSubAchieve(fields), true;
+    if (id == "a056") return data.UpdateAchieveData(fields), true;
+    if (id == "a06b") {
+        if (n > 2) data.ResetActivityFinishedChests(fields[2]);
+        return true;
+    }
+    if (id == "a06c") {
+        if (!Needs(fields, 4)) return true;
+        data.GetActivityMyRankData(fields[2]);
+        data.GetActivityRankData(fields[3]);
+        return true;
+    }
+    if (id == "a080") {
+        if (n >= 3) data.UpdateMailData(fields[2]);
+        return true;
+    }
+    if (id == "a082") {
+        if (n >= 2) data.UpdateMailData(fields[1]);
+        return true;
+    }
+    return false;
 }

@@ -80,6 +80,9 @@ private:
     void Drain();
     void OnConnectResult(const std::vector<std::string>& fields);
     void OnLoginReply(const std::vector<std::string>& fields);
+    // The reply table: false for an id it does not list.
+    bool DispatchReply(const std::string& id, const std::vector<std::string>& fields);
+    void OnIncome(const std::vector<std::string>& fields);
     void ShowReconnectBox();
 
     std::shared_ptr<LineQueue> m_msgList;
