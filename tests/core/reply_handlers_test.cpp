@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/BusRecorder.h"
+
 #include <any>
 #include <functional>
 #include <string>
@@ -25,22 +27,7 @@ using Fields = std::vector<std::string>;
 std::string Text(const std::any& a) { return std::any_cast<std::string>(a); }
 
 // Messages with the scaled time at which each arrived.
-class TimedRecorder : public IMsgReceiver {
-public:
-    struct Entry {
-        std::string name;
-        std::vector<std::any> args;
-        double at;
-    };
-    explicit TimedRecorder(std::initializer_list<std::string> names) {
-        for (const auto& n : names) MsgDispatcher::GetInstance().Subscribe(n, this);
-    }
-    bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override {
-        entries.push_back({msgName, args, engine::Time::TimeSinceStart()});
-        return false;
-    }
-    std::vector<Entry> entries;
-};
+using TimedRecorder = testsupport::BusRecorder;
 
 class ReplyHandlersTest : public PlayerStateTest {
 protected:

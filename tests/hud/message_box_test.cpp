@@ -16,6 +16,7 @@
 #include "hud/MessageBox.h"
 #include "hud/MessageBoxHelper.h"
 #include "startup/assets/PackedContent.h"
+#include "support/ShippedContent.h"
 
 using assettest::Files;
 using assettest::PackedWorld;
@@ -25,12 +26,7 @@ using Brindle::Asset::AssetLoadMode;
 namespace {
 
 // The template as the game ships it.
-std::string ShippedTemplate() {
-    std::ifstream in(std::string(RESORT_SOURCE_DIR) + "/content/Blueprints/MessageBox.blueprint");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ShippedTemplate() { return testsupport::ShippedContent("Blueprints/MessageBox.blueprint"); }
 
 MessageBoxHelper& Helper() { return MessageBoxHelper::Instance(); }
 

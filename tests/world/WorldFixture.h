@@ -19,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "startup/net/SocketManager.h"
 #include "tasks/tutorial/TutorialManager.h"
+#include "support/BusRecorder.h"
 #include "tests/core/CoreWorld.h"
 
 namespace worldtest {
@@ -53,37 +54,7 @@ private:
     std::shared_ptr<ExcelData> data_;
 };
 
-// Every message of the names given, in order of arrival.
-class BusRecorder : public IMsgReceiver {
-public:
-    struct Entry {
-        std::string name;
-        std::vector<std::any> args;
-    };
-    explicit BusRecorder(std::initializer_list<std::string> names) {
-        for (const auto& n : names) MsgDispatcher::GetInstance().Subscribe(n, this);
-    }
-    bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override {
-        entries.push_back({msgName, args});
-        return false;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> out;
-        for (const auto& e : entries) out.push_back(e.name);
-        return out;
-    }
-    size_t Count(const std::string& name) const {
-        size_t n = 0;
-        for (const auto& e : entries) n += e.name == name;
-        return n;
-    }
-    const Entry* Last(const std::string& name) const {
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (it->name == name) return &*it;
-        return nullptr;
-    }
-    std::vector<Entry> entries;
-};
+using BusRecorder = testsupport::BusRecorder;
 
 class PlayerStateTest : public ::testing::Test {
 protected:

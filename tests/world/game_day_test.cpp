@@ -141,8 +141,9 @@ TEST_F(GameDayTest, OneDayOverTheConnection) {
         world.Seconds(0.5);
         Player().UpdateTime();
         // A beat that went out and has not been answered yet: wait until its answer is queued.
-        if (socket->m_requestHeart)
+        if (socket->m_requestHeart) {
             ASSERT_TRUE(testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 5)) << "tick " << tick;
+        }
     }
     const size_t beats = static_cast<size_t>(socket->m_heartIndex);
     world.StepUntil([&] { return !socket->m_requestHeart; }, 5);

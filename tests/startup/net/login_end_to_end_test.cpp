@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "startup/net/SocketManager.h"
+#include "support/BusRecorder.h"
 #include "support/ScriptedGameServer.h"
 #include "tests/core/SnapshotFixture.h"
 #include "world/MapData.h"
@@ -21,33 +22,13 @@
 
 namespace {
 
-struct Timeline : IMsgReceiver {
-    struct Entry {
-        std::string name;
-        std::vector<std::any> args;
-        double at;
-    };
-    std::vector<Entry> entries;
-    explicit Timeline(std::vector<std::string> names) {
-        for (auto& n : names) MsgDispatcher::GetInstance().Subscribe(n, this);
-    }
-    ~Timeline() override { MsgDispatcher::GetInstance().UnSubscribe(this); }
-    bool OnMsgHandler(const std::string& name, const std::vector<std::any>& args) override {
-        entries.push_back({name, args, engine::Time::TimeSinceStart()});
-        return false;
-    }
-    const Entry* First(const std::string& name) const {
-        for (auto& e : entries)
-            if (e.name == name) return &e;
-        return nullptr;
-    }
-    std::vector<std::string> Returns() const {
-        std::vector<std::string> out;
-        for (auto& e : entries)
-            if (e.name == GameEvents::Msg_ServerReturn) out.push_back(std::any_cast<std::string>(e.args.at(0)));
-        return out;
-    }
-};
+// The answered ids of the returns, in order.
+std::vector<std::string> Returns(const testsupport::BusRecorder& bus) {
+    std::vector<std::string> out;
+    for (auto& e : bus.entries)
+        if (e.name == GameEvents::Msg_ServerReturn) out.push_back(std::any_cast<std::string>(e.args.at(0)));
+    return out;
+}
 
 class LoginEndToEnd : public worldtest::PlayerStateTest {
 protected:
@@ -67,8 +48,8 @@ TEST_F(LoginEndToEnd, SnapshotPushesAndAnUpgradeOverTheConnection) {
     // The upgrade's push (diamonds spent) and its item reply, answering 7022 (28706).
     server.Reply("7022", {{"a00a", "28706", "0", "1", "3", "0#0#90"}, {"a023", "28706", "101", "10101", "3"}});
     for (auto& p : socket->ServerPort) p = server.Port();
-    Timeline bus({GameEvents::Msg_Login, GameEvents::Msg_ServerReturn, GameEvents::Msg_updateMapValue,
-                  GameEvents::Msg_upgradeSuccess, GameEvents::Msg_ModelUpgrade, GameEvents::Msg_Reconnect});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_ServerReturn, GameEvents::Msg_updateMapValue,
+                  GameEvents::Msg_upgradeSuccess, GameEvents::Msg_ModelUpgrade, GameEvents::Msg_Reconnect};
 
     socket->Init();
     socket->Connect();
@@ -103,7 +84,7 @@ TEST_F(LoginEndToEnd, SnapshotPushesAndAnUpgradeOverTheConnection) {
     EXPECT_NEAR(swap->at - upgradedAt, 1.4, 2 * world.FrameTime());
 
     // Every line ended with its return; the ids answered in order.
-    std::vector<std::string> returns = bus.Returns();
+    std::vector<std::string> returns = Returns(bus);
     std::vector<std::string> expected{"0001", "null", "0000", "7022", "7022"};
     EXPECT_EQ(returns, expected);
     ASSERT_TRUE(server.WaitForRequests(2, 5));

@@ -14,22 +14,13 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "startup/net/SocketManager.h"
+#include "support/BusRecorder.h"
 #include "support/World.h"
 #include "world/MapData.h"
 
 namespace {
 
-struct Recorder : IMsgReceiver {
-    std::vector<std::pair<std::string, std::vector<std::any>>> got;
-    explicit Recorder(std::vector<std::string> names) {
-        for (auto& n : names) MsgDispatcher::GetInstance().Subscribe(n, this);
-    }
-    ~Recorder() override { MsgDispatcher::GetInstance().UnSubscribe(this); }
-    bool OnMsgHandler(const std::string& name, const std::vector<std::any>& args) override {
-        got.emplace_back(name, args);
-        return false;
-    }
-};
+using Recorder = testsupport::BusRecorder;
 
 // Arguments as text, for comparing whatever their types.
 std::string Show(const std::any& a) {
@@ -86,22 +77,22 @@ TEST_F(ReplyTable, EntriesFireTheirMessagesWithTypedArguments) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.line));
-        Recorder rec({GameEvents::Msg_TaskRewardError, GameEvents::Msg_upgradeGoldIncome,
+        Recorder rec{GameEvents::Msg_TaskRewardError, GameEvents::Msg_upgradeGoldIncome,
                       GameEvents::Msg_sponsorIncomeSuccess, GameEvents::Msg_incomeOrPaySuccess,
                       GameEvents::Msg_immediaIncomeSuccess, GameEvents::Msg_UpdateSingleCardData,
                       GameEvents::Msg_UpdateCardTatolData, GameEvents::Msg_UpdateCard, GameEvents::Msg_UpdateCardData,
-                      GameEvents::Msg_AdDoneCallback, GameEvents::Msg_ServerData, GameEvents::Msg_ServerReturn});
+                     GameEvents::Msg_AdDoneCallback, GameEvents::Msg_ServerData, GameEvents::Msg_ServerReturn};
         socket->HandleMsg(c.line);
-        ASSERT_FALSE(rec.got.empty());
-        EXPECT_EQ(rec.got.back().first, GameEvents::Msg_ServerReturn);
+        ASSERT_FALSE(rec.entries.empty());
+        EXPECT_EQ(rec.entries.back().name, GameEvents::Msg_ServerReturn);
         if (!c.message) {
-            EXPECT_EQ(rec.got.size(), 1u);
+            EXPECT_EQ(rec.entries.size(), 1u);
             continue;
         }
-        ASSERT_EQ(rec.got.size(), 2u);
-        EXPECT_EQ(rec.got[0].first, c.message);
+        ASSERT_EQ(rec.entries.size(), 2u);
+        EXPECT_EQ(rec.entries[0].name, c.message);
         std::vector<std::string> args;
-        for (auto& a : rec.got[0].second) args.push_back(Show(a));
+        for (auto& a : rec.entries[0].args) args.push_back(Show(a));
         EXPECT_EQ(args, c.args);
     }
     EXPECT_EQ(engine::Prefs::GetInt("LeaveResult"), 1);
@@ -109,7 +100,7 @@ TEST_F(ReplyTable, EntriesFireTheirMessagesWithTypedArguments) {
 
 TEST_F(ReplyTable, EntriesReachThePlayerState) {
     auto& player = GlobalDataManater::Instance();
-    Recorder rec({GameEvents::Msg_updateMapValue});
+    Recorder rec{GameEvents::Msg_updateMapValue};
     socket->HandleMsg("a02a\r28714\r530000000");
     EXPECT_EQ(player.CurServerTime(), 530000000);
     socket->HandleMsg("a02a\r28714\rsoon");  // not a time: nothing changes
@@ -126,8 +117,8 @@ TEST_F(ReplyTable, EntriesReachThePlayerState) {
     EXPECT_TRUE(w.Log().Contains("Net_updateTaskList data len error!!!"));
 
     socket->HandleMsg("a023\r28706\r3\r301\r2");
-    ASSERT_EQ(rec.got.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::string>(rec.got[0].second.at(0)), "7022");
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(rec.entries[0].args.at(0)), "7022");
     socket->HandleMsg("a019\r1\r2");
     EXPECT_TRUE(w.Log().Contains("a019 data len error!!!"));
 }

@@ -21,6 +21,7 @@
 #include "startup/assets/PackedContent.h"
 #include "startup/net/SocketManager.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShippedContent.h"
 
 using assettest::PackedWorld;
 using Brindle::Asset::AssetLoadMode;
@@ -56,12 +57,7 @@ struct Bus : IMsgReceiver {
     }
 };
 
-std::string Shipped(const std::string& relative) {
-    std::ifstream in(std::string(RESORT_SOURCE_DIR) + "/content/" + relative);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ShippedContent;
 
 const char kTexts[] =
     "id,name,English,Chinese\n1,ConnectFail,Connection failed,连接失败\n2,loginErrorText,Reconnect?,重连?\n"
@@ -75,8 +71,8 @@ struct Net : ::testing::Test {
     SocketManager* socket = nullptr;
 
     void SetUp() override {
-        w.Pack({{"Blueprints/MessageBox.blueprint", Shipped("Blueprints/MessageBox.blueprint")},
-                {"Blueprints/LoadingWindow.blueprint", Shipped("Blueprints/LoadingWindow.blueprint")},
+        w.Pack({{"Blueprints/MessageBox.blueprint", ShippedContent("Blueprints/MessageBox.blueprint")},
+                {"Blueprints/LoadingWindow.blueprint", ShippedContent("Blueprints/LoadingWindow.blueprint")},
                 {"Excel/ExcelAsset/UILanguage.csv", kTexts}},
                w.Streaming());
         w.Start(AssetLoadMode::LocalAssetBundler);

@@ -30,6 +30,7 @@
 #include "startup/platform/AdManager.h"
 #include "support/HttpAssetServer.h"
 #include "support/ScriptedGameServer.h"
+#include "support/ShippedContent.h"
 #include "support/TempDir.h"
 
 using assettest::PackedWorld;
@@ -75,12 +76,7 @@ public:
     }
 };
 
-std::string Shipped(const std::string& relative) {
-    std::ifstream in(std::string(RESORT_SOURCE_DIR) + "/content/" + relative);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ShippedContent;
 
 const char kTexts[] =
     "id,name,English,Chinese\n1,ConnectFail,Connection failed,c\n2,loginErrorText,Sign-in failed,c\n"
@@ -115,8 +111,8 @@ struct Ads : ::testing::Test {
         auto bridge = std::make_unique<engine::DesktopHost>();
         host = bridge.get();
         engine::HostBridge::SetCurrent(std::move(bridge));
-        w.Pack({{"Blueprints/MessageBox.blueprint", Shipped("Blueprints/MessageBox.blueprint")},
-                {"Blueprints/LoadingWindow.blueprint", Shipped("Blueprints/LoadingWindow.blueprint")},
+        w.Pack({{"Blueprints/MessageBox.blueprint", ShippedContent("Blueprints/MessageBox.blueprint")},
+                {"Blueprints/LoadingWindow.blueprint", ShippedContent("Blueprints/LoadingWindow.blueprint")},
                 {"Excel/ExcelAsset/UILanguage.csv", kTexts},
                 {"Excel/ExcelAsset/Scene.csv", "id,name\n1,MapName1\n2,MapName2\n"},
                 {"Excel/ExcelAsset/Launguage.csv", "id,name,English,Chinese\n1,MapName1,Sunny Bay,c\n"},
