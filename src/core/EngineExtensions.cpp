@@ -12,47 +12,27 @@ std::chrono::sys_days DayOf(EngineExtensions::DateTime t) { return std::chrono::
 
 }  // namespace
 
-engine::Vector3 EngineExtensions::SetX(engine::Transform& t, float x) {
-    engine::Vector3 p = t.Position();
-    p.x = x;
-    t.SetPosition(p);
+namespace {
+
+// One axis of the world or local position replaced; the new position returned.
+engine::Vector3 SetAxis(engine::Transform& t, float engine::Vector3::*axis, float value, bool local) {
+    engine::Vector3 p = local ? t.LocalPosition() : t.Position();
+    p.*axis = value;
+    if (local)
+        t.SetLocalPosition(p);
+    else
+        t.SetPosition(p);
     return p;
 }
 
-engine::Vector3 EngineExtensions::SetY(engine::Transform& t, float y) {
-    engine::Vector3 p = t.Position();
-    p.y = y;
-    t.SetPosition(p);
-    return p;
-}
+}  // namespace
 
-engine::Vector3 EngineExtensions::SetZ(engine::Transform& t, float z) {
-    engine::Vector3 p = t.Position();
-    p.z = z;
-    t.SetPosition(p);
-    return p;
-}
-
-engine::Vector3 EngineExtensions::SetLocalX(engine::Transform& t, float x) {
-    engine::Vector3 p = t.LocalPosition();
-    p.x = x;
-    t.SetLocalPosition(p);
-    return p;
-}
-
-engine::Vector3 EngineExtensions::SetLocalY(engine::Transform& t, float y) {
-    engine::Vector3 p = t.LocalPosition();
-    p.y = y;
-    t.SetLocalPosition(p);
-    return p;
-}
-
-engine::Vector3 EngineExtensions::SetLocalZ(engine::Transform& t, float z) {
-    engine::Vector3 p = t.LocalPosition();
-    p.z = z;
-    t.SetLocalPosition(p);
-    return p;
-}
+engine::Vector3 EngineExtensions::SetX(engine::Transform& t, float x) { return SetAxis(t, &engine::Vector3::x, x, false); }
+engine::Vector3 EngineExtensions::SetY(engine::Transform& t, float y) { return SetAxis(t, &engine::Vector3::y, y, false); }
+engine::Vector3 EngineExtensions::SetZ(engine::Transform& t, float z) { return SetAxis(t, &engine::Vector3::z, z, false); }
+engine::Vector3 EngineExtensions::SetLocalX(engine::Transform& t, float x) { return SetAxis(t, &engine::Vector3::x, x, true); }
+engine::Vector3 EngineExtensions::SetLocalY(engine::Transform& t, float y) { return SetAxis(t, &engine::Vector3::y, y, true); }
+engine::Vector3 EngineExtensions::SetLocalZ(engine::Transform& t, float z) { return SetAxis(t, &engine::Vector3::z, z, true); }
 
 engine::Vector3 EngineExtensions::SetPosition(engine::Transform& t, float x, float y, float z) {
     return SetPosition(t, engine::Vector3{x, y, z});
