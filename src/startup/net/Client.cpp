@@ -152,6 +152,13 @@ void Client::BeginConnect(const std::string& host, int port) {
 void Client::Send(const std::vector<std::string>& args) {
     auto link = link_;
     if (!link || !link->connection || !link->connection->IsConnected()) return;
+    // Nothing escapes a field: a CR or LF inside one would forge fields or whole requests.
+    for (const auto& a : args)
+        if (a.find_first_of("\r\n") != std::string::npos) {
+            LogSocket("request " + (args.empty() ? std::string() : args[0]) +
+                      " not sent: a field holds a line break");
+            return;
+        }
     if (!link->connection->Send(BuildLine(args))) {
         LogSocket("connect fail:send failed");
         Close();

@@ -102,6 +102,14 @@ TEST(Client, TalksToTheServerAndReportsConnectAndLoss) {
     EXPECT_EQ(server.Received()[0], (std::vector<std::string>{"7000", " "}));
     EXPECT_EQ(Client::BuildLine({"7000", "abc"}), "7000\rabc\r\n");
 
+    // A field with a line break would forge a request: refused, and the next one goes on.
+    client.Send({"7000", "a\r\n9998"});
+    client.Send({"7000", "b\rc"});
+    client.Send({"9998", "1"});
+    ASSERT_TRUE(server.WaitForRequests(2, 5));
+    EXPECT_EQ(server.Received().size(), 2u);
+    EXPECT_EQ(server.Received()[1], (std::vector<std::string>{"9998", "1"}));
+
     server.SendSplit("a003\r5\r\r\n", {5, 8});  // inside a field and between CR and LF
     ASSERT_TRUE(testsupport::PollUntil([&] { return got.Has("a003\r5"); }, 5));
     server.CloseClient();
