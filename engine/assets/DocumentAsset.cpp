@@ -136,11 +136,25 @@ struct DocumentPreparer {
         return parentPath.empty() ? name : parentPath + "/" + name;
     }
 
+    // No template nests objects this deep; deeper trees are refused before they cost stack
+    // and memory (every object keeps its path).
+    static constexpr int kMaxDepth = 256;
+    int depth_ = 0;
+
     void Object(const json& j, int parent, const std::string& parentPath) {
         if (!j.is_object()) {
             Problem(parentPath, "", "", "a child must be an object");
             return;
         }
+        if (depth_ >= kMaxDepth) {
+            Problem(parentPath, "", "children", "objects nested deeper than " + std::to_string(kMaxDepth));
+            return;
+        }
+        ++depth_;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
         if (j.contains("template")) {
             Instance(j, parent, parentPath);
             return;

@@ -22,3 +22,31 @@ TEST(HostileInput, TableCountsBeyondThePayloadAreDamage) {
     std::string rows("\x01\x00\x00\x00\x01\x00\x00\x00T\x01\x00\x00\x00\x02\x00\x00\x00id\xff\xff\xff\x7f", 23);
     EXPECT_EQ(engine::AssetCodec::Decode("t", engine::AssetType::Table, rows, error), nullptr);
 }
+
+#include "engine/core/SceneObject.h"
+#include "support/World.h"
+
+TEST(HostileInput, ObjectsNestedTooDeepAreCutWithAProblem) {
+    testsupport::World world;
+    auto nested = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "{\"name\":\"n" + std::to_string(i) + "\",\"children\":[";
+            close += "]}";
+        }
+        return "{\"kind\":\"template\",\"root\":" + open + "{\"name\":\"leaf\"}" + close + "}";
+    };
+    auto fine = engine::DocumentAsset::Parse("fine", nested(100));
+    ASSERT_NE(fine, nullptr);
+    EXPECT_TRUE(fine->Validate().empty());
+    auto deep = engine::DocumentAsset::Parse("deep", nested(20000));
+    ASSERT_NE(deep, nullptr);
+    auto problems = deep->Validate();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].reason.find("nested deeper than 256"), std::string::npos);
+    engine::SceneObject* root = deep->Instantiate();
+    ASSERT_NE(root, nullptr);
+    int depth = 0;
+    for (engine::SceneObject* o = root; !o->Children().empty(); o = o->Children().front().get()) ++depth;
+    EXPECT_EQ(depth, 255);
+}
