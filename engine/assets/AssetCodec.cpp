@@ -203,8 +203,21 @@ bool DecodeTables(std::string_view payload, std::vector<Table>& tables, std::str
 
 }  // namespace
 
+namespace {
+// Field values are values, lists of them and lists of lists at most; deeper nesting is
+// refused before it costs stack.
+constexpr int kMaxFieldDepth = 16;
+bool ToFieldValueAt(const json& j, FieldValue& out, std::string& error, int depth);
+}  // namespace
+
 bool AssetCodec::ToFieldValue(const json& j, FieldValue& out, std::string& error) {
+    return ToFieldValueAt(j, out, error, 0);
+}
+
+namespace {
+bool ToFieldValueAt(const json& j, FieldValue& out, std::string& error, int depth) {
     out = FieldValue{};
+    if (depth > kMaxFieldDepth) return Fail(error, "lists nested deeper than " + std::to_string(kMaxFieldDepth));
     switch (j.type()) {
         case json::value_t::null: out.kind = FieldValue::Kind::Null; return true;
         case json::value_t::boolean:
@@ -239,7 +252,7 @@ bool AssetCodec::ToFieldValue(const json& j, FieldValue& out, std::string& error
             out.kind = FieldValue::Kind::List;
             out.items.resize(j.size());
             for (size_t i = 0; i < j.size(); ++i)
-                if (!ToFieldValue(j[i], out.items[i], error)) {
+                if (!ToFieldValueAt(j[i], out.items[i], error, depth + 1)) {
                     error = "item " + std::to_string(i) + ": " + error;
                     return false;
                 }
@@ -261,6 +274,7 @@ bool AssetCodec::ToFieldValue(const json& j, FieldValue& out, std::string& error
         default: return Fail(error, "this JSON value cannot be read");
     }
 }
+}  // namespace
 
 bool AssetCodec::ParseJson(std::string_view text, json& out, std::string& error, int* lineOut) {
     try {

@@ -50,3 +50,13 @@ TEST(HostileInput, ObjectsNestedTooDeepAreCutWithAProblem) {
     for (engine::SceneObject* o = root; !o->Children().empty(); o = o->Children().front().get()) ++depth;
     EXPECT_EQ(depth, 255);
 }
+
+TEST(HostileInput, FieldValuesNestedTooDeepAreRefused) {
+    std::string text = std::string(100000, '[') + std::string(100000, ']');
+    nlohmann::json j = nlohmann::json::parse(text);
+    engine::FieldValue v;
+    std::string error;
+    EXPECT_FALSE(engine::AssetCodec::ToFieldValue(j, v, error));
+    EXPECT_NE(error.find("nested deeper than 16"), std::string::npos);
+    EXPECT_TRUE(engine::AssetCodec::ToFieldValue(nlohmann::json::parse("[[1,2],[3]]"), v, error)) << error;
+}
