@@ -10,6 +10,7 @@
 #include "core/GlobalDataManater.h"
 #include "core/LocalizationManager.h"
 #include "core/MsgDispatcher.h"
+#include "core/ReplyFields.h"
 #include "core/ServerJson.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -83,10 +84,11 @@ void RedactTokens(Json& value) {
 // may hold anything, so only its size is written.
 std::string LoggedReply(const std::string& reply) {
     if (reply.empty() || reply == "0") return reply;
-    Json json = Json::parse(reply, nullptr, false);
-    if (json.is_discarded()) return "(not JSON, " + std::to_string(reply.size()) + " bytes)";
-    RedactTokens(json);
-    return Dump(json);
+    // Bounded in depth and size, since redacting and writing walk the value recursively.
+    std::optional<Json> json = ReplyFields::Parse(reply);
+    if (!json) return "(not JSON, " + std::to_string(reply.size()) + " bytes)";
+    RedactTokens(*json);
+    return Dump(*json);
 }
 
 // host ":" port, as the server connection reads it.
@@ -234,7 +236,7 @@ void AdManager::LoginCallback(const std::string& responseData) {
         if (SocketManager* socket = SocketManager::instance.Get()) socket->Disconnect();
         return;
     }
-    Json json = Json::parse(responseData, nullptr, false);
+    Json json = ReplyFields::Parse(responseData).value_or(Json());
     const Json* result = ServerJson::Member(json, "result");
     const Json* data = result ? ServerJson::Member(*result, "data") : nullptr;
     if (!data || !data->is_object()) {

@@ -278,12 +278,13 @@ TEST_F(Ads, FailedSignInRepliesShowTheTipAndChangeNothing) {
         {SignInReply("127.0.0.1:9000", ""), false},
         {SignInReply("127.0.0.1:9000", "tok\\r7022\\r1"), false},  // would cut the login line
         {R"({"result":{"data":{"url":"127.0.0.1:9000"}}})", false},
+        {std::string(50000, '[') + std::string(50000, ']'), false},  // nested beyond what is read
     };
     ads->curAcount = "acct-1";
     ads->LoginType = "0";
     engine::Prefs::SetString("GUID", "0123456789abcdef0123456789abcdef");
     for (auto& c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 80));
         bus.got.clear();
         socket->m_showReconnect = false;
         MessageBoxHelper::Instance().Hide();
