@@ -1,0 +1,311 @@
+#include "engine/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshData.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPath = 512;
+constexpr int kMaxCorners = 4;
+
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+}  // namespace
+
+NavAgentState::NavAgentState() { corridor.init(kMaxPath); }
+
+NavWorld& NavWorld::Get() {
+    static NavWorld world;
+    return world;
+}
+
+void NavWorld::SetMesh(NavMeshData* mesh, const NavSurface* owner) {
+    mesh_ = mesh;
+    owner_ = mesh ? owner : nullptr;
+    ++generation_;
+    if (mesh) warnedNoMesh_ = false;
+}
+
+void NavWorld::Add(NavAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void NavWorld::Remove(NavAgent& agent) {
+    std::erase(agents_, &agent);
+    std::erase(requests_, &agent);
+    agent.state_->queued = false;
+}
+
+void NavWorld::WarnNoMesh() {
+    if (warnedNoMesh_) return;
+    warnedNoMesh_ = true;
+    Log::Warning("navigation: the scene has no navigation mesh; agents get no paths");
+}
+
+bool NavWorld::Place(NavAgent& agent, Vector3 at) {
+    NavAgentState& s = *agent.state_;
+    const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
+    float p[3] = {at.x, at.y, at.z};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(mesh_->query->findNearestPoly(p, mesh_->extents, &filter, &ref, nearest)) || !ref) {
+        s.generation = 0;
+        return false;
+    }
+    s.corridor.reset(ref, nearest);
+    s.generation = generation_;
+    s.warnedOffMesh = false;
+    return true;
+}
+
+bool NavWorld::Sync(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    Transform& t = agent.transform();
+    if (t.Rotation() != s.writtenRotation) {
+        s.yaw = t.EulerAngles().y;
+        s.writtenRotation = t.Rotation();
+    }
+    Vector3 at = t.Position();
+    if (s.generation == generation_ && at == s.written) return true;
+    // Placed anew: the old path's polygons are not where the agent now stands.
+    bool replan = s.hasPath || s.pending;
+    s.hasPath = false;
+    s.velocity = {};
+    if (!Place(agent, at - Vector3{0, agent.baseOffset, 0})) {
+        s.written = at;
+        return false;
+    }
+    Write(agent);
+    if (replan && s.hasDestination) Request(agent);
+    return true;
+}
+
+void NavWorld::Write(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    Transform& t = agent.transform();
+    Vector3 p = V(s.corridor.getPos());
+    t.SetPosition({p.x, p.y + agent.baseOffset, p.z});
+    s.written = t.Position();
+}
+
+void NavWorld::Request(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    s.pending = true;
+    if (!s.queued) {
+        s.queued = true;
+        requests_.push_back(&agent);
+    }
+}
+
+bool NavWorld::SetDestination(NavAgent& agent, Vector3 point) {
+    if (!agent.IsActiveAndEnabled()) {
+        Log::Warning("navigation: the agent of '" + agent.name() + "' is not active; it takes no destination");
+        return false;
+    }
+    if (!mesh_) {
+        WarnNoMesh();
+        return false;
+    }
+    NavAgentState& s = *agent.state_;
+    if (!Sync(agent)) {
+        if (!s.warnedOffMesh) {
+            s.warnedOffMesh = true;
+            Log::Warning("navigation: the agent of '" + agent.name() + "' is not on the navigation mesh");
+        }
+        return false;
+    }
+    const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
+    float p[3] = {point.x, point.y, point.z};
+    float nearest[3];
+    dtPolyRef end = 0;
+    if (dtStatusFailed(mesh_->query->findNearestPoly(p, mesh_->extents, &filter, &end, nearest)) || !end) return false;
+    if (!mesh_->Connected(agent.areaMask, s.corridor.getFirstPoly(), end)) return false;
+    s.destination = V(nearest);
+    s.hasDestination = true;
+    s.partialEnd = {std::numeric_limits<float>::infinity(), 0, 0};
+    Request(agent);
+    return true;
+}
+
+void NavWorld::ComputePath(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    s.pending = false;
+    if (s.generation != generation_) {
+        s.hasPath = false;
+        s.status = NavMeshPathStatus::PathInvalid;
+        return;
+    }
+    const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
+    float target[3] = {s.destination.x, s.destination.y, s.destination.z};
+    float nearest[3];
+    dtPolyRef end = 0;
+    mesh_->query->findNearestPoly(target, mesh_->extents, &filter, &end, nearest);
+    path_.resize(kMaxPath);
+    int count = 0;
+    dtPolyRef start = s.corridor.getFirstPoly();
+    dtStatus st = end ? mesh_->query->findPath(start, end, s.corridor.getPos(), nearest, &filter, path_.data(),
+                                               &count, kMaxPath)
+                      : DT_FAILURE;
+    if (dtStatusFailed(st) || count == 0) {
+        s.hasPath = false;
+        s.status = NavMeshPathStatus::PathInvalid;
+        return;
+    }
+    bool partial = path_[static_cast<size_t>(count - 1)] != end;
+    if (partial) mesh_->query->closestPointOnPoly(path_[static_cast<size_t>(count - 1)], target, nearest, nullptr);
+    s.corridor.setCorridor(nearest, path_.data(), count);
+    s.hasPath = true;
+    s.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+}
+
+void NavWorld::Step(float dt, int pathsPerFrame) {
+    if (!mesh_) return;
+    int budget = std::max(1, pathsPerFrame);
+    while (budget > 0 && !requests_.empty()) {
+        NavAgent* agent = requests_.front();
+        requests_.pop_front();
+        agent->state_->queued = false;
+        if (!agent->state_->pending) continue;  // warped or reset since it asked
+        ComputePath(*agent);
+        --budget;
+    }
+    for (size_t i = 0; i < agents_.size(); ++i) Move(*agents_[i], dt);
+}
+
+void NavWorld::Move(NavAgent& agent, float dt) {
+    NavAgentState& s = *agent.state_;
+    if (!Sync(agent) || dt <= 0) return;
+    if (!s.hasPath) {
+        s.velocity = {};
+        return;
+    }
+    const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
+    float cv[kMaxCorners * 3];
+    unsigned char cf[kMaxCorners];
+    dtPolyRef cp[kMaxCorners];
+    int n = s.corridor.findCorners(cv, cf, cp, kMaxCorners, mesh_->query.get(), &filter);
+    Vector3 pos = V(s.corridor.getPos());
+    bool endSeen = n > 0 && (cf[n - 1] & DT_STRAIGHTPATH_END);
+    float toEnd = std::numeric_limits<float>::infinity();
+    if (endSeen) {
+        toEnd = Vector3::Distance(pos, V(cv));
+        for (int i = 1; i < n; ++i) toEnd += Vector3::Distance(V(cv + 3 * (i - 1)), V(cv + 3 * i));
+    }
+    float stop = std::max(0.0f, agent.stoppingDistance);
+    if (n == 0 || toEnd <= stop) {
+        s.velocity = {};
+        // Corners this close to the end are dropped; the last step lands on the end itself.
+        if (n == 0 && stop <= 0 && !(pos == V(s.corridor.getTarget()))) {
+            s.corridor.movePosition(s.corridor.getTarget(), mesh_->query.get(), &filter);
+            Write(agent);
+        }
+        // A partial path was all the search could hold: go on from where it ended.
+        if (s.status == NavMeshPathStatus::PathPartial && !s.pending && !(pos == s.partialEnd)) {
+            s.partialEnd = pos;
+            Request(agent);
+        }
+        return;
+    }
+    if (n > 1) s.corridor.optimizePathVisibility(cv + 3 * (n > 1 ? 1 : 0), 30 * agent.radius, mesh_->query.get(), &filter);
+
+    Vector3 next = V(cv);
+    Vector3 dir = (next - pos).Normalized();
+    float accel = agent.acceleration;
+    float wanted = agent.isStopped ? 0.0f : std::max(0.0f, agent.speed);
+    if (endSeen && accel > 0) wanted = std::min(wanted, std::sqrt(2 * accel * (toEnd - stop)));
+    Vector3 change = dir * wanted - s.velocity;
+    float maxChange = accel > 0 ? accel * dt : std::numeric_limits<float>::infinity();
+    float c = change.Magnitude();
+    if (c > maxChange) change = change * (maxChange / c);
+    s.velocity += change;
+    Vector3 step = s.velocity * dt;
+    float len = step.Magnitude();
+    Vector3 to = pos + step;
+    bool arrived = false;
+    if (n == 1 && endSeen && len >= toEnd - stop) {
+        // The last leg: stop on the end rather than step past it.
+        if (len >= toEnd) to = next;
+        arrived = true;
+    }
+    float target[3] = {to.x, to.y, to.z};
+    s.corridor.movePosition(target, mesh_->query.get(), &filter);
+    if (arrived) s.velocity = {};
+
+    float vx = step.x, vz = step.z;
+    if (vx * vx + vz * vz > 1e-10f) {
+        float turn = WrapDegrees(std::atan2(vx, vz) * kRad2Deg - s.yaw);
+        float most = std::max(0.0f, agent.angularSpeed) * dt;
+        s.yaw = WrapDegrees(s.yaw + std::clamp(turn, -most, most));
+        Transform& t = agent.transform();
+        t.SetRotation(Quaternion::Euler(0, s.yaw, 0));
+        s.writtenRotation = t.Rotation();
+    }
+    Write(agent);
+}
+
+bool NavWorld::Warp(NavAgent& agent, Vector3 point) {
+    if (!mesh_) {
+        WarnNoMesh();
+        return false;
+    }
+    NavAgentState& s = *agent.state_;
+    const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
+    float p[3] = {point.x, point.y, point.z};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(mesh_->query->findNearestPoly(p, mesh_->extents, &filter, &ref, nearest)) || !ref) return false;
+    ResetPath(agent);
+    s.corridor.reset(ref, nearest);
+    // A disabled agent is only carried along; it is placed again when enabled.
+    s.generation = agent.IsActiveAndEnabled() ? generation_ : 0;
+    Write(agent);
+    return true;
+}
+
+void NavWorld::ResetPath(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    s.hasPath = false;
+    s.pending = false;
+    s.velocity = {};
+    if (s.generation == generation_) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+}
+
+float NavWorld::RemainingDistance(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    Vector3 pos = s.generation == generation_ ? V(s.corridor.getPos()) : agent.transform().Position();
+    if (s.pending) return Vector3::Distance(pos, s.destination);
+    if (!s.hasPath || !mesh_) return 0;
+    auto c = Corners(agent);
+    float sum = 0;
+    for (size_t i = 1; i < c.size(); ++i) sum += Vector3::Distance(c[i - 1], c[i]);
+    return sum;
+}
+
+std::vector<Vector3> NavWorld::Corners(NavAgent& agent) {
+    NavAgentState& s = *agent.state_;
+    std::vector<Vector3> out;
+    if (!s.hasPath || !mesh_ || s.generation != generation_) return out;
+    out.push_back(V(s.corridor.getPos()));
+    std::vector<float> cv(kMaxPath * 3);
+    std::vector<unsigned char> cf(kMaxPath);
+    std::vector<dtPolyRef> cp(kMaxPath);
+    int n = s.corridor.findCorners(cv.data(), cf.data(), cp.data(), kMaxPath, mesh_->query.get(),
+                                   &mesh_->Filter(agent.areaMask));
+    for (int i = 0; i < n; ++i) out.push_back(V(&cv[static_cast<size_t>(i) * 3]));
+    return out;
+}
+
+}  // namespace engine
