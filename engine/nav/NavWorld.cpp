@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPath = 512;
-constexpr int kMaxCorners = 4;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -66,6 +65,7 @@ bool NavWorld::Place(NavAgent& agent, Vector3 at) {
         return false;
     }
     s.corridor.reset(ref, nearest);
+    s.cornerCount = -1;
     s.generation = generation_;
     s.warnedOffMesh = false;
     return true;
@@ -167,6 +167,7 @@ void NavWorld::ComputePath(NavAgent& agent) {
     bool partial = path_[static_cast<size_t>(count - 1)] != end;
     if (partial) mesh_->query->closestPointOnPoly(path_[static_cast<size_t>(count - 1)], target, nearest, nullptr);
     s.corridor.setCorridor(nearest, path_.data(), count);
+    s.cornerCount = -1;
     s.hasPath = true;
     s.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
@@ -185,6 +186,26 @@ void NavWorld::Step(float dt, int pathsPerFrame) {
     for (size_t i = 0; i < agents_.size(); ++i) Move(*agents_[i], dt);
 }
 
+void NavWorld::MoveTo(NavAgentState& s, Vector3 to, const dtQueryFilter& filter) {
+    float p[3] = {to.x, to.y, to.z};
+    s.corridor.movePosition(p, mesh_->query.get(), &filter);
+}
+
+void NavWorld::FindCorners(NavAgent& agent, const dtQueryFilter& filter) {
+    NavAgentState& s = *agent.state_;
+    constexpr int k = NavAgentState::kCorners;
+    unsigned char flags[k];
+    dtPolyRef polys[k];
+    if (s.cornerCount > 1)  // the corridor may have a shorter way to the corner after next
+        s.corridor.optimizePathVisibility(s.corners + 3, 30 * std::max(agent.radius, 0.1f), mesh_->query.get(),
+                                          &filter);
+    int n = s.corridor.findCorners(s.corners, flags, polys, k, mesh_->query.get(), &filter);
+    s.cornerCount = n;
+    s.endInCorners = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END);
+    s.beyondFirst = 0;
+    for (int i = 1; i < n; ++i) s.beyondFirst += Vector3::Distance(V(s.corners + 3 * (i - 1)), V(s.corners + 3 * i));
+}
+
 void NavWorld::Move(NavAgent& agent, float dt) {
     NavAgentState& s = *agent.state_;
     if (!Sync(agent) || dt <= 0) return;
@@ -193,17 +214,16 @@ void NavWorld::Move(NavAgent& agent, float dt) {
         return;
     }
     const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
-    float cv[kMaxCorners * 3];
-    unsigned char cf[kMaxCorners];
-    dtPolyRef cp[kMaxCorners];
-    int n = s.corridor.findCorners(cv, cf, cp, kMaxCorners, mesh_->query.get(), &filter);
     Vector3 pos = V(s.corridor.getPos());
-    bool endSeen = n > 0 && (cf[n - 1] & DT_STRAIGHTPATH_END);
-    float toEnd = std::numeric_limits<float>::infinity();
-    if (endSeen) {
-        toEnd = Vector3::Distance(pos, V(cv));
-        for (int i = 1; i < n; ++i) toEnd += Vector3::Distance(V(cv + 3 * (i - 1)), V(cv + 3 * i));
+    if (s.cornerCount > 0) {
+        float dx = s.corners[0] - pos.x, dz = s.corners[2] - pos.z;
+        if (dx * dx + dz * dz < 0.01f * 0.01f) s.cornerCount = -1;  // at the turn
     }
+    if (s.cornerCount < 0) FindCorners(agent, filter);
+    int n = s.cornerCount;
+    Vector3 next = n > 0 ? V(s.corners) : pos;
+    float toNext = Vector3::Distance(pos, next);
+    float toEnd = s.endInCorners ? toNext + s.beyondFirst : std::numeric_limits<float>::infinity();
     float stop = std::max(0.0f, agent.stoppingDistance);
     if (n == 0 || toEnd <= stop) {
         s.velocity = {};
@@ -219,13 +239,11 @@ void NavWorld::Move(NavAgent& agent, float dt) {
         }
         return;
     }
-    if (n > 1) s.corridor.optimizePathVisibility(cv + 3 * (n > 1 ? 1 : 0), 30 * agent.radius, mesh_->query.get(), &filter);
 
-    Vector3 next = V(cv);
     Vector3 dir = (next - pos).Normalized();
     float accel = agent.acceleration;
     float wanted = agent.isStopped ? 0.0f : std::max(0.0f, agent.speed);
-    if (endSeen && accel > 0) wanted = std::min(wanted, std::sqrt(2 * accel * (toEnd - stop)));
+    if (s.endInCorners && accel > 0) wanted = std::min(wanted, std::sqrt(2 * accel * (toEnd - stop)));
     Vector3 change = dir * wanted - s.velocity;
     float maxChange = accel > 0 ? accel * dt : std::numeric_limits<float>::infinity();
     float c = change.Magnitude();
@@ -233,15 +251,24 @@ void NavWorld::Move(NavAgent& agent, float dt) {
     s.velocity += change;
     Vector3 step = s.velocity * dt;
     float len = step.Magnitude();
-    Vector3 to = pos + step;
+    bool last = n == 1 && s.endInCorners;
     bool arrived = false;
-    if (n == 1 && endSeen && len >= toEnd - stop) {
+    if (last && len >= toEnd - stop) {
         // The last leg: stop on the end rather than step past it.
-        if (len >= toEnd) to = next;
+        Vector3 to = len >= toEnd ? next : pos + step;
+        MoveTo(s, to, filter);
         arrived = true;
+    } else if (!last && n > 1 && len >= toNext) {
+        // Round the turn within the frame: to the corner, then on toward the one after.
+        MoveTo(s, next, filter);
+        Vector3 after = V(s.corners + 3);
+        Vector3 to = next + (after - next).Normalized() * std::min(len - toNext, Vector3::Distance(next, after));
+        MoveTo(s, to, filter);
+        s.cornerCount = -1;
+    } else {
+        Vector3 to = pos + step;
+        MoveTo(s, to, filter);
     }
-    float target[3] = {to.x, to.y, to.z};
-    s.corridor.movePosition(target, mesh_->query.get(), &filter);
     if (arrived) s.velocity = {};
 
     float vx = step.x, vz = step.z;
@@ -269,6 +296,7 @@ bool NavWorld::Warp(NavAgent& agent, Vector3 point) {
     if (dtStatusFailed(mesh_->query->findNearestPoly(p, mesh_->extents, &filter, &ref, nearest)) || !ref) return false;
     ResetPath(agent);
     s.corridor.reset(ref, nearest);
+    s.cornerCount = -1;
     // A disabled agent is only carried along; it is placed again when enabled.
     s.generation = agent.IsActiveAndEnabled() ? generation_ : 0;
     Write(agent);
@@ -280,6 +308,7 @@ void NavWorld::ResetPath(NavAgent& agent) {
     s.hasPath = false;
     s.pending = false;
     s.velocity = {};
+    s.cornerCount = -1;
     if (s.generation == generation_) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
 }
 

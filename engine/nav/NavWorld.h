@@ -31,6 +31,13 @@ struct NavAgentState {
     Vector3 written;  // the object's position and rotation as the agent last set them
     Quaternion writtenRotation;
     float yaw = 0;
+    // The next turns of the path. Walking straight at the first keeps it in sight, so they are
+    // found again only at a turn or when the path changes (count -1).
+    static constexpr int kCorners = 4;
+    int cornerCount = -1;
+    float corners[kCorners * 3] = {};
+    bool endInCorners = false;
+    float beyondFirst = 0;  // path length from the first corner on, when the end is among them
 };
 
 class NavWorld {
@@ -60,6 +67,8 @@ private:
     void Request(NavAgent& agent);
     void ComputePath(NavAgent& agent);
     void Move(NavAgent& agent, float dt);
+    void FindCorners(NavAgent& agent, const dtQueryFilter& filter);
+    void MoveTo(NavAgentState& s, Vector3 to, const dtQueryFilter& filter);
     void Write(NavAgent& agent);
     void WarnNoMesh();
 
