@@ -83,7 +83,7 @@ bool NavWorld::Sync(NavAgent& agent) {
     // Placed anew: the old path's polygons are not where the agent now stands.
     bool replan = s.hasPath || s.pending;
     s.hasPath = false;
-    s.velocity = {};
+    s.velocity = s.desired = Vector3{};
     if (!Place(agent, at - Vector3{0, agent.baseOffset, 0})) {
         s.written = at;
         return false;
@@ -210,7 +210,7 @@ void NavWorld::Move(NavAgent& agent, float dt) {
     NavAgentState& s = *agent.state_;
     if (!Sync(agent) || dt <= 0) return;
     if (!s.hasPath) {
-        s.velocity = {};
+        s.velocity = s.desired = Vector3{};
         return;
     }
     const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
@@ -226,7 +226,7 @@ void NavWorld::Move(NavAgent& agent, float dt) {
     float toEnd = s.endInCorners ? toNext + s.beyondFirst : std::numeric_limits<float>::infinity();
     float stop = std::max(0.0f, agent.stoppingDistance);
     if (n == 0 || toEnd <= stop) {
-        s.velocity = {};
+        s.velocity = s.desired = Vector3{};
         // Corners this close to the end are dropped; the last step lands on the end itself.
         if (n == 0 && stop <= 0 && !(pos == V(s.corridor.getTarget()))) {
             s.corridor.movePosition(s.corridor.getTarget(), mesh_->query.get(), &filter);
@@ -244,7 +244,11 @@ void NavWorld::Move(NavAgent& agent, float dt) {
     float accel = agent.acceleration;
     float wanted = agent.isStopped ? 0.0f : std::max(0.0f, agent.speed);
     if (s.endInCorners && accel > 0) wanted = std::min(wanted, std::sqrt(2 * accel * (toEnd - stop)));
-    Vector3 change = dir * wanted - s.velocity;
+    Vector3 desired = dir * wanted;
+    if (agent.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance && wanted > 0)
+        desired = Avoid(agent, desired);
+    s.desired = desired;
+    Vector3 change = desired - s.velocity;
     float maxChange = accel > 0 ? accel * dt : std::numeric_limits<float>::infinity();
     float c = change.Magnitude();
     if (c > maxChange) change = change * (maxChange / c);
@@ -269,7 +273,7 @@ void NavWorld::Move(NavAgent& agent, float dt) {
         Vector3 to = pos + step;
         MoveTo(s, to, filter);
     }
-    if (arrived) s.velocity = {};
+    if (arrived) s.velocity = s.desired = Vector3{};
 
     float vx = step.x, vz = step.z;
     if (vx * vx + vz * vz > 1e-10f) {
@@ -281,6 +285,64 @@ void NavWorld::Move(NavAgent& agent, float dt) {
         s.writtenRotation = t.Rotation();
     }
     Write(agent);
+}
+
+Vector3 NavWorld::Avoid(NavAgent& agent, Vector3 wanted) {
+    constexpr int kNeighbours = 6;
+    if (!avoidance_) {
+        avoidance_.reset(dtAllocObstacleAvoidanceQuery());
+        if (!avoidance_ || !avoidance_->init(kNeighbours, 0)) {
+            avoidance_.reset();
+            return wanted;
+        }
+    }
+    NavAgentState& s = *agent.state_;
+    Vector3 pos = V(s.corridor.getPos());
+    float range = 12 * std::max(agent.radius, 0.1f);
+    // The nearest agents within range, nearest first (ties in the order agents were enabled).
+    std::pair<float, NavAgent*> near[kNeighbours];
+    int count = 0;
+    for (NavAgent* other : agents_) {
+        if (other == &agent || other->state_->generation != generation_) continue;
+        Vector3 p = V(other->state_->corridor.getPos());
+        if (std::fabs(p.y - pos.y) > std::max(agent.height, other->height)) continue;
+        float d2 = (p.x - pos.x) * (p.x - pos.x) + (p.z - pos.z) * (p.z - pos.z);
+        if (d2 > range * range) continue;
+        int at = count;
+        while (at > 0 && near[at - 1].first > d2) --at;
+        if (at >= kNeighbours) continue;
+        for (int i = std::min(count, kNeighbours - 1); i > at; --i) near[i] = near[i - 1];
+        near[at] = {d2, other};
+        count = std::min(count + 1, kNeighbours);
+    }
+    if (count == 0) return wanted;
+    avoidance_->reset();
+    for (int i = 0; i < count; ++i) {
+        const NavAgentState& o = *near[i].second->state_;
+        float vel[3] = {o.velocity.x, o.velocity.y, o.velocity.z};
+        float des[3] = {o.desired.x, o.desired.y, o.desired.z};
+        avoidance_->addCircle(o.corridor.getPos(), near[i].second->radius, vel, des);
+    }
+    // More samples, and finer, for the better qualities.
+    static const unsigned char kSampling[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    int quality = std::clamp(static_cast<int>(agent.obstacleAvoidanceType) - 1, 0, 3);
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.5f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = kSampling[quality][0];
+    params.adaptiveRings = kSampling[quality][1];
+    params.adaptiveDepth = kSampling[quality][2];
+    float p[3] = {pos.x, pos.y, pos.z};
+    float vel[3] = {s.velocity.x, s.velocity.y, s.velocity.z};
+    float des[3] = {wanted.x, wanted.y, wanted.z};
+    float out[3];
+    avoidance_->sampleVelocityAdaptive(p, agent.radius, std::max(0.0f, agent.speed), vel, des, out, &params);
+    return V(out);
 }
 
 bool NavWorld::Warp(NavAgent& agent, Vector3 point) {
@@ -307,7 +369,7 @@ void NavWorld::ResetPath(NavAgent& agent) {
     NavAgentState& s = *agent.state_;
     s.hasPath = false;
     s.pending = false;
-    s.velocity = {};
+    s.velocity = s.desired = Vector3{};
     s.cornerCount = -1;
     if (s.generation == generation_) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
 }

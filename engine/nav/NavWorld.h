@@ -2,9 +2,11 @@
 // Internal to engine/nav: the mesh that serves the agents, the enabled agents in the order they
 // were enabled, and the path requests in the order they were made. The surface that built the
 // mesh runs a frame of it: a slice of path requests, then every agent's move.
+#include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +30,7 @@ struct NavAgentState {
     Vector3 destination;
     Vector3 partialEnd;  // where the last partial path ended, so a re-plan that gets no further stops
     Vector3 velocity;
+    Vector3 desired;  // the velocity it wanted, for the agents that avoid it
     Vector3 written;  // the object's position and rotation as the agent last set them
     Quaternion writtenRotation;
     float yaw = 0;
@@ -71,6 +74,13 @@ private:
     void MoveTo(NavAgentState& s, Vector3 to, const dtQueryFilter& filter);
     void Write(NavAgent& agent);
     void WarnNoMesh();
+    // The wanted velocity turned aside from the agents near it.
+    Vector3 Avoid(NavAgent& agent, Vector3 wanted);
+
+    struct AvoidanceDeleter {
+        void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
+    };
+    std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance_;
 
     NavMeshData* mesh_ = nullptr;
     const NavSurface* owner_ = nullptr;

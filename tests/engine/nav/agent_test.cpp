@@ -274,3 +274,33 @@ TEST(NavAgent, TwoRunsAreIdenticalToTheBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two agents walking head-on along one line: the closest they come.
+float ClosestPass(ObstacleAvoidanceType avoidance) {
+    testsupport::World w;
+    Floor();
+    NavAgent& a = Agent("a", {-8, 0, 0});
+    NavAgent& b = Agent("b", {8, 0, 0});
+    a.obstacleAvoidanceType = b.obstacleAvoidanceType = avoidance;
+    w.Step();
+    EXPECT_TRUE(a.SetDestination({8, 0, 0}));
+    EXPECT_TRUE(b.SetDestination({-8, 0, 0}));
+    float closest = 100;
+    for (int f = 0; f < 600; ++f) {
+        w.Step();
+        closest = std::min(closest, Flat(a.transform().Position(), b.transform().Position()));
+    }
+    EXPECT_LE(Flat(a.transform().Position(), {8, 0, 0}), 0.01f);
+    EXPECT_LE(Flat(b.transform().Position(), {-8, 0, 0}), 0.01f);
+    return closest;
+}
+
+TEST(NavAgent, AvoidsOtherAgentsOnlyWhenAskedTo) {
+    EXPECT_LT(ClosestPass(ObstacleAvoidanceType::NoObstacleAvoidance), 0.1f);
+    EXPECT_GT(ClosestPass(ObstacleAvoidanceType::LowQualityObstacleAvoidance), 0.6f);
+    EXPECT_GT(ClosestPass(ObstacleAvoidanceType::HighQualityObstacleAvoidance), 0.6f);
+}
+
+}  // namespace
