@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentPacker.h"
 #include "engine/assets/DocumentAsset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavArea.h"
 #include "engine/nav/NavSurface.h"
+#include "support/TempDir.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -100,6 +102,27 @@ TEST(NavDocuments, BadFieldsAreProblemsTheCheckFinds) {
         ASSERT_NE(doc, nullptr);
         EXPECT_FALSE(doc->Validate().empty());
     }
+}
+
+TEST(NavDocuments, ThePackerTakesGoodSettingsAndStopsAtBadOnes) {
+    testsupport::World w;
+    testsupport::TempDir content;
+    auto pack = [&] {
+        auto out = w.Dir().Path() / "out";
+        return ContentPacker::Pack({content.Str(), out.string(), (out / "builtin.bundle").string(), "Android"});
+    };
+    content.Write("Blueprints/Level.blueprint", kLevel);
+    auto report = pack();
+    EXPECT_TRUE(report.ok) << report.error;
+
+    content.Write("Blueprints/Level.blueprint", R"({"kind": "template", "root": {"name": "Level", "children": [
+        {"name": "Car", "components": [{"type": "NavAgent", "fields": {"stoppingDistance": "near"}}]}]}})");
+    report = pack();
+    EXPECT_FALSE(report.ok);
+    EXPECT_NE(report.error.find("Blueprints/Level.blueprint: object 'Level/Car', component 'NavAgent', field "
+                                "'stoppingDistance'"),
+              std::string::npos)
+        << report.error;
 }
 
 }  // namespace
