@@ -63,10 +63,12 @@ void BM_BuildMapMesh(benchmark::State& state) {
     engine::Log::SetStderr(false);
     engine::Engine eng;
     engine::NavSurface& surface = Map();
+    // Voxel size in millimetres: the default, and a coarser one.
+    surface.voxelSize = static_cast<float>(state.range(0)) / 1000;
     for (auto _ : state) benchmark::DoNotOptimize(surface.BuildNavMesh());
     state.counters["polygons"] = surface.PolygonCount();
 }
-BENCHMARK(BM_BuildMapMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildMapMesh)->Arg(125)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Walkers {
     engine::Engine eng;
