@@ -12,6 +12,12 @@ namespace engine {
 
 class TrailRenderer : public Renderer {
 public:
+    TrailRenderer() = default;
+    // A copy has the settings and none of the points: it starts its own trail where it is.
+    TrailRenderer(const TrailRenderer& o)
+        : Renderer(o), time(o.time), minVertexDistance(o.minVertexDistance), emitting(o.emitting),
+          startWidth(o.startWidth), endWidth(o.endWidth), startColor(o.startColor), endColor(o.endColor) {}
+
     float time = 5;  // how long a point lives, in seconds
     float minVertexDistance = 0.1f;
     bool emitting = true;

@@ -89,6 +89,9 @@ TEST_F(RenderersTest, TrailFollowsTheObjectAgesOnScaledTimeAndClears) {
         world.Step(1);
     }
     EXPECT_EQ(trail.positionCount(), 3);
+    SceneObject& copy = SceneObject::Instantiate(o);
+    EXPECT_EQ(copy.GetComponent<TrailRenderer>()->positionCount(), 0);
+    EXPECT_FLOAT_EQ(copy.GetComponent<TrailRenderer>()->time, 0.25f);
     trail.Clear();
     EXPECT_EQ(trail.positionCount(), 0);
     o.transform().SetPosition({50, 0, 0});
