@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -25,28 +26,51 @@ int CharacterController::Move(Vector3 motion) {
     float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
     float halfHeight = std::max(height * std::fabs(scale.y) * 0.5f, r);
     Vector3 half{r, halfHeight, r};
-    // Along the ground first, then up or down, so walking on the ground is not stopped by it.
-    Vector3 legs[2] = {{motion.x, 0, motion.z}, {0, motion.y, 0}};
-    for (int i = 0; i < 2; ++i) {
-        Vector3 step = legs[i];
+    auto sweep = [&](Vector3 step) -> std::optional<RaycastHit> {
         float length = step.Magnitude();
-        if (length <= 0) continue;
         Vector3 dir = step / length;
-        Vector3 from = t.TransformPoint(center);
-        float reach = Sweep::Reach(half, dir);
-        auto hit = Sweep::FirstHit(Ray(from, dir), length + reach, gameObject());
-        if (!hit) {
-            t.SetPosition(t.Position() + step);
-            continue;
+        return Sweep::FirstHit(Ray(t.TransformPoint(center), dir), length + Sweep::Reach(half, dir), gameObject());
+    };
+    auto surface = [&](const RaycastHit& hit) {
+        if (hit.normal.y >= kGroundNormal) return static_cast<int>(Below);
+        if (hit.normal.y <= -kGroundNormal) return static_cast<int>(Above);
+        return static_cast<int>(Sides);
+    };
+
+    // Along the ground first, then up or down, so walking on the ground is not stopped by it.
+    Vector3 beforeWalk = t.Position();
+    Vector3 walk{motion.x, 0, motion.z};
+    if (float length = walk.Magnitude(); length > 0) {
+        Vector3 dir = walk / length;
+        if (auto hit = sweep(walk)) {
+            t.SetPosition(t.Position() + dir * std::clamp(hit->distance - Sweep::Reach(half, dir), 0.0f, length));
+            flags |= surface(*hit);
+        } else {
+            t.SetPosition(t.Position() + walk);
         }
-        float travel = std::clamp(hit->distance - reach, 0.0f, length);
-        t.SetPosition(t.Position() + dir * travel);
-        if (hit->normal.y >= kGroundNormal)
-            flags |= Below;
-        else if (hit->normal.y <= -kGroundNormal)
-            flags |= Above;
-        else
-            flags |= Sides;
+    }
+    if (motion.y != 0) {
+        Vector3 fall{0, motion.y, 0};
+        float length = std::fabs(motion.y);
+        Vector3 dir = fall / length;
+        float reach = Sweep::Reach(half, dir);
+        auto hit = sweep(fall);
+        if (hit && motion.y < 0 && hit->distance < reach) {
+            // The walk went onto something higher than the ground it stood on: a step up to
+            // stepOffset is climbed, anything higher stops the walk.
+            float lift = reach - hit->distance;
+            if (lift > stepOffset + 1e-4f) {
+                t.SetPosition(beforeWalk);
+                flags |= Sides;
+                hit = sweep(fall);
+            }
+        }
+        if (hit) {
+            t.SetPosition(t.Position() + dir * std::min(hit->distance - reach, length));
+            flags |= surface(*hit);
+        } else {
+            t.SetPosition(t.Position() + fall);
+        }
     }
     flags_ = flags;
     grounded_ = (flags & Below) != 0;

@@ -1,8 +1,9 @@
 #pragma once
 // A walking capsule moved by code: Move goes by a given displacement and stops at colliders
 // on the way (its own object's colliders and triggers aside), first along the ground, then up
-// or down; SimpleMove walks at a speed over the scaled frame time with gravity pulling it
-// down while it is not on the ground.
+// or down. Going down after a walk, it climbs onto what it walked over up to stepOffset high;
+// anything higher stops the walk. SimpleMove walks at a speed over the scaled frame time with
+// gravity pulling it down while it is not on the ground.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -121,4 +121,33 @@ TEST_F(BodiesTest, CharacterStopsAtAWall) {
     EXPECT_NEAR(walker.transform().Position().x, 2.5f - cc.radius, 1e-4f);
 }
 
+TEST_F(BodiesTest, CharacterClimbsLowStepsAndIsStoppedByHigherOnes) {
+    struct Case {
+        float stepHeight;
+        bool climbs;
+    } cases[] = {{0.2f, true}, {0.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepHeight);
+        auto& step = SceneObject::Create("step").AddComponent<BoxCollider>();
+        step.size = {2, c.stepHeight, 4};
+        step.transform().SetPosition({2, c.stepHeight / 2, 0});  // from x = 1 to 3
+        SceneObject& walker = SceneObject::Create("walker");
+        auto& cc = walker.AddComponent<CharacterController>();
+        walker.transform().SetPosition({0, 1, 0});
+        int flags = cc.Move({1.5f, -0.1f, 0});  // the capsule's axis over the step
+        if (c.climbs) {
+            EXPECT_EQ(flags, CharacterController::Below);
+            EXPECT_NEAR(walker.transform().Position().y, 1 + c.stepHeight, 1e-4f);
+            EXPECT_NEAR(walker.transform().Position().x, 1.5f, 1e-4f);
+        } else {
+            EXPECT_TRUE(flags & CharacterController::Sides);
+            EXPECT_TRUE(flags & CharacterController::Below);
+            EXPECT_NEAR(walker.transform().Position().x, 0, 1e-4f);
+            EXPECT_NEAR(walker.transform().Position().y, 1, 1e-4f);
+        }
+        SceneObject::DestroyImmediate(&step.gameObject());
+        SceneObject::DestroyImmediate(&walker);
+    }
+}
+
 }  // namespace
