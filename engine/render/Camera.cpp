@@ -67,6 +67,17 @@ int Add(bool before, Camera::RenderCallback cb) {
 
 }  // namespace
 
+Camera::Camera(const Camera& o)
+    : Component(o),
+      orthographic(o.orthographic),
+      orthographicSize(o.orthographicSize),
+      fieldOfView(o.fieldOfView),
+      nearClipPlane(o.nearClipPlane),
+      farClipPlane(o.farClipPlane),
+      cullingMask(o.cullingMask),
+      depth(o.depth),
+      targetTexture(o.targetTexture) {}
+
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -15,13 +15,15 @@
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
-class CommandBuffer;
-}
 
-namespace engine {
+class CommandBuffer;
 
 class Camera : public Component {
 public:
+    Camera() = default;
+    // A copy has the settings and target texture, and none of the attached command buffers.
+    Camera(const Camera& o);
+
     bool orthographic = false;
     float orthographicSize = 5;  // half the view height, in world units
     float fieldOfView = 60;      // vertical, in degrees

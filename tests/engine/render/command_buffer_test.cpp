@@ -88,6 +88,11 @@ TEST_F(CommandBufferTest, RecordedDrawsReachTheTextureWhenTheCameraRenders) {
     world.Step(1);
     EXPECT_TRUE(texture->Draws().empty());
 
+    // A copy of the camera draws nothing of the original's buffers.
+    SceneObject& copy = SceneObject::Instantiate(camera->gameObject());
+    EXPECT_EQ(copy.GetComponent<Camera>()->commandBufferCount(), 0);
+    EXPECT_EQ(copy.GetComponent<Camera>()->depth, camera->depth);
+
     camera->RemoveCommandBuffer(CameraEvent::AfterEverything, cb);
     EXPECT_EQ(camera->commandBufferCount(), 0);
 }
