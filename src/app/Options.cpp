@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -9,6 +10,28 @@ bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+constexpr int kMaxScreenSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 1 && out <= kMaxScreenSide;
+}
+
+// "1080x1920": two whole numbers of pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseSide(std::string_view(text).substr(0, x), w) || !ParseSide(std::string_view(text).substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace
@@ -46,6 +69,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = static_cast<int>(n);
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
+                error = "option --screen needs WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
+                        ", not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--log") {
@@ -65,6 +95,7 @@ std::string OptionsUsage() {
            "  --headless      virtual clock, no window (the only mode)\n"
            "  --seconds N     stop after N seconds of game frames\n"
            "  --fps N         virtual frame rate (default 32)\n"
+           "  --screen WxH    screen size in pixels (default 1080x1920)\n"
            "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
            "  --assets DIR    streaming-assets folder with the packed content\n"
            "  --log FILE      append the log to FILE as well as to stderr\n"

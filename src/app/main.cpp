@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
+    engine::Screen::SetSize(options->screenWidth, options->screenHeight);
     engine::Engine eng(settings);
     const std::string builtin = engine::BuiltinResources::DefaultFile();
     if (!engine::BuiltinResources::Open(builtin)) {

@@ -38,3 +38,24 @@ TEST(Options, BadLinesNameTheProblem) {
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
+
+TEST(Options, ScreenSize) {
+    std::string error;
+    auto d = ParseOptions({}, error);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->screenWidth, 1080);
+    EXPECT_EQ(d->screenHeight, 1920);
+    auto o = ParseOptions({"--screen", "1080x2340"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenWidth, 1080);
+    EXPECT_EQ(o->screenHeight, 2340);
+    for (const char* bad : {"1080", "1080x", "x1920", "0x1920", "1080x-5", "1080X1920", "+1080x1920", "10.5x20",
+                            "1080x1920x3", "99999x10", " 1080x1920"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseOptions({"--screen", bad}, error));
+        EXPECT_NE(error.find("--screen"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(ParseOptions({"--screen"}, error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos);
+}
