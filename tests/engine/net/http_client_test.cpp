@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "support/HttpAssetServer.h"
 #include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TempDir.h"
 
@@ -88,8 +89,7 @@ TEST_F(HttpClientTest, HeadGivesStatusAndHeadersWithoutBody) {
 }
 
 TEST_F(HttpClientTest, FailuresAreToldApart) {
-    ScriptedGameServer closed;
-    closed.StopListening();
+    testsupport::RefusingPort closed;
     server.NotFound("/Android/a.txt");
     server.Stall("/Android/slow.txt", 2);
     dir.Write("site/Android/slow.txt", "late");

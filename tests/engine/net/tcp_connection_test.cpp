@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/TcpConnection.h"
 #include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 
 using engine::TcpConnection;
@@ -110,9 +111,9 @@ TEST_F(TcpConnectionTest, WritesArriveInCallOrder) {
 }
 
 TEST_F(TcpConnectionTest, RefusedConnectReportsFailureOnlyThroughConnectResult) {
-    server.StopListening();  // its port now has nothing listening
+    testsupport::RefusingPort closed;
     auto connection = TcpConnection::Create();
-    ASSERT_TRUE(Connect(connection, server.Port(), events));
+    ASSERT_TRUE(Connect(connection, closed.Port(), events));
     ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
     EXPECT_FALSE(*events->connectOk);
     EXPECT_FALSE(events->connectError.empty());
@@ -198,7 +199,7 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
     engine::LogCapture log;  // the sends after each close log a line apiece
     engine::Log::SetStderr(false);
     ScriptedGameServer server;
-    const std::string stream(32 * 1024, 'x');
+    const std::string stream(128 * 1024, 'x');
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE(run);
         auto events = std::make_shared<Events>();
@@ -227,7 +228,7 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
         ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
         ASSERT_TRUE(*events->connectOk);
         ASSERT_TRUE(server.WaitForClient(3));
-        for (int i = 0; i < 4; ++i) server.SendRaw(stream);
+        server.SendRaw(stream);  // in one go: the client may leave at any point of it
         for (int i = 0; i < 50; ++i) {
             connection->Send("7010\r" + std::to_string(i) + "\r\n");
             if (i == run % 50 && run % 3 == 0) {
