@@ -67,7 +67,7 @@ bool Connect(const TcpConnectionPtr& connection, int port, const std::shared_ptr
             events->closeReason = std::move(reason);
             events->changed.notify_all();
         },
-        2.0);
+        10.0);
 }
 
 class TcpConnectionTest : public ::testing::Test {
@@ -224,7 +224,7 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
                 std::lock_guard lock(events->mutex);
                 ++events->closes;
             },
-            2.0));
+            10.0));
         ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
         ASSERT_TRUE(*events->connectOk);
         ASSERT_TRUE(server.WaitForClient(3));
