@@ -35,7 +35,8 @@ public:
     void Push(const Fields& fields);
     void SendRaw(std::string bytes);
     // The bytes as separate writes cut at these offsets, with a short pause between, so
-    // that a client reads them in separate chunks.
+    // that a client most likely reads them in separate chunks (a late reader may not: a test
+    // that needs separate reads sends each piece once the one before has arrived).
     void SendSplit(std::string bytes, std::vector<size_t> cutPoints);
 
     // These take effect before they return. CloseClient waits for a client like the sends.
