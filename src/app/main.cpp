@@ -29,7 +29,7 @@ bool HasPackedContent(const std::string& dir) {
     return std::filesystem::is_regular_file(manifest, ec) && access(manifest.c_str(), R_OK) == 0;
 }
 
-// Set by the signal handler, read by the frame loop: the only thing a handler may safely do.
+// Written by the signal handler (setting a flag is all it may safely do), read each frame.
 volatile std::sig_atomic_t gQuitSignal = 0;
 
 extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
@@ -122,15 +122,16 @@ int main(int argc, char** argv) {
     CatchQuitSignals();
     eng.AddHook(engine::FramePhase::FrameStart, [&eng] { CheckQuitSignal(eng); });
     const double frame = 1.0 / options->fps;
-    const std::string rate = std::to_string(options->fps);
+    // Without a length and without --headless the frames follow the real clock; otherwise
+    // the virtual clock runs as fast as the frames do.
+    const bool paced = options->seconds < 0 && !options->headless;
+    engine::Log::Info("resort: started, " + std::to_string(options->fps) + " frames a second " +
+                      (paced ? "paced by the real clock" : "on the virtual clock, as fast as they run"));
     if (options->seconds >= 0) {
-        engine::Log::Info("resort: started, " + rate + " frames a second on the virtual clock, as fast as they run");
         eng.RunFor(options->seconds, frame);
     } else if (options->headless) {
-        engine::Log::Info("resort: started, " + rate + " frames a second on the virtual clock, as fast as they run");
         while (!eng.QuitRequested()) eng.Step(frame);
     } else {
-        engine::Log::Info("resort: started, " + rate + " frames a second paced by the real clock");
         RunPaced(eng, options->fps);
     }
     eng.Quit();
