@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <asio.hpp>
-#include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,11 +20,11 @@ namespace testsupport {
 namespace {
 
 using Socket = asio::ip::tcp::socket;
+using SocketPtr = std::shared_ptr<Socket>;
 
 // How long a send or close waits for a client to be accepted: generous, as a loaded machine
 // may take a while to run the accept.
 constexpr double kClientWaitSeconds = 10;
-using SocketPtr = std::shared_ptr<Socket>;
 
 std::chrono::steady_clock::duration Seconds(double s) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
