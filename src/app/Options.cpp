@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -38,6 +39,7 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::string secondsText;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -61,6 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seconds = n;
+            secondsText = v;
         } else if (a == "--fps") {
             double n;
             if (!value(v)) return std::nullopt;
@@ -87,14 +90,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    // The run counts its frames in a long: a time with more frames than that counts with room
+    // to spare (1e18, billions of years) is refused, whichever of --seconds and --fps came first.
+    constexpr double kMostFrames = 1e18;
+    static_assert(kMostFrames < static_cast<double>(std::numeric_limits<long>::max()) / 2);
+    if (o.seconds >= 0 && o.seconds * o.fps > kMostFrames) {
+        error = "option --seconds needs a number of seconds >= 0, not '" + secondsText + "'";
+        return std::nullopt;
+    }
     return o;
 }
 
 std::string OptionsUsage() {
     return "usage: resort [options]\n"
-           "  --headless      virtual clock, no window (the only mode)\n"
-           "  --seconds N     stop after N seconds of game frames\n"
-           "  --fps N         virtual frame rate (default 32)\n"
+           "  --headless      frames on the virtual clock, as fast as they run (nothing is drawn either way)\n"
+           "  --seconds N     run N seconds of frames on the virtual clock, as fast as they run, then stop\n"
+           "  --fps N         frames a second (default 32); paced by the real clock unless --headless or --seconds\n"
            "  --screen WxH    screen size in pixels (default 1080x1920)\n"
            "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
            "  --assets DIR    streaming-assets folder with the packed content\n"

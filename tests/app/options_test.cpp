@@ -15,6 +15,10 @@ TEST(Options, GoodLines) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fps, 32);
     EXPECT_LT(d->seconds, 0);
+    // The longest run that still counts its frames: 1e18 of them.
+    auto longest = ParseOptions({"--fps", "1000", "--seconds", "1e15"}, error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_EQ(longest->seconds, 1e15);
 }
 
 TEST(Options, BadLinesNameTheProblem) {
@@ -26,12 +30,21 @@ TEST(Options, BadLinesNameTheProblem) {
         {{"--seconds"}, "--seconds"},
         {{"--seconds", "abc"}, "abc"},
         {{"--seconds", "-1"}, "-1"},
+        {{"--seconds", "inf"}, "'inf'"},
+        {{"--seconds", "nan"}, "'nan'"},
+        {{"--seconds", "1e400"}, "'1e400'"},
+        // Finite, but too many frames to count, whichever option comes first.
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds >= 0, not '1e300'"},
+        {{"--seconds", "1e16", "--fps", "1000"}, "--seconds needs a number of seconds >= 0, not '1e16'"},
+        {{"--fps", "1000", "--seconds", "1.1e15"}, "--seconds needs a number of seconds >= 0, not '1.1e15'"},
         {{"--fps", "0"}, "--fps"},
         {{"--fps", "2.5"}, "2.5"},
         {{"--data"}, "--data"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.args[0]);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
         std::string error;
         EXPECT_FALSE(ParseOptions(c.args, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
