@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "hud/MessageBoxHelper.h"
 #include "startup/LoadingHubWindow.h"
@@ -51,12 +52,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
     }
     out.push_back(std::move(cur));
     return out;
-}
-
-std::string ToLowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // The received-line log without the account fields of the login reply.
@@ -362,13 +357,13 @@ void SocketManager::HandleMsg(const std::string& msg) {
     if (answered == "7009")
         if (AdManager* ads = AdManager::instance.Get()) ads->ShareRewardDone();
 
-    if ((m_sendMsgType && ToLowerAscii(*m_sendMsgType) == ToLowerAscii(answered)) || head == "error" ||
+    if ((m_sendMsgType && engine::AsciiLower(*m_sendMsgType) == engine::AsciiLower(answered)) || head == "error" ||
         head == "a000" || head == "0" || head == "a002") {
         m_sendMsgType.reset();
         LoadingHubWindow::Instance().Hide();
     }
 
-    std::string id = ToLowerAscii(head);
+    std::string id = engine::AsciiLower(head);
     if (id == SocketMessage::Net_error) {
         Disconnect();
     } else if (id == SocketMessage::Net_connect) {
