@@ -171,7 +171,8 @@ void SocketManager::SendMsg(std::vector<std::string> datas) {
     // Analytics of diamond spends; a failure here never stops the request.
     try {
         AdManager* ads = AdManager::instance.Get();
-        auto at = [&](size_t i) { return i < datas.size() ? datas[i] : std::string(); };
+        // A field the request lacks fails the read, and so reports nothing.
+        auto at = [&](size_t i) -> const std::string& { return datas.at(i); };
         std::string event;
         if (id == "7051" && at(1) == "0") {
             event = "gemBuildComplete";
@@ -467,13 +468,15 @@ bool SocketManager::DispatchReply(const std::string& id, const std::vector<std::
             LogUtil_dvk::LogSocket("Net_updateTaskList data len error!!!");
             return true;
         }
-        auto list = ReplyFields::Parse(fields.back());
-        if (!list || !list->is_array()) {
-            LogUtil_dvk::LogSocket("Net_updateTaskList: the task list is not a JSON list");
-            return true;
-        }
-        data.GetCurMapData()->FinishTasks = *list;
-        if (TTaskManager* tasks = TTaskManager::Instance()) tasks->UpdateTaskList(*list);
+        // A payload that is not a list reads as none: no finished tasks.
+        auto parsed = ReplyFields::Parse(fields.back());
+        nlohmann::ordered_json list;
+        if (parsed && parsed->is_array())
+            list = std::move(*parsed);
+        else
+            LogUtil_dvk::LogSocket("Net_updateTaskList: the task list is not a JSON list, read as none");
+        data.GetCurMapData()->FinishTasks = list;
+        if (TTaskManager* tasks = TTaskManager::Instance()) tasks->UpdateTaskList(list);
         return true;
     }
     if (id == "a028" || id == "a06a") return data.UpdateOfflineCash(fields), true;

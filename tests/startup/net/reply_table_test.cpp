@@ -111,8 +111,14 @@ TEST_F(ReplyTable, EntriesReachThePlayerState) {
 
     socket->HandleMsg("a027\r28710\r[1,2,3]");
     EXPECT_EQ(player.GetCurMapData()->FinishTasks, nlohmann::ordered_json::parse("[1,2,3]"));
-    socket->HandleMsg("a027\r28710\r{}");  // not a list: the tasks stay
-    EXPECT_EQ(player.GetCurMapData()->FinishTasks.size(), 3u);
+    for (const char* line : {"a027\r28710\r{}", "a069\r28710\r[1,2", "a027\r28710\r[]\r7"}) {
+        SCOPED_TRACE(line);
+        // Not a list: the finished tasks read as none.
+        player.GetCurMapData()->FinishTasks = nlohmann::ordered_json::parse("[1,2,3]");
+        socket->HandleMsg(line);
+        EXPECT_TRUE(player.GetCurMapData()->FinishTasks.is_null());
+    }
+    EXPECT_EQ(w.Log().Count("the task list is not a JSON list, read as none"), 3u);
     socket->HandleMsg("a027\r28710");
     EXPECT_TRUE(w.Log().Contains("Net_updateTaskList data len error!!!"));
 
