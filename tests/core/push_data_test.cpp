@@ -254,7 +254,9 @@ TEST_F(PushDataTest, PairsMissingFromTheCountAreLoggedEachUpToABound) {
         Reload();
         Player().UpdateRequestData(c.fields);
         EXPECT_EQ(world.Log().Count("parse 0xA00A data error"), c.errors);
-        if (c.rest) EXPECT_EQ(world.Log().Count(c.rest), 1u);
+        if (c.rest) {
+            EXPECT_EQ(world.Log().Count(c.rest), 1u);
+        }
         EXPECT_EQ(Player().DiamondNum(), c.diamonds);
     }
     Reload();
