@@ -1,0 +1,3 @@
+#include "startup/UpdateManager.h"
+
+void UpdateManager::StartDownload() {}
