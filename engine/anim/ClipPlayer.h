@@ -17,6 +17,11 @@ public:
     std::string clip;  // the default clip, played by Play() and, when it is set, on enabling
     bool playAutomatically = true;
 
+    ClipPlayer() = default;
+    // A copy starts with nothing playing.
+    ClipPlayer(const ClipPlayer& o)
+        : Component(o), clips(o.clips), clip(o.clip), playAutomatically(o.playAutomatically) {}
+
     // The default clip; false (and a log line) when there is none.
     bool Play();
     // Starts the clip from its beginning; false (and a log line) for a clip it does not have.

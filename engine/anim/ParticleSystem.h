@@ -30,6 +30,20 @@ public:
     float startLifetime = 5;
     int maxParticles = 1000;
 
+    ParticleSystem() = default;
+    // A copy starts stopped and empty, as a new system does.
+    ParticleSystem(const ParticleSystem& o)
+        : Component(o),
+          duration(o.duration),
+          looping(o.looping),
+          startDelay(o.startDelay),
+          simulationSpeed(o.simulationSpeed),
+          playOnAwake(o.playOnAwake),
+          scale(o.scale),
+          emissionRate(o.emissionRate),
+          startLifetime(o.startLifetime),
+          maxParticles(o.maxParticles) {}
+
     // withChildren: the systems on the active objects below this one as well.
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);

@@ -26,6 +26,16 @@ public:
     bool playOnAwake = true;
     float timeScale = 1;
 
+    SkeletonAnimation() = default;
+    // A copy starts with empty tracks (and plays its starting animation when it wakes): the
+    // original's entries and callbacks stay the original's.
+    SkeletonAnimation(const SkeletonAnimation& o)
+        : Component(o),
+          animations(o.animations),
+          animationName(o.animationName),
+          playOnAwake(o.playOnAwake),
+          timeScale(o.timeScale) {}
+
     // Replaces what the track plays, from its start; nullptr (and a log line) for an animation
     // it does not have or a track outside 0 to kMaxTracks - 1.
     std::shared_ptr<SkeletonTrackEntry> SetAnimation(int track, std::string_view animation, bool loop);

@@ -30,6 +30,22 @@ public:
     float spatialBlend = 0;  // 0: heard the same everywhere, 1: placed in the world
     float maxDistance = 500;
 
+    AudioSource() = default;
+    // A copy has the same clip and settings and is not playing.
+    AudioSource(const AudioSource& o)
+        : Component(o),
+          clipName(o.clipName),
+          loop(o.loop),
+          volume(o.volume),
+          mute(o.mute),
+          pitch(o.pitch),
+          playOnAwake(o.playOnAwake),
+          ignoreListenerVolume(o.ignoreListenerVolume),
+          spatialBlend(o.spatialBlend),
+          maxDistance(o.maxDistance),
+          clip_(o.clip_),
+          resolvedName_(o.resolvedName_) {}
+
     // Setting another clip stops the source.
     void SetClip(std::shared_ptr<AudioClip> clip);
     std::shared_ptr<AudioClip> clip();

@@ -245,6 +245,21 @@ TEST_F(AnimatorTest, EventsFireAsTheNormalisedTimePassesThem) {
                                                 "WaveEnd@" + std::to_string(start + 56)}));
 }
 
+TEST_F(AnimatorTest, ACopyStartsInTheDefaultStates) {
+    animator->speed = 1.5f;
+    animator->Play("walk", 0, 0.5f);
+    int calls = 0;
+    animator->onEvent = [&](const std::string&) { ++calls; };
+    auto* copy = engine::SceneObject::Instantiate(*guest).GetComponent<Animator>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->controller(), animator->controller());
+    EXPECT_FLOAT_EQ(copy->speed, 1.5f);
+    EXPECT_EQ(copy->GetCurrentAnimatorStateInfo(0).name, "idle");
+    copy->Play("walk", 0, 0.4f);
+    w.Step(4);
+    EXPECT_EQ(calls, 1) << "the original's handler hears the original only";
+}
+
 TEST_F(AnimatorTest, AnAnimatorWithoutControllerLogsAndAnswersEmpty) {
     auto& bare = engine::SceneObject::Create("Bare").AddComponent<Animator>();
     bare.Play("idle");

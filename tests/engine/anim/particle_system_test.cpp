@@ -129,6 +129,19 @@ TEST_F(ParticleSystemTest, StopAndPauseWithChildren) {
     EXPECT_TRUE(root.isPlaying()) << "showing it plays it again";
 }
 
+TEST_F(ParticleSystemTest, ACopyStartsAfreshWithTheSameSettings) {
+    auto& p = Make("Spark", 1, false);
+    p.startDelay = 0.25f;
+    w.Step(16);
+    ASSERT_EQ(p.particleCount(), 3);
+    auto& copy = *engine::SceneObject::Instantiate(p.gameObject()).GetComponent<ParticleSystem>();
+    EXPECT_FLOAT_EQ(copy.startDelay, 0.25f);
+    EXPECT_EQ(copy.emissionRate, 8);
+    EXPECT_EQ(copy.particleCount(), 0);
+    EXPECT_TRUE(copy.isPlaying());
+    EXPECT_FLOAT_EQ(copy.time(), 0);
+}
+
 TEST_F(ParticleSystemTest, CountsStayWithinTheMaximum) {
     auto& p = Make("Rain", 1, true);
     p.emissionRate = 100000;

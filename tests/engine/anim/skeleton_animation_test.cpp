@@ -108,6 +108,19 @@ TEST_F(SkeletonAnimationTest, UnknownAnimationsAndTracksAreRefusedWithALogLine) 
     EXPECT_EQ(letter->GetCurrent(99), nullptr);
 }
 
+TEST_F(SkeletonAnimationTest, ACopyHasTracksOfItsOwn) {
+    w.Step(16);
+    auto& copy = engine::SceneObject::Instantiate(letter->gameObject());
+    auto* other = copy.GetComponent<SkeletonAnimation>();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->GetCurrent(0));
+    EXPECT_NE(other->GetCurrent(0), letter->GetCurrent(0));
+    EXPECT_EQ(other->GetCurrent(0)->trackTime, 0) << "the copy starts its starting animation afresh";
+    w.Step(16);
+    EXPECT_EQ(letter->GetCurrent(0)->trackTime, 1.0) << "the original advances once a frame, not once per copy";
+    EXPECT_EQ(other->GetCurrent(0)->trackTime, 0.5);
+}
+
 TEST(ClipPlayer, PlaysClipsByNameForTheirLength) {
     testsupport::World w;
     auto& obj = engine::SceneObject::Create("Monster");
