@@ -42,7 +42,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     for (auto& p : controller_->Parameters()) {
         Value v;
         v.number = p.number;
-        v.integer = static_cast<int>(p.number);
+        v.integer = p.integer;
         v.flag = p.flag;
         values_.push_back(v);
     }
@@ -172,7 +172,7 @@ int Animator::layerCount() { return Ready() ? static_cast<int>(layers_.size()) :
 
 int Animator::GetLayerIndex(std::string_view layerName) { return Ready() ? controller_->FindLayer(layerName) : -1; }
 
-int Animator::Parameter(std::string_view name, AnimatorController::ParameterType type, const char* what) {
+int Animator::Parameter(std::string_view name, AnimatorController::ParameterType type, const char* what, bool reading) {
     if (!Ready()) {
         WarnOnce("no controller", std::string(what) + " ignored: it has no controller");
         return -1;
@@ -185,8 +185,7 @@ int Animator::Parameter(std::string_view name, AnimatorController::ParameterType
     }
     auto has = controller_->Parameters()[p].type;
     // A trigger reads as a bool that is set until a transition uses it up.
-    bool fits = has == type || (type == Controller::ParameterType::Bool && has == Controller::ParameterType::Trigger &&
-                                std::string_view(what).substr(0, 3) == "Get");
+    bool fits = has == type || (reading && type == Controller::ParameterType::Bool && has == Controller::ParameterType::Trigger);
     if (!fits) {
         WarnOnce("type " + std::string(name),
                  std::string(what) + " ignored: the parameter '" + std::string(name) + "' is of another type");
@@ -211,7 +210,7 @@ void Animator::SetBool(std::string_view name, bool value) {
 }
 
 bool Animator::GetBool(std::string_view name) {
-    int p = Parameter(name, Controller::ParameterType::Bool, "GetBool");
+    int p = Parameter(name, Controller::ParameterType::Bool, "GetBool", true);
     return p >= 0 && values_[p].flag;
 }
 
@@ -221,7 +220,7 @@ void Animator::SetInteger(std::string_view name, int value) {
 }
 
 int Animator::GetInteger(std::string_view name) {
-    int p = Parameter(name, Controller::ParameterType::Int, "GetInteger");
+    int p = Parameter(name, Controller::ParameterType::Int, "GetInteger", true);
     return p >= 0 ? values_[p].integer : 0;
 }
 
@@ -231,7 +230,7 @@ void Animator::SetFloat(std::string_view name, float value) {
 }
 
 float Animator::GetFloat(std::string_view name) {
-    int p = Parameter(name, Controller::ParameterType::Float, "GetFloat");
+    int p = Parameter(name, Controller::ParameterType::Float, "GetFloat", true);
     return p >= 0 ? values_[p].number : 0.0f;
 }
 

@@ -91,7 +91,8 @@ private:
 
     bool Ready();
     int ResolveLayer(std::string_view stateName, int layer, const char* what);
-    int Parameter(std::string_view name, AnimatorController::ParameterType type, const char* what);
+    int Parameter(std::string_view name, AnimatorController::ParameterType type, const char* what,
+                  bool reading = false);
     void Advance(const AnimatorController::State& s, double& time, bool& fresh, double seconds,
                  std::vector<std::string>& events);
     void Enter(LayerState& l, int state, double time);

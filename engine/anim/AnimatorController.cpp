@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 
@@ -86,8 +87,9 @@ std::vector<Controller::Parameter> ReadParameters(const json& root) {
             switch (p.type) {
                 case Controller::ParameterType::Float: p.number = Number(list[i], "default", 0, where); break;
                 case Controller::ParameterType::Int:
-                    if (!d.is_number_integer()) Fail(where + "'default' must be a whole number");
-                    p.number = static_cast<float>(d.get<int64_t>());
+                    if (!d.is_number_integer() || d.get<int64_t>() < INT32_MIN || d.get<int64_t>() > INT32_MAX)
+                        Fail(where + "'default' must be a whole number that fits 32 bits");
+                    p.integer = static_cast<int>(d.get<int64_t>());
                     break;
                 case Controller::ParameterType::Bool: p.flag = Flag(list[i], "default", false, where); break;
                 case Controller::ParameterType::Trigger: Fail(where + "a trigger has no default");

@@ -34,7 +34,8 @@ public:
     struct Parameter {
         std::string name;
         ParameterType type = ParameterType::Float;
-        float number = 0;  // default of a float or int
+        float number = 0;  // default of a float
+        int integer = 0;   // default of an int
         bool flag = false;  // default of a bool
     };
     struct Event {

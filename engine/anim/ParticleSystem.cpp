@@ -86,6 +86,13 @@ void ParticleSystem::OnDisable() {
     deaths_.clear();
 }
 
+namespace {
+
+// A count from a time and a rate, kept where a whole number can hold it whatever the settings.
+int64_t Count(double v) { return static_cast<int64_t>(std::clamp(v, -4e18, 4e18)); }
+
+}  // namespace
+
 void ParticleSystem::Emit() {
     double start = playStart_ + startDelay;
     double end = looping ? clock_ : std::min(clock_, start + std::max(0.0, static_cast<double>(duration)));
@@ -93,10 +100,10 @@ void ParticleSystem::Emit() {
     double rate = emissionRate;
     // Particle k is born at start + k / rate; the count is worked out from the time, not added
     // up frame by frame, so it does not drift with the frame time.
-    auto due = static_cast<int64_t>(std::floor((end - start) * rate)) + 1;
-    if (!looping && end >= start + duration) due = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(duration * rate)));
+    int64_t due = Count(std::floor((end - start) * rate)) + 1;
+    if (!looping && end >= start + duration) due = std::max<int64_t>(0, Count(std::ceil(duration * rate)));
     // Those born so long ago that they are dead already are skipped without a walk over them.
-    auto firstAlive = static_cast<int64_t>(std::floor((clock_ - start - startLifetime) * rate)) + 1;
+    int64_t firstAlive = Count(std::floor((clock_ - start - startLifetime) * rate)) + 1;
     size_t room = maxParticles > 0 ? static_cast<size_t>(maxParticles) : 0;
     for (int64_t k = std::max(emitted_, firstAlive); k < due && deaths_.size() < room; ++k) {
         double death = start + static_cast<double>(k) / rate + startLifetime;
