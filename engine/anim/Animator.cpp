@@ -63,6 +63,10 @@ bool Animator::Ready() {
         } else {
             Log::Warning("animator on '" + Who() + "': no animator controller '" + controllerName +
                          "' in the loaded bundles");
+            // The name no longer matches what it ran: it runs nothing rather than the old controller.
+            controller_.reset();
+            layers_.clear();
+            values_.clear();
         }
     }
     return controller_ != nullptr;

@@ -245,6 +245,15 @@ TEST_F(AnimatorTest, EventsFireAsTheNormalisedTimePassesThem) {
                                                 "WaveEnd@" + std::to_string(start + 56)}));
 }
 
+TEST_F(AnimatorTest, NamingAControllerThatIsNotLoadedLeavesItWithoutOne) {
+    animator->controllerName = "Elsewhere";
+    animator->Play("walk");
+    EXPECT_EQ(animator->controller(), nullptr);
+    EXPECT_EQ(State(), "");
+    EXPECT_EQ(w.Log().Count("animator on 'Guest': no animator controller 'Elsewhere' in the loaded bundles"), 1u);
+    EXPECT_EQ(animator->controllerName, "Elsewhere");
+}
+
 TEST_F(AnimatorTest, ACopyStartsInTheDefaultStates) {
     animator->speed = 1.5f;
     animator->Play("walk", 0, 0.5f);
