@@ -6,7 +6,10 @@
 // what the game reads.
 //
 // The controller is set with SetController or named by the field `controllerName`, which is
-// looked up among the loaded bundles the first time the animator is used. A disabled animator
+// looked up among the loaded bundles when the animator is first used after the name was set
+// (once per name: a missing controller is logged once and the animator runs none). A
+// transition or cross-fade of no length switches at once, and the new state first advances in
+// the next frame. A disabled animator
 // (or one on an inactive object) holds its state and time where they are.
 //
 // Per frame and layer: the current state (and during a cross-fade the target state too)
