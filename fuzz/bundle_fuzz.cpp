@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<engine::BundleFormat::Entry> entries;
         size_t i = 1;
         while (i + 2 <= size && entries.size() < 16) {
-            auto type = static_cast<engine::AssetType>(1 + data[i] % 9);
+            auto type = static_cast<engine::AssetType>(1 + data[i] % 10);
             size_t len = std::min<size_t>(data[i + 1], size - i - 2);
             entries.push_back({"a" + std::to_string(entries.size()), type,
                                std::string(reinterpret_cast<const char*>(data + i + 2), len)});
