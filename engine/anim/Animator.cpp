@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Animator, FIELD(controllerName), FIELD(speed));
+ENGINE_COMPONENT(Animator, FIELD_NAMED("controller", controllerAsset), FIELD(controllerName), FIELD(speed));
 
 namespace {
 
@@ -23,11 +23,13 @@ bool Keeps(float t) { return std::isinf(t) && t < 0; }
 
 }  // namespace
 
-Animator::Animator(const Animator& o) : Component(o), controllerName(o.controllerName), speed(o.speed) {
+Animator::Animator(const Animator& o)
+    : Component(o), controllerName(o.controllerName), controllerAsset(o.controllerAsset), speed(o.speed) {
     if (o.controller_) SetController(o.controller_);
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    controllerAsset.reset();
     controller_ = std::move(controller);
     controllerName = controller_ ? controller_->Name() : std::string();
     resolvedName_ = controllerName;
@@ -54,6 +56,7 @@ std::shared_ptr<AnimatorController> Animator::controller() {
 }
 
 bool Animator::Ready() {
+    if (controllerAsset) SetController(std::move(controllerAsset));
     if (controllerName != resolvedName_) {
         resolvedName_ = controllerName;
         if (controllerName.empty()) {

@@ -36,6 +36,9 @@ public:
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     std::string controllerName;  // an AnimatorController asset, looked up by name
+    // Documents set the controller here by asset name ("controller"), checked when the content
+    // is packed; it takes effect on first use. A controller set by code wins.
+    std::shared_ptr<AnimatorController> controllerAsset;
     float speed = 1;
     // Called with the event's name when a state's normalised time passes one of its events.
     std::function<void(const std::string& eventName)> onEvent;

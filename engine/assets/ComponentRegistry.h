@@ -156,3 +156,6 @@ private:
 
 #define FIELD(m) \
     [](auto* self_) { return ::engine::MakeField(#m, &std::remove_pointer_t<decltype(self_)>::m); }
+// A field that documents name otherwise than the member that holds it.
+#define FIELD_NAMED(name, m) \
+    [](auto* self_) { return ::engine::MakeField(name, &std::remove_pointer_t<decltype(self_)>::m); }

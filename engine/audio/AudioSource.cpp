@@ -11,10 +11,11 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(AudioSource, FIELD(clipName), FIELD(loop), FIELD(volume), FIELD(mute), FIELD(pitch),
+ENGINE_COMPONENT(AudioSource, FIELD_NAMED("clip", clipAsset), FIELD(clipName), FIELD(loop), FIELD(volume), FIELD(mute), FIELD(pitch),
                  FIELD(playOnAwake), FIELD(ignoreListenerVolume), FIELD(spatialBlend), FIELD(maxDistance));
 
 bool AudioSource::Resolve() {
+    if (clipAsset) SetClip(std::move(clipAsset));
     if (clipName != resolvedName_) {
         resolvedName_ = clipName;
         std::shared_ptr<AudioClip> found;
@@ -31,6 +32,7 @@ bool AudioSource::Resolve() {
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    clipAsset.reset();
     if (clip != clip_) Stop();
     clip_ = std::move(clip);
     clipName = clip_ ? clip_->Name() : std::string();

@@ -21,6 +21,9 @@ namespace engine {
 class AudioSource : public Component {
 public:
     std::string clipName;
+    // Documents set the clip here by asset name ("clip"), checked when the content is packed;
+    // it takes effect on first use. A clip set by code wins.
+    std::shared_ptr<AudioClip> clipAsset;
     bool loop = false;
     float volume = 1;
     bool mute = false;
@@ -35,6 +38,7 @@ public:
     AudioSource(const AudioSource& o)
         : Component(o),
           clipName(o.clipName),
+          clipAsset(o.clipAsset),
           loop(o.loop),
           volume(o.volume),
           mute(o.mute),

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentPacker.h"
@@ -215,3 +217,39 @@ TEST_F(AssetFieldsTest, FieldsAreRegisteredAsAssetFieldsAndReadSetsThemAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(AssetFieldsTest, AnAnimatorControllerAndAnAudioClipSetFromADocument) {
+    Put("Controllers/Door.controller",
+        R"({"layers": [{"name": "Base", "default": "closed", "states": [{"name": "closed", "length": 2}]}]})");
+    auto door = [](const std::string& controller, const std::string& clip) {
+        return R"({"kind": "template", "root": {"name": "Door", "components": [
+            {"type": "Animator", "fields": {"controller": ")" + controller + R"("}},
+            {"type": "AudioSource", "fields": {"clip": ")" + clip + R"(", "playOnAwake": false}}]}})";
+    };
+    Put("Blueprints/Door.blueprint", door("Door", "coin"));
+    auto report = Pack();
+    ASSERT_TRUE(report.ok) << report.error;
+    LoadAll();
+    SceneObject* o = Bundle::FindTemplate("Door")->Instantiate();
+    ASSERT_TRUE(o);
+    auto* animator = o->GetComponent<Animator>();
+    auto* source = o->GetComponent<AudioSource>();
+    ASSERT_TRUE(animator && source);
+    ASSERT_TRUE(animator->controller());
+    EXPECT_EQ(animator->controller()->Name(), "Door");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("closed"));
+    ASSERT_TRUE(source->clip());
+    EXPECT_FLOAT_EQ(source->clip()->Length(), 1.5f);
+    // A copy keeps them; a controller set by code wins over the document's.
+    SceneObject& copy = SceneObject::Instantiate(*o);
+    EXPECT_EQ(copy.GetComponent<Animator>()->controller(), animator->controller());
+
+    for (auto [controller, clip, reason] :
+         {std::tuple{"Gate", "coin", "field 'controller': no bundle holds the AnimatorController 'Gate'"},
+          {"Door", "bang", "field 'clip': no bundle holds the AudioClip 'bang'"}}) {
+        Put("Blueprints/Door.blueprint", door(controller, clip));
+        report = Pack();
+        EXPECT_FALSE(report.ok);
+        EXPECT_NE(report.error.find(reason), std::string::npos) << report.error;
+    }
+}
