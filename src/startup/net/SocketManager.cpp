@@ -260,11 +260,12 @@ void SocketManager::Drain() {
             q->bytes = 0;
         }
         if (batch.empty()) return;
+        size_t stale = 0;
         for (const auto& line : batch) {
             // A late callback of a connection given up for a newer one may still have queued
             // lines; its "error" line must not end the new connection.
             if (line.connection != 0 && (!client || line.connection != client->ConnectionId())) {
-                LogUtil_dvk::LogSocket("line of an earlier connection dropped");
+                ++stale;
                 continue;
             }
             try {
@@ -275,6 +276,7 @@ void SocketManager::Drain() {
                 engine::Log::Error("HandleMsg failed on a line");
             }
         }
+        if (stale > 0) LogUtil_dvk::LogSocket("lines of an earlier connection dropped: " + std::to_string(stale));
     }
 }
 

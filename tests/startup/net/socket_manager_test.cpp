@@ -340,7 +340,7 @@ TEST_F(Net, ALateLineOfAClosedConnectionCannotEndTheNewOne) {
     EXPECT_TRUE(socket->Connected());
     EXPECT_FALSE(socket->m_showReconnect);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_TRUE(w.Log().Contains("line of an earlier connection dropped"));
+    EXPECT_TRUE(w.Log().Contains("lines of an earlier connection dropped: 1"));
 }
 
 namespace {
