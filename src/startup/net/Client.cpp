@@ -188,7 +188,10 @@ void Client::Close() {
 bool Client::Connected() const { return link_ && link_->connection && link_->connection->IsConnected(); }
 
 void Client::OnMessage(const std::string& msg) {
-    if (MessageHandler) MessageHandler(std::string(msg));
+    if (TaggedMessageHandler)
+        TaggedMessageHandler(std::string(msg), 0);  // from no connection
+    else if (MessageHandler)
+        MessageHandler(std::string(msg));
 }
 
 }  // namespace TestStub::Common
