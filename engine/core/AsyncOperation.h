@@ -2,6 +2,7 @@
 // An operation that finishes over several frames (a scene or bundle load, an HTTP request).
 // It lives on the main thread: whoever drives it sets progress and done there, and routines
 // can wait on it.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,13 +26,22 @@ public:
     }
 
     void SetProgress(float p) { progress_ = p < 0 ? 0 : (p > 1 ? 1 : p); }
+    // Every callback runs even when one throws; the first exception is rethrown afterwards.
     void Finish() {
         if (done_) return;
         done_ = true;
         progress_ = 1.0f;
         auto callbacks = std::move(completed_);
         completed_.clear();
-        for (auto& c : callbacks) c();
+        std::exception_ptr failed;
+        for (auto& c : callbacks) {
+            try {
+                c();
+            } catch (...) {
+                if (!failed) failed = std::current_exception();
+            }
+        }
+        if (failed) std::rethrow_exception(failed);
     }
 
 private:

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -96,6 +100,8 @@ bool IsHttp(const std::string& url) {
     return StartsWith(scheme, "http://") || StartsWith(scheme, "https://");
 }
 
+std::string TooLarge(size_t limit) { return "body larger than " + std::to_string(limit) + " bytes"; }
+
 bool IsTransportError(CURLcode code) {
     switch (code) {
         case CURLE_OK:
@@ -139,6 +145,7 @@ struct HttpTransfer {
     std::ofstream file;
     std::string partPath;
     bool fileFailed = false;
+    bool bodyTooLarge = false;
     const std::atomic<bool>* cancel = nullptr;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
 
@@ -152,6 +159,10 @@ struct HttpTransfer {
                 return 0;
             }
         } else {
+            if (n > t.job.request.maxBodyBytes - t.result.body.size()) {
+                t.bodyTooLarge = true;
+                return 0;
+            }
             t.result.body.append(data, n);
         }
         t.job.progress->received += n;
@@ -179,13 +190,42 @@ struct HttpTransfer {
 };
 
 struct HttpClient::Worker {
+    // Workers are detached, so that no main-thread call waits for one (a name look-up can
+    // hold it for its whole time-out). So that none is still running while static objects
+    // are destroyed, process exit cancels those still running and waits a short, bounded
+    // time for them to end.
+    struct Registry {
+        std::mutex mutex;
+        std::condition_variable idle;
+        std::unordered_set<Worker*> running;  // each entry is kept alive by its thread
+        int live = 0;
+    };
+
+    static std::shared_ptr<Registry> Workers() {
+        static const std::shared_ptr<Registry> workers = std::make_shared<Registry>();
+        static std::once_flag once;
+        std::call_once(once, [] { std::atexit(StopAllAtExit); });
+        return workers;
+    }
+
+    static void StopAllAtExit() {
+        auto workers = Workers();
+        std::unique_lock lock(workers->mutex);
+        for (Worker* w : workers->running) w->Stop();
+        workers->idle.wait_for(lock, std::chrono::seconds(2), [&] { return workers->live == 0; });
+    }
+
     std::mutex mutex;
     std::deque<HttpClientJob> incoming;
     std::vector<HttpClientResult> done;
     std::atomic<bool> cancel{false};
     MultiPtr multi;
-    std::thread thread;
     bool running = false;
+
+    void Stop() {
+        cancel = true;
+        curl_multi_wakeup(multi.get());
+    }
 
     // Worker thread only.
     std::map<CURL*, std::unique_ptr<HttpTransfer>> transfers;
@@ -201,6 +241,35 @@ struct HttpClient::Worker {
         r.error = std::move(error);
         Log::Warning("HttpClient: " + r.error);
         Deliver(std::move(r));
+    }
+
+    static void Start(std::shared_ptr<Worker> worker) {
+        auto workers = Workers();
+        {
+            std::lock_guard lock(workers->mutex);
+            workers->running.insert(worker.get());
+            ++workers->live;
+        }
+        worker->running = true;
+        try {
+            std::thread([worker, workers]() mutable {
+                worker->Run();
+                {
+                    std::lock_guard lock(workers->mutex);
+                    workers->running.erase(worker.get());
+                }
+                worker.reset();  // the transfer set is cleaned up here, when the client has gone too
+                std::lock_guard lock(workers->mutex);
+                --workers->live;
+                workers->idle.notify_all();
+            }).detach();
+        } catch (const std::system_error& e) {
+            Log::Error(std::string("HttpClient: cannot start the worker: ") + e.what());
+            worker->running = false;
+            std::lock_guard lock(workers->mutex);
+            workers->running.erase(worker.get());
+            --workers->live;
+        }
     }
 
     void Run() {
@@ -321,9 +390,14 @@ struct HttpClient::Worker {
         r.isTimeout = code == CURLE_OPERATION_TIMEDOUT;
         r.isNetworkError = IsTransportError(code);
         const auto& request = t.job.request;
-        if (code != CURLE_OK) {
+        if (code != CURLE_OK && !t.bodyTooLarge) {
             r.error = t.fileFailed ? "cannot write " + request.bodyFile
                                    : (t.errorBuffer[0] ? std::string(t.errorBuffer.data()) : curl_easy_strerror(code));
+            Log::Warning("HttpClient: " + WithoutQuery(request.url) + ": " + r.error);
+        }
+        if (t.bodyTooLarge) {
+            r.error = TooLarge(request.maxBodyBytes);
+            r.body.clear();
             Log::Warning("HttpClient: " + WithoutQuery(request.url) + ": " + r.error);
         }
         if (t.file.is_open()) {
@@ -378,6 +452,11 @@ struct HttpClient::Worker {
             return;
         }
         const auto& target = job.request.bodyFile;
+        const size_t limit = job.request.maxBodyBytes;
+        if (target.empty() && !ec && size > limit) {
+            Fail(job.id, path + ": " + TooLarge(limit));
+            return;
+        }
         std::ofstream out;
         std::string partPath = target + ".part";
         if (!target.empty()) {
@@ -392,10 +471,14 @@ struct HttpClient::Worker {
             in.read(chunk.data(), chunk.size());
             auto n = static_cast<size_t>(in.gcount());
             if (n == 0) break;
-            if (out.is_open())
+            if (out.is_open()) {
                 out.write(chunk.data(), static_cast<std::streamsize>(n));
-            else
+            } else if (n > limit - r.body.size()) {  // the file grew while it was read
+                Fail(job.id, path + ": " + TooLarge(limit));
+                return;
+            } else {
                 r.body.append(chunk.data(), n);
+            }
             job.progress->received += n;
         }
         if (in.bad()) {
@@ -426,7 +509,7 @@ std::string HttpRequestOperation::Header(const std::string& name) const {
     return "";
 }
 
-HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+HttpClient::HttpClient() : worker_(std::make_shared<Worker>()) {
     static std::once_flag once;
     static CURLcode initResult = CURLE_OK;
     std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -439,19 +522,16 @@ HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
         Log::Error("HttpClient: cannot create the transfer set");
         return;
     }
-    try {
-        worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
-        worker_->running = true;
-    } catch (const std::system_error& e) {
-        Log::Error(std::string("HttpClient: cannot start the worker: ") + e.what());
-    }
+    Worker::Start(worker_);
 }
 
 HttpClient::~HttpClient() {
-    if (!worker_->running) return;
-    worker_->cancel = true;
-    curl_multi_wakeup(worker_->multi.get());
-    worker_->thread.join();
+    if (worker_->running) worker_->Stop();
+}
+
+size_t HttpClient::Arrived() const {
+    std::lock_guard lock(worker_->mutex);
+    return worker_->done.size();
 }
 
 HttpRequestPtr HttpClient::Send(HttpRequest request) {
@@ -484,6 +564,9 @@ void HttpClient::Poll() {
         std::lock_guard lock(worker_->mutex);
         results.swap(worker_->done);
     }
+    // Every result is filled in before any callback runs, and each finish is guarded, so a
+    // callback that throws costs no other operation its result.
+    std::vector<HttpRequestPtr> finished;
     for (auto& r : results) {
         auto it = pending_.find(r.id);
         if (it == pending_.end()) continue;
@@ -495,7 +578,16 @@ void HttpClient::Poll() {
         op->error = std::move(r.error);
         op->body = std::move(r.body);
         op->headers = std::move(r.headers);
-        op->Finish();
+        finished.push_back(std::move(op));
+    }
+    for (auto& op : finished) {
+        try {
+            op->Finish();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("HttpClient: a completion callback failed: ") + e.what());
+        } catch (...) {
+            Log::Error("HttpClient: a completion callback failed");
+        }
     }
     for (auto& [id, op] : pending_) {
         uint64_t expected = op->progress_->expected;

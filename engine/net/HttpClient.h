@@ -31,6 +31,10 @@ struct HttpRequest {
     // first and moved into place only on a 2xx answer, so a failed download never
     // replaces what was there.
     std::string bodyFile;
+    // Bound of a body kept in memory (`body`, not `bodyFile`), local files included: a
+    // larger one fails the request with an error and no body.
+    static constexpr size_t kDefaultMaxBodyBytes = 64 * 1024 * 1024;
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // Counters the worker updates while the transfer runs.
@@ -66,8 +70,8 @@ using HttpRequestPtr = std::shared_ptr<HttpRequestOperation>;
 class HttpClient {
 public:
     HttpClient();
-    // Aborts outstanding transfers and waits only for the worker to leave them; their
-    // operations never finish.
+    // Tells the worker to abort outstanding transfers and returns without waiting for it:
+    // the worker ends on its own. Their operations never finish.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -77,15 +81,18 @@ public:
     HttpRequestPtr Head(const std::string& url, double timeoutSeconds = 0, HttpHeaders headers = {});
 
     // Main thread: finishes the operations whose results have arrived and updates the
-    // progress of the others.
+    // progress of the others. A completion callback that throws is logged; the other
+    // operations still finish.
     void Poll();
 
     // Operations sent and not yet finished by Poll().
     size_t Pending() const { return pending_.size(); }
+    // Results that have arrived for the next Poll() to finish.
+    size_t Arrived() const;
 
 private:
     struct Worker;
-    std::unique_ptr<Worker> worker_;
+    std::shared_ptr<Worker> worker_;  // shared with the worker thread, which ends on its own
     std::unordered_map<uint64_t, HttpRequestPtr> pending_;
     uint64_t nextId_ = 1;
 };

@@ -65,6 +65,9 @@ struct TcpConnection::State {
     std::atomic<bool> started{false};
     std::atomic<bool> connected{false};
     std::atomic<bool> closed{false};
+    // Bytes accepted by Send and not yet written: Send (main thread) adds, the worker takes off.
+    std::atomic<size_t> queuedBytes{0};
+    std::atomic<size_t> maxQueuedBytes{kDefaultMaxQueuedBytes};
 
     std::string address;
     ConnectHandler onConnect;
@@ -189,6 +192,7 @@ struct TcpConnection::State {
                 Lost("write failed: " + ec.message());
                 return;
             }
+            queuedBytes -= writes.front().size();
             writes.pop_front();
             if (writes.empty())
                 writing = false;
@@ -263,12 +267,21 @@ bool TcpConnection::Send(std::string_view bytes) {
         return false;
     }
     if (bytes.empty()) return true;
+    size_t limit = state_->maxQueuedBytes, queued = state_->queuedBytes;
+    if (bytes.size() > limit || queued > limit - bytes.size()) {
+        Log::Warning("TcpConnection " + state_->address + ": write queue full (" + std::to_string(queued) +
+                     " bytes unwritten), " + std::to_string(bytes.size()) + " bytes refused");
+        return false;
+    }
     std::lock_guard lock(state_->ioMutex);
     if (!state_->io) return false;
+    state_->queuedBytes += bytes.size();
     asio::post(state_->io->context,
                [state = state_.get(), data = std::string(bytes)]() mutable { state->Queue(std::move(data)); });
     return true;
 }
+
+void TcpConnection::SetMaxQueuedBytes(size_t bytes) { state_->maxQueuedBytes = bytes; }
 
 void TcpConnection::Close() { state_->Stop(); }
 

@@ -45,8 +45,14 @@ public:
     bool Connect(const std::string& host, int port, ConnectHandler onConnect,
                  ReceiveHandler onReceive, CloseHandler onClose, double timeoutSeconds);
 
-    // Queues the bytes; writes go out in call order. False (logged) when not connected.
+    // Queues the bytes; writes go out in call order. False (logged) when not connected, or
+    // when the bytes would take the queue of unwritten bytes past its bound (a peer that
+    // stops reading); the caller then decides whether to close.
     bool Send(std::string_view bytes);
+
+    static constexpr size_t kDefaultMaxQueuedBytes = 16 * 1024 * 1024;
+    // Bound of the bytes sent and not yet written to the socket.
+    void SetMaxQueuedBytes(size_t bytes);
 
     void Close();
     bool IsConnected() const;

@@ -1,5 +1,6 @@
 #include "startup/net/Client.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -88,12 +89,21 @@ bool LineCutter::Feed(const char* data, size_t size, const Deliver& deliver) {
 struct Client::Link {
     std::mutex mutex;  // guards cutter and handler against a reconnect from the main thread
     Handler handler;
+    TaggedHandler tagged;
+    uint64_t id = 0;
+    std::atomic<bool> refused{false};
     LineCutter cutter;
     engine::TcpConnectionPtr connection;
     explicit Link(size_t maxPending) : cutter(maxPending) {}
 
     void Deliver(const std::string& line) {
-        if (handler) handler(line);
+        if (refused) return;
+        if (!tagged) {
+            if (handler) handler(line);
+        } else if (!tagged(line, id)) {
+            refused = true;
+            if (connection) connection->Close();
+        }
     }
 };
 
@@ -115,6 +125,8 @@ void Client::BeginConnect(const std::string& host, int port) {
     Close();
     auto link = std::make_shared<Link>(maxPendingBytes);
     link->handler = MessageHandler;
+    link->tagged = TaggedMessageHandler;
+    link->id = ++connectionId_;
     link->connection = engine::TcpConnection::Create();
     link_ = link;
     std::weak_ptr<Link> weak = link;
@@ -176,7 +188,10 @@ void Client::Close() {
 bool Client::Connected() const { return link_ && link_->connection && link_->connection->IsConnected(); }
 
 void Client::OnMessage(const std::string& msg) {
-    if (MessageHandler) MessageHandler(std::string(msg));
+    if (TaggedMessageHandler)
+        TaggedMessageHandler(std::string(msg), 0);  // from no connection
+    else if (MessageHandler)
+        MessageHandler(std::string(msg));
 }
 
 }  // namespace TestStub::Common

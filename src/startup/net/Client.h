@@ -1,8 +1,9 @@
 #pragma once
 // The line client of the game server connection: connects, writes request lines (fields
 // joined by CR, ended by CR LF) and cuts the received bytes into lines on the network
-// worker. Every line, and the pseudo lines of connect and failure, goes to MessageHandler,
-// which may run on the worker thread.
+// worker. Every line, and the pseudo lines of connect and failure, goes to MessageHandler
+// (or TaggedMessageHandler), which may run on the worker thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,8 @@ private:
 class Client {
 public:
     using Handler = std::function<void(const std::string&)>;
+    // Also gets the connection the line came from; false refuses that connection.
+    using TaggedHandler = std::function<bool(const std::string& line, uint64_t connection)>;
 
     Client();
     ~Client();
@@ -51,6 +54,11 @@ public:
 
     // Receives every line and pseudo line; set before BeginConnect.
     Handler MessageHandler;
+    // Used instead of MessageHandler when set. A late callback of a closed connection can
+    // still deliver, so each line comes with its connection, to be checked against
+    // ConnectionId() when it is handled. Returning false closes that connection, and nothing
+    // more of it is delivered.
+    TaggedHandler TaggedMessageHandler;
     // Bound of the unterminated bytes a server may leave pending (a setting).
     size_t maxPendingBytes = LineCutter::kDefaultMaxPending;
     // Time limit of a connect, in seconds.
@@ -62,6 +70,9 @@ public:
     void Close();
     bool Connected() const;
     void OnMessage(const std::string& msg);
+    // The connection begun last (0 before the first); it stays after Close, so the lines that
+    // closing it produced still count as its own.
+    uint64_t ConnectionId() const { return connectionId_; }
 
     // The request line of the fields (UTF-8 bytes).
     static std::string BuildLine(const std::vector<std::string>& args);
@@ -69,6 +80,7 @@ public:
 private:
     struct Link;
     std::shared_ptr<Link> link_;
+    uint64_t connectionId_ = 0;
 };
 
 }  // namespace TestStub::Common

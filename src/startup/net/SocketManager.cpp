@@ -1,5 +1,6 @@
 #include "startup/net/SocketManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -27,7 +28,7 @@
 #include "world/MapData.h"
 
 ENGINE_COMPONENT(SocketManager, FIELD(ServerIps), FIELD(ServerPort), FIELD(CurServerType), FIELD(Enable),
-                 FIELD(maxPendingBytes));
+                 FIELD(maxPendingBytes), FIELD(maxQueuedLines), FIELD(maxQueuedBytes));
 
 namespace {
 
@@ -106,15 +107,32 @@ void SocketManager::Init() {
         return;
     }
     m_msgList = std::make_shared<LineQueue>();
+    m_msgList->maxLines = maxQueuedLines > 0 ? static_cast<size_t>(maxQueuedLines) : 1;
+    m_msgList->maxBytes = maxQueuedBytes > 0 ? static_cast<size_t>(maxQueuedBytes) : 1;
     client = std::make_unique<TestStub::Common::Client>();
     client->maxPendingBytes = maxPendingBytes > 0 ? static_cast<size_t>(maxPendingBytes) : 1;
-    // The worker holds the queue by ownership, never this component.
+    // The worker holds the queue by ownership, never this component. A server that sends
+    // faster than the frames drain is cut off at the bounds: one "error" line goes in beyond
+    // them, and the client closes that connection.
     std::weak_ptr<LineQueue> queue = m_msgList;
-    client->MessageHandler = [queue](const std::string& line) {
-        if (auto q = queue.lock()) {
+    client->TaggedMessageHandler = [queue](const std::string& line, uint64_t connection) {
+        auto q = queue.lock();
+        if (!q) return false;
+        size_t lines = 0, bytes = 0;
+        {
             std::lock_guard lock(q->mutex);
-            q->lines.push_back(line);
+            if (q->lines.size() < q->maxLines && line.size() <= q->maxBytes - std::min(q->bytes, q->maxBytes)) {
+                q->lines.push_back({line, connection});
+                q->bytes += line.size();
+                return true;
+            }
+            lines = q->lines.size();
+            bytes = q->bytes;
+            q->lines.push_back({"error\rtoo many received lines waiting\rSocketManager.OnMessage", connection});
         }
+        LogUtil_dvk::LogSocket("received lines not handled in time (" + std::to_string(lines) + " lines, " +
+                               std::to_string(bytes) + " bytes waiting): connection closed");
+        return false;
     };
 }
 
@@ -212,7 +230,8 @@ void SocketManager::OnMessage(const std::string& msg) {
     auto q = m_msgList;
     if (!q) return;
     std::lock_guard lock(q->mutex);
-    q->lines.push_back(msg);
+    q->lines.push_back({msg, 0});
+    q->bytes += msg.size();
 }
 
 void SocketManager::Update() { Drain(); }
@@ -231,19 +250,30 @@ void SocketManager::Drain() {
     // (and so may queue an "error" line on this thread) cannot deadlock; lines queued during
     // the dispatch are handled in the same drain.
     for (int round = 0; round < 64; ++round) {
-        std::vector<std::string> batch;
+        std::vector<LineQueue::Line> batch;
         {
             std::lock_guard lock(q->mutex);
             batch.swap(q->lines);
+            q->bytes = 0;
         }
         if (batch.empty()) return;
-        for (const std::string& line : batch) {
+        size_t stale = 0;
+        for (const auto& line : batch) {
+            // A late callback of a connection given up for a newer one may still have queued
+            // lines; its "error" line must not end the new connection.
+            if (line.connection != 0 && (!client || line.connection != client->ConnectionId())) {
+                ++stale;
+                continue;
+            }
             try {
-                HandleMsg(line);
+                HandleMsg(line.text);
             } catch (const std::exception& e) {
                 engine::Log::Error(std::string("HandleMsg failed on a line: ") + e.what());
+            } catch (...) {
+                engine::Log::Error("HandleMsg failed on a line");
             }
         }
+        if (stale > 0) LogUtil_dvk::LogSocket("lines of an earlier connection dropped: " + std::to_string(stale));
     }
 }
 

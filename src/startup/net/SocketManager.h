@@ -29,6 +29,10 @@ public:
     bool Enable = true;
     // Bound of the unterminated bytes a server may leave pending.
     int64_t maxPendingBytes = TestStub::Common::LineCutter::kDefaultMaxPending;
+    // Bounds of the received lines waiting for the main thread; past either, the connection
+    // is closed with an "error" line.
+    int64_t maxQueuedLines = 65536;
+    int64_t maxQueuedBytes = 64 * 1024 * 1024;
 
     std::unique_ptr<TestStub::Common::Client> client;
     bool EnterGame = false;
@@ -86,8 +90,14 @@ public:
 
     // Received lines not yet dispatched; shared with the network worker.
     struct LineQueue {
+        struct Line {
+            std::string text;
+            uint64_t connection = 0;  // the client's connection it came from; 0: none
+        };
         std::mutex mutex;
-        std::vector<std::string> lines;
+        std::vector<Line> lines;
+        size_t bytes = 0;
+        size_t maxLines = 0, maxBytes = 0;
     };
 
 private:

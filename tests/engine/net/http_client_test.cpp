@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "support/HttpAssetServer.h"
 #include "support/PollUntil.h"
@@ -229,7 +233,111 @@ TEST_F(HttpClientTest, DestroyingClientAbortsStalledTransferPromptly) {
     EXPECT_FALSE(op->IsDone());
 }
 
+// A callback that throws, of either kind, must not cost the rest of the batch (nor the
+// other callbacks of its own operation) their results.
+TEST_F(HttpClientTest, ACallbackThatThrowsCostsNoOtherOperationItsResult) {
+    auto local = dir.Write("streaming/b.txt", "local");
+    auto first = http.Get(Url("/Android/a.txt"), 5);
+    auto second = http.Get(local.string(), 5);
+    auto third = http.Get(Url("/Android/none.txt"), 5);
+    int ran = 0;
+    first->OnCompleted([] { throw std::runtime_error("receiver broke"); });
+    first->OnCompleted([&] { ++ran; });
+    second->OnCompleted([] { throw 7; });
+    third->OnCompleted([&] { ++ran; });
+    ASSERT_TRUE(PollUntil([&] { return http.Arrived() == 3; }, 5));  // one batch
+
+    engine::LogCapture log;
+    http.Poll();
+    EXPECT_TRUE(first->IsDone() && second->IsDone() && third->IsDone());
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(first->body, "hello");
+    EXPECT_EQ(second->body, "local");
+    EXPECT_EQ(third->status, 404);
+    EXPECT_EQ(http.Pending(), 0u);
+    EXPECT_EQ(log.Count("completion callback failed"), 2u);
+}
+
+TEST_F(HttpClientTest, BodiesKeptInMemoryAreBounded) {
+    WriteBig();
+    auto localBig = (dir.Path() / "site/Android/big.bin").string();
+    auto target = dir.Path() / "out.bin";
+    const size_t big = BigBytes().size();
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string bodyFile;
+        size_t limit;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"served, over the limit", Url("/Android/big.bin"), "", big - 1, true},
+        {"served, at the limit", Url("/Android/big.bin"), "", big, false},
+        {"served to a file, the limit does not count", Url("/Android/big.bin"), target.string(), 1024, false},
+        {"local, over the limit", localBig, "", big - 1, true},
+        {"local file url, over the limit", "file://" + localBig, "", 1024, true},
+        {"local, at the limit", localBig, "", big, false},
+        {"local to a file, the limit does not count", localBig, target.string(), 1024, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        HttpRequest request{c.url, HttpMethod::Get, {}, 10, c.bodyFile};
+        request.maxBodyBytes = c.limit;
+        auto op = http.Send(request);
+        ASSERT_TRUE(Wait(op, 10));
+        EXPECT_EQ(!op->error.empty(), c.fails) << op->error;
+        EXPECT_FALSE(op->isNetworkError);
+        if (c.fails) {
+            EXPECT_EQ(op->body, "");
+            EXPECT_TRUE(log.Contains("body larger than " + std::to_string(c.limit) + " bytes"));
+        } else {
+            EXPECT_EQ(op->status, 200);
+            EXPECT_TRUE((c.bodyFile.empty() ? op->body : ReadFile(target)) == BigBytes());
+        }
+    }
+    EXPECT_EQ(HttpRequest{}.maxBodyBytes, HttpRequest::kDefaultMaxBodyBytes);
+}
+
 }  // namespace
+
+// Holds the worker inside one of its own log lines, as a long name look-up would, while
+// the main thread destroys the client.
+TEST(HttpClientWorker, DestroyingTheClientNeverWaitsForItsWorker) {
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool release = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    auto mainThread = std::this_thread::get_id();
+    int sink = engine::Log::AddSink([hold, mainThread](engine::LogLevel, const std::string& text) {
+        if (std::this_thread::get_id() == mainThread || text.find("ftp://held/") == std::string::npos) return;
+        std::unique_lock lock(hold->mutex);
+        hold->holding = true;
+        hold->changed.notify_all();
+        hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->release; });
+        hold->holding = false;
+    });
+    auto client = std::make_unique<HttpClient>();
+    auto op = client->Get("ftp://held/a.txt");
+    {
+        std::unique_lock lock(hold->mutex);
+        ASSERT_TRUE(hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->holding; }));
+    }
+    client.reset();
+    bool stillHeld = false;
+    {
+        std::lock_guard lock(hold->mutex);
+        stillHeld = hold->holding;
+        hold->release = true;
+        hold->changed.notify_all();
+    }
+    engine::Log::RemoveSink(sink);
+    EXPECT_TRUE(stillHeld) << "the destructor waited for the worker";
+    EXPECT_FALSE(op->IsDone());
+}
 
 #include "engine/core/Component.h"
 #include "support/World.h"

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -199,6 +204,73 @@ TEST_F(TcpConnectionTest, DroppingLastHandleClosesConnection) {
     auto connection = Open();
     connection.reset();
     EXPECT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 10));
+}
+
+// A peer that accepts nothing and reads nothing: the kernel completes the connect from its
+// backlog, and bytes pile up once the socket buffers are full.
+class NonReadingPeer {
+public:
+    NonReadingPeer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+    }
+    ~NonReadingPeer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(TcpConnectionWrites, QueueIsBoundedAgainstAPeerThatStopsReading) {
+    NonReadingPeer peer;
+    ASSERT_NE(peer.Port(), 0);
+    auto events = std::make_shared<Events>();
+    auto connection = TcpConnection::Create();
+    connection->SetMaxQueuedBytes(1024 * 1024);
+    ASSERT_TRUE(Connect(connection, peer.Port(), events));
+    ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
+    ASSERT_TRUE(*events->connectOk);
+
+    engine::LogCapture log;
+    const std::string chunk(64 * 1024, 'w');
+    size_t sent = 0;
+    bool refused = false;
+    // Far more than loopback socket buffers hold; without a bound every send is taken.
+    while (!refused && sent < 256u * 1024 * 1024) {
+        if (connection->Send(chunk))
+            sent += chunk.size();
+        else
+            refused = true;
+    }
+    EXPECT_TRUE(refused) << sent << " bytes queued";
+    EXPECT_TRUE(log.Contains("write queue full"));
+    EXPECT_TRUE(connection->IsConnected());  // closing is the caller's choice
+}
+
+TEST_F(TcpConnectionTest, QueuedBytesAreFreedAsTheyAreWritten) {
+    auto connection = Open();
+    connection->SetMaxQueuedBytes(1000);
+    engine::LogCapture log;
+    EXPECT_FALSE(connection->Send("7010\r" + std::string(2000, 'a') + "\r\n"));
+    EXPECT_TRUE(log.Contains("2007 bytes refused"));
+    // Each write starts only after the one before has completed, so at most one is counted
+    // when the peer has the next: 2 x 400 bytes stay within the bound.
+    for (size_t i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(connection->Send("7010\r" + std::string(393, 'a') + "\r\n"));
+        ASSERT_TRUE(server.WaitForRequests(i, 5));
+    }
+    EXPECT_TRUE(connection->IsConnected());
 }
 
 // Close lands at every point of a busy connection: mid-burst of sends from the main

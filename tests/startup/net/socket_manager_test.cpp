@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ExcelDataHelper.h"
@@ -11,15 +15,19 @@
 #include "core/IMsgReceiver.h"
 #include "core/LocalizationManager.h"
 #include "core/MsgDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostBridge.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDriver.h"
 #include "hud/MessageBoxHelper.h"
 #include "startup/LoadingHubWindow.h"
 #include "startup/assets/PackedContent.h"
 #include "startup/net/SocketManager.h"
+#include "startup/platform/AdManager.h"
 #include "support/PollUntil.h"
 #include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
@@ -264,4 +272,115 @@ TEST_F(Net, HeartbeatEveryThirtyRealSecondsWrapsAndAnUnansweredBeatEndsTheConnec
     for (int frame = 0; frame < 64 && socket->m_autoReconnectTimes != 0; ++frame) w.Step();
     ASSERT_EQ(socket->m_autoReconnectTimes, 0);
     EXPECT_NEAR(engine::Time::RealtimeSinceStartup() - sentAt, 10, 0.1);
+}
+
+TEST_F(Net, ReceivedLinesPastTheQueueBoundsCloseTheConnectionWithAnErrorLine) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0", "1"}});
+    w.Engine().Scenes().LoadScene("Level1");
+    socket->maxQueuedLines = 50;
+    socket->maxQueuedBytes = 2000;
+    UseServer(server);
+    socket->Connect();
+    ASSERT_TRUE(StepUntil([&] { return socket->EnterGame; }));
+    struct Case {
+        const char* name;
+        size_t lineBytes;  // as handed on
+        size_t sent;
+        size_t kept;
+    } cases[] = {
+        {"too many lines", 6, 60, 50},
+        {"too many bytes", 300, 10, 6},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.WaitForClient(5));
+        std::string bytes;
+        for (size_t i = 0; i < c.sent; ++i) bytes += "a003\r" + std::string(c.lineBytes - 5, '1') + "\r\r\n";
+        server.SendRaw(bytes);
+        // No frame runs meanwhile, so nothing is drained while the peer is watched.
+        ASSERT_TRUE(testsupport::PollUntil([&] { return !server.ClientConnected(); }, 5));
+        EXPECT_EQ(socket->QueuedLines(), c.kept + 1);
+        // The "error" line runs the policy: in a map scene, a silent reconnection.
+        size_t reconnects = bus.Count(GameEvents::Msg_Reconnect);
+        ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Reconnect) == reconnects + 1; }));
+    }
+    EXPECT_EQ(w.Log().Count("received lines not handled in time"), 2u);
+}
+
+// The old connection's worker is held just before it reports a line too long, until the
+// main thread has given that connection up for a new one; its "error" line then arrives
+// late and must not end the new connection.
+TEST_F(Net, ALateLineOfAClosedConnectionCannotEndTheNewOne) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0", "1"}});
+    w.Engine().Scenes().LoadScene("Level1");
+    socket->maxPendingBytes = 1000;
+    UseServer(server);
+    socket->Connect();
+    ASSERT_TRUE(StepUntil([&] { return socket->EnterGame; }));
+
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool release = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    auto mainThread = std::this_thread::get_id();
+    int sink = engine::Log::AddSink([hold, mainThread](engine::LogLevel, const std::string& text) {
+        if (std::this_thread::get_id() == mainThread || text.find("received line too long") == std::string::npos)
+            return;
+        std::unique_lock lock(hold->mutex);
+        hold->holding = true;
+        hold->changed.notify_all();
+        hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->release; });
+    });
+    server.SendRaw(std::string(5000, 'q'));
+    {
+        std::unique_lock lock(hold->mutex);
+        ASSERT_TRUE(hold->changed.wait_for(lock, std::chrono::seconds(5), [&] { return hold->holding; }));
+    }
+    socket->Disconnect();  // in a map scene: the silent reconnection begins a new connection at once
+    EXPECT_EQ(socket->m_autoReconnectTimes, 0);
+    {
+        std::lock_guard lock(hold->mutex);
+        hold->release = true;
+        hold->changed.notify_all();
+    }
+    engine::Log::RemoveSink(sink);
+
+    ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Reconnect) == 1; }));
+    EXPECT_TRUE(socket->Connected());
+    EXPECT_FALSE(socket->m_showReconnect);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(w.Log().Contains("lines of an earlier connection dropped: 1"));
+}
+
+namespace {
+
+// A sign-in host that fails with something that is not a standard exception.
+struct ThrowingSignInHost : engine::DesktopHost {
+    void CallSecret(const std::string& method, const std::vector<std::string>& args) override {
+        if (method == "Signin") throw 42;
+        DesktopHost::CallSecret(method, args);
+    }
+};
+
+}  // namespace
+
+TEST_F(Net, ALineWhoseHandlingThrowsAnythingCostsTheOtherLinesNothing) {
+    engine::HostBridge::SetCurrent(std::make_unique<ThrowingSignInHost>());
+    w.Engine().Scenes().LoadScene("Level1");
+    engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
+    socket->CurServerType = static_cast<int>(SocketManager::ServerType::Google);
+    socket->Init();
+    // The loss runs the silent reconnection, which signs in again through the host.
+    socket->OnMessage("error\rserver disconnected!");
+    socket->OnMessage("zzzz\r1\rx");
+    w.Step();
+    EXPECT_EQ(bus.Count(GameEvents::Msg_ServerData), 1u);
+    EXPECT_EQ(socket->QueuedLines(), 0u);
+    EXPECT_TRUE(w.Log().Contains("HandleMsg failed on a line"));
+    engine::HostBridge::SetCurrent(nullptr);
 }
