@@ -42,6 +42,31 @@ Vector2 RectTransform::RectSize() const {
     return {r.width, r.height};
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Rect parent = ParentRect(gameObject());
+    float parentLength = axis == 0 ? parent.width : parent.height;
+    float anchorSpan = axis == 0 ? anchorMax.x - anchorMin.x : anchorMax.y - anchorMin.y;
+    (axis == 0 ? sizeDelta.x : sizeDelta.y) = size - parentLength * anchorSpan;
+}
+
+void RectTransform::SetInsetAndSizeFromParentStart(int axis, float inset, float size) {
+    if (axis == 0) {
+        anchorMin.x = anchorMax.x = 0;
+        sizeDelta.x = size;
+        anchoredPosition.x = inset + size * pivot.x;
+    } else {
+        // y grows upwards: the top edge is the anchor, and going down is negative.
+        anchorMin.y = anchorMax.y = 1;
+        sizeDelta.y = size;
+        anchoredPosition.y = -(inset + size * (1 - pivot.y));
+    }
+}
+
+void RectTransform::SetInsetFromParentStart(int axis, float inset) {
+    Vector2 size = RectSize();
+    SetInsetAndSizeFromParentStart(axis, inset, axis == 0 ? size.x : size.y);
+}
+
 Rect RectTransform::LocalRect() const {
     Vector2 s = RectSize();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
