@@ -85,5 +85,7 @@ void Scrollbar::OnDrag(const PointerEventData& data) {
 }
 
 void Scrollbar::OnEnable() { UpdateHandle(); }
+// References set by code after the component was added show from the first frame.
+void Scrollbar::Start() { UpdateHandle(); }
 
 }  // namespace engine

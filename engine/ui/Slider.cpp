@@ -94,5 +94,7 @@ void Slider::OnDrag(const PointerEventData& data) {
 }
 
 void Slider::OnEnable() { UpdateVisuals(); }
+// References set by code after the component was added show from the first frame.
+void Slider::Start() { UpdateVisuals(); }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ public:
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnEnable() override;
+    void Start() override;
 
 private:
     struct Runtime {
