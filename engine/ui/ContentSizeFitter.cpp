@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,10 +16,12 @@ void ContentSizeFitter::SetLayout(int axis) {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt) return;
     FitMode fit = axis == 0 ? horizontalFit : verticalFit;
-    if (fit == FitMode::MinSize)
-        rt->SetSizeWithCurrentAnchors(axis, Layout::MinSize(gameObject(), axis));
-    else if (fit == FitMode::PreferredSize)
-        rt->SetSizeWithCurrentAnchors(axis, Layout::PreferredSize(gameObject(), axis));
+    if (fit != FitMode::MinSize && fit != FitMode::PreferredSize) return;
+    const SceneObject* parent = gameObject().ParentObject();
+    Rect p = parent ? Layout::ScreenRect(*parent)
+                    : Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    float size = fit == FitMode::MinSize ? Layout::MinSize(gameObject(), axis) : Layout::PreferredSize(gameObject(), axis);
+    rt->SetSizeWithCurrentAnchors(axis, size, {p.width, p.height});
 }
 
 }  // namespace engine

@@ -74,7 +74,7 @@ void GridLayoutGroup::SetLayout(int axis) {
     int rows = CeilDiv(count, columns);
     int cellsOnAxis = axis == 0 ? columns : rows;
     float cell = Along(cellSize, axis), gap = Along(spacing, axis);
-    float start = StartOffset(axis, cellsOnAxis * cell + (cellsOnAxis - 1) * gap);
+    float start = StartOffset(axis, cellsOnAxis * cell + (cellsOnAxis - 1) * gap, OwnLength(axis));
     for (int i = 0; i < count; ++i) {
         int index = axis == 0 ? i % columns : i / columns;
         children[i]->SetInsetAndSizeFromParentStart(axis, start + (cell + gap) * index, cell);

@@ -12,13 +12,14 @@ struct ChildSizes {
     float min, preferred, flexible;
 };
 
-ChildSizes SizesOf(const RectTransform& child, int axis, bool control, bool forceExpand) {
+// A child whose size the group does not control counts with its own size in the group.
+ChildSizes SizesOf(const RectTransform& child, Vector2 groupSize, int axis, bool control, bool forceExpand) {
     ChildSizes s;
     if (control) {
-        s = {Layout::MinSize(child.gameObject(), axis), Layout::PreferredSize(child.gameObject(), axis),
-             Layout::FlexibleSize(child.gameObject(), axis)};
+        Layout::Sizes l = Layout::SizesOf(child.gameObject(), axis);
+        s = {l.min, l.preferred, l.flexible};
     } else {
-        Vector2 size = child.RectSize();
+        Vector2 size = child.SizeWithin(groupSize);
         float length = axis == 0 ? size.x : size.y;
         s = {length, length, 0};
     }
@@ -37,8 +38,9 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(int axis, bool vertical
     bool across = vertical != (axis == 1);
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
     auto children = LayoutChildren();
+    Vector2 own = OwnSize();
     for (RectTransform* child : children) {
-        ChildSizes s = SizesOf(*child, axis, control, expand);
+        ChildSizes s = SizesOf(*child, own, axis, control, expand);
         if (across) {
             totalMin = std::max(totalMin, s.min + pad);
             totalPreferred = std::max(totalPreferred, s.preferred + pad);
@@ -57,7 +59,8 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(int axis, bool vertical
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertical) {
-    float length = OwnLength(axis);
+    Vector2 ownSize = OwnSize();
+    float length = axis == 0 ? ownSize.x : ownSize.y;
     bool control = axis == 0 ? childControlWidth : childControlHeight;
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float alignment = AlignmentOnAxis(axis);
@@ -67,17 +70,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
         if (control) {
             child.SetInsetAndSizeFromParentStart(axis, pos, cell);
         } else {
-            Vector2 size = child.RectSize();
+            Vector2 size = child.SizeWithin(ownSize);
             float own = axis == 0 ? size.x : size.y;
-            child.SetInsetFromParentStart(axis, pos + (cell - own) * alignment);
+            child.SetInsetAndSizeFromParentStart(axis, pos + (cell - own) * alignment, own);
         }
     };
     if (across) {
         float inner = length - PaddingAlong(axis);
         for (RectTransform* child : children) {
-            ChildSizes s = SizesOf(*child, axis, control, expand);
+            ChildSizes s = SizesOf(*child, ownSize, axis, control, expand);
             float cell = std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, length) : std::max(s.min, s.preferred));
-            place(*child, StartOffset(axis, cell), cell);
+            place(*child, StartOffset(axis, cell, length), cell);
         }
         return;
     }
@@ -86,7 +89,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
     float surplus = length - PreferredSize(axis);
     if (surplus > 0) {
         if (FlexibleSize(axis) == 0)
-            pos = StartOffset(axis, PreferredSize(axis) - PaddingAlong(axis));
+            pos = StartOffset(axis, PreferredSize(axis) - PaddingAlong(axis), length);
         else if (FlexibleSize(axis) > 0)
             perFlexible = surplus / FlexibleSize(axis);
     }
@@ -95,7 +98,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
     if (MinSize(axis) != PreferredSize(axis))
         toPreferred = std::clamp((length - MinSize(axis)) / (PreferredSize(axis) - MinSize(axis)), 0.0f, 1.0f);
     for (RectTransform* child : children) {
-        ChildSizes s = SizesOf(*child, axis, control, expand);
+        ChildSizes s = SizesOf(*child, ownSize, axis, control, expand);
         float cell = s.min + (s.preferred - s.min) * toPreferred + s.flexible * perFlexible;
         place(*child, pos, cell);
         pos += cell + spacing;

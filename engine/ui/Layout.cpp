@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/FrameHook.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace engine {
 namespace {
@@ -36,43 +40,137 @@ Pass& Get() {
     return p;
 }
 
+// What one object brings to layout, looked up once per pass: component type checks are the
+// dearest part of laying out.
+struct Info {
+    enum class Kind { Element, Group, Text, Image };
+    struct Source {
+        Kind kind;
+        Component* component;
+    };
+    RectTransform* rect = nullptr;
+    bool canvas = false;
+    bool ignored = false;
+    std::vector<LayoutGroup*> groups;
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<Source> sources;  // what asks for sizes
+    bool sized[2] = {false, false};
+    float min[2] = {}, preferred[2] = {}, flexible[2] = {};
+    // The screen rectangle, while it is known to hold: set as the pass reaches the object.
+    bool placed = false;
+    Rect screen;
+};
+
+// Set while a pass runs, when no component changes but the rectangles; entries stay put as
+// others are added.
+std::unordered_map<const SceneObject*, Info>* g_cache = nullptr;
+
+class CacheScope {
+public:
+    CacheScope() : outer_(g_cache) {
+        if (!g_cache) g_cache = &cache_;
+    }
+    ~CacheScope() { g_cache = outer_; }
+    CacheScope(const CacheScope&) = delete;
+    CacheScope& operator=(const CacheScope&) = delete;
+
+private:
+    std::unordered_map<const SceneObject*, Info> cache_{1024};
+    std::unordered_map<const SceneObject*, Info>* outer_;
+};
+
+Info Classify(const SceneObject& o) {
+    Info info;
+    info.rect = o.GetComponent<RectTransform>();
+    info.canvas = o.GetComponent<Canvas>() != nullptr;
+    for (const auto& comp : o.Components()) {
+        Component* c = comp.get();
+        if (c == info.rect || !c->IsActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+            info.groups.push_back(g);
+            info.sources.push_back({Info::Kind::Group, c});
+        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
+            info.fitters.push_back(f);
+        } else if (auto* e = dynamic_cast<LayoutElement*>(c)) {
+            if (e->ignoreLayout) info.ignored = true;
+            info.sources.push_back({Info::Kind::Element, c});
+        } else if (dynamic_cast<Text*>(c)) {
+            info.sources.push_back({Info::Kind::Text, c});
+        } else if (dynamic_cast<Image*>(c)) {
+            info.sources.push_back({Info::Kind::Image, c});
+        }
+    }
+    return info;
+}
+
+Info& InfoOf(const SceneObject& o, Info& scratch) {
+    if (!g_cache) return scratch = Classify(o);
+    auto it = g_cache->find(&o);
+    if (it == g_cache->end()) it = g_cache->emplace(&o, Classify(o)).first;
+    return it->second;
+}
+
 bool HasGroup(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->IsActiveAndEnabled()) return true;
-    return false;
+    Info scratch;
+    return !InfoOf(o, scratch).groups.empty();
 }
 
 bool HasController(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if ((dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())) && c->IsActiveAndEnabled())
-            return true;
-    return false;
+    Info scratch;
+    const Info& i = InfoOf(o, scratch);
+    return !i.groups.empty() || !i.fitters.empty();
 }
 
-// Sizes of the children first, then the group's, for each object whose children a group lays out.
-void Gather(SceneObject& o, int axis) {
-    if (!HasGroup(o)) return;
+Rect Within(const Info& info, Rect parent) { return info.rect ? info.rect->PlaceIn(parent) : parent; }
+
+// Sizes of the children first, then the group's, for each object whose children a group lays
+// out. Nothing moves meanwhile, so each rectangle is worked out once from its parent's.
+void Gather(SceneObject& o, Rect parent, int axis) {
+    Info scratch;
+    Info& info = InfoOf(o, scratch);
+    info.screen = Within(info, parent);
+    info.placed = true;
+    if (info.groups.empty()) return;
     for (const auto& child : o.Children())
-        if (child->ActiveInHierarchy()) Gather(*child, axis);
-    for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->IsActiveAndEnabled()) g->CalculateLayoutInput(axis);
+        if (child->ActiveInHierarchy()) Gather(*child, info.screen, axis);
+    for (LayoutGroup* g : info.groups) g->CalculateLayoutInput(axis);
 }
 
 // The object's own size first (its fitter), then its children's places, down the same tree.
-void Place(SceneObject& o, int axis) {
-    for (const auto& c : o.Components())
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->IsActiveAndEnabled()) f->SetLayout(axis);
-    if (!HasGroup(o)) return;
-    for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->IsActiveAndEnabled()) g->SetLayout(axis);
+// An object's rectangle holds once its parent has placed it and its fitter has sized it.
+void Place(SceneObject& o, Rect parent, int axis) {
+    Info scratch;
+    Info& info = InfoOf(o, scratch);
+    info.screen = Within(info, parent);
+    info.placed = true;
+    if (!info.fitters.empty()) {
+        for (ContentSizeFitter* f : info.fitters) f->SetLayout(axis);
+        info.screen = Within(info, parent);
+    }
+    if (info.groups.empty()) return;
+    for (LayoutGroup* g : info.groups) g->SetLayout(axis);
     for (const auto& child : o.Children())
-        if (child->ActiveInHierarchy()) Place(*child, axis);
+        if (child->ActiveInHierarchy()) Place(*child, info.screen, axis);
+}
+
+void Forget(bool sizes) {
+    for (auto& [o, info] : *g_cache) {
+        info.placed = false;
+        if (sizes) info.sized[0] = info.sized[1] = false;
+    }
 }
 
 void Rebuild(SceneObject& root) {
+    CacheScope scope;
+    const SceneObject* above = root.ParentObject();
     for (int axis = 0; axis < 2; ++axis) {
-        Gather(root, axis);
-        Place(root, axis);
+        // What was asked before depends on rectangles set since.
+        Forget(true);
+        Rect parent = above ? RectTransform::ScreenRectOf(*above)
+                            : Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        Gather(root, parent, axis);
+        Forget(false);
+        Place(root, parent, axis);
     }
 }
 
@@ -84,6 +182,8 @@ int Depth(const SceneObject& o) {
 
 void Pass::Run() {
     std::erase_if(controllers, [](const Ref<Component>& r) { return !r; });
+    {
+    CacheScope scope;
     std::vector<std::pair<int, SceneObject*>> roots;
     for (const auto& r : controllers) {
         Component* c = r.Get();
@@ -100,6 +200,8 @@ void Pass::Run() {
         done.push_back(root);
         Rebuild(*root);
     }
+    }
+    // Scroll views move after the layout, outside it: their listeners may change anything.
     std::erase_if(scrollViews, [](const Ref<ScrollRect>& r) { return !r; });
     auto views = scrollViews;  // a listener may enable or disable scroll views
     for (const auto& r : views) {
@@ -110,28 +212,45 @@ void Pass::Run() {
 
 enum class Which { Min, Preferred, Flexible };
 
-float Property(const SceneObject& o, int axis, Which which, float fallback) {
+float Property(const SceneObject& o, const Info& info, int axis, Which which, float fallback) {
     float result = fallback;
     int best = INT_MIN;
-    for (const auto& comp : o.Components()) {
-        Component* c = comp.get();
-        if (!c->IsActiveAndEnabled()) continue;
+    for (const Info::Source& src : info.sources) {
         int priority = 0;
         float value;
-        if (auto* e = dynamic_cast<LayoutElement*>(c)) {
-            priority = e->layoutPriority;
-            value = which == Which::Min         ? (axis == 0 ? e->minWidth : e->minHeight)
-                    : which == Which::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
-                                                : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
-        } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
-            value = which == Which::Min ? g->MinSize(axis) : which == Which::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
-        } else if (auto* t = dynamic_cast<Text*>(c)) {
-            value = which == Which::Min ? 0 : which == Which::Preferred ? (axis == 0 ? t->PreferredWidth() : t->PreferredHeight()) : -1;
-        } else if (auto* i = dynamic_cast<Image*>(c)) {
-            float own = i->sprite ? (axis == 0 ? i->sprite->size.x : i->sprite->size.y) : 0;
-            value = which == Which::Min ? 0 : which == Which::Preferred ? own : -1;
-        } else {
-            continue;
+        switch (src.kind) {
+            case Info::Kind::Element: {
+                auto* e = static_cast<LayoutElement*>(src.component);
+                priority = e->layoutPriority;
+                value = which == Which::Min         ? (axis == 0 ? e->minWidth : e->minHeight)
+                        : which == Which::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
+                                                    : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
+                break;
+            }
+            case Info::Kind::Group: {
+                auto* g = static_cast<LayoutGroup*>(src.component);
+                value = which == Which::Min ? g->MinSize(axis) : which == Which::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
+                break;
+            }
+            case Info::Kind::Text: {
+                auto* t = static_cast<Text*>(src.component);
+                if (which != Which::Preferred) {
+                    value = which == Which::Min ? 0 : -1;
+                } else if (axis == 0) {
+                    value = TextMetrics::PreferredWidth(t->text, t->fontSize, t->supportRichText);
+                } else {
+                    float width = t->horizontalOverflow == Text::HorizontalOverflow::Wrap ? Layout::ScreenRect(o).width : 0;
+                    value = TextMetrics::PreferredHeight(t->text, t->fontSize, t->supportRichText, std::max(0.0f, width));
+                }
+                break;
+            }
+            case Info::Kind::Image: {
+                auto* i = static_cast<Image*>(src.component);
+                float own = i->sprite ? (axis == 0 ? i->sprite->size.x : i->sprite->size.y) : 0;
+                value = which == Which::Min ? 0 : which == Which::Preferred ? own : -1;
+                break;
+            }
+            default: continue;
         }
         if (value < 0 || priority < best) continue;
         if (priority > best) {
@@ -144,11 +263,24 @@ float Property(const SceneObject& o, int axis, Which which, float fallback) {
     return result;
 }
 
+const Info& Sized(const SceneObject& o, int axis, Info& scratch) {
+    Info& info = InfoOf(o, scratch);
+    if (!info.sized[axis]) {
+        info.min[axis] = Property(o, info, axis, Which::Min, 0);
+        info.preferred[axis] = std::max(info.min[axis], Property(o, info, axis, Which::Preferred, 0));
+        info.flexible[axis] = Property(o, info, axis, Which::Flexible, 0);
+        // Outside a rebuild nothing is kept, so the next question is answered afresh.
+        info.sized[axis] = g_cache != nullptr;
+    }
+    return info;
+}
+
 }  // namespace
 
 void Layout::RebuildNow(RectTransform& rect) { RebuildNow(rect.gameObject()); }
 
 void Layout::RebuildNow(SceneObject& object) {
+    CacheScope scope;
     Rebuild(object);
     // Layouts further down that the tree above does not reach, outer ones first.
     std::vector<SceneObject*> inner;
@@ -160,13 +292,46 @@ void Layout::RebuildNow(SceneObject& object) {
     for (SceneObject* o : inner) Rebuild(*o);
 }
 
-float Layout::MinSize(const SceneObject& o, int axis) { return Property(o, axis, Which::Min, 0); }
-
-float Layout::PreferredSize(const SceneObject& o, int axis) {
-    return std::max(Property(o, axis, Which::Min, 0), Property(o, axis, Which::Preferred, 0));
+Layout::Sizes Layout::SizesOf(const SceneObject& o, int axis) {
+    Info scratch;
+    const Info& info = Sized(o, axis, scratch);
+    return {info.min[axis], info.preferred[axis], info.flexible[axis]};
 }
 
-float Layout::FlexibleSize(const SceneObject& o, int axis) { return Property(o, axis, Which::Flexible, 0); }
+float Layout::MinSize(const SceneObject& o, int axis) {
+    Info scratch;
+    return Sized(o, axis, scratch).min[axis];
+}
+
+float Layout::PreferredSize(const SceneObject& o, int axis) {
+    Info scratch;
+    return Sized(o, axis, scratch).preferred[axis];
+}
+
+float Layout::FlexibleSize(const SceneObject& o, int axis) {
+    Info scratch;
+    return Sized(o, axis, scratch).flexible[axis];
+}
+
+Rect Layout::ScreenRect(const SceneObject& o) {
+    if (g_cache) {
+        Info scratch;
+        const Info& info = InfoOf(o, scratch);
+        if (info.placed) return info.screen;
+    }
+    return RectTransform::ScreenRectOf(o);
+}
+
+std::vector<RectTransform*> Layout::ChildrenInLayout(const SceneObject& parent) {
+    std::vector<RectTransform*> out;
+    for (const auto& child : parent.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        Info scratch;
+        const Info& info = InfoOf(*child, scratch);
+        if (info.rect && !info.ignored) out.push_back(info.rect);
+    }
+    return out;
+}
 
 void Layout::Track(Component& c) {
     Pass& p = Get();

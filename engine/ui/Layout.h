@@ -7,7 +7,10 @@
 // What an object asks of its group comes from its enabled LayoutElement, layout group, text
 // and image; of those that ask (values of 0 and more), the highest layoutPriority wins (the
 // LayoutElement's, 1 by default, over the others' 0), the largest value among equals.
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -25,6 +28,15 @@ public:
     static float MinSize(const SceneObject& object, int axis);
     static float PreferredSize(const SceneObject& object, int axis);
     static float FlexibleSize(const SceneObject& object, int axis);
+    struct Sizes {
+        float min, preferred, flexible;
+    };
+    static Sizes SizesOf(const SceneObject& object, int axis);
+    // The object's screen rectangle (RectTransform::ScreenRectOf), quicker during the pass.
+    static Rect ScreenRect(const SceneObject& object);
+    // The children a layout group on the object places: active, with a RectTransform, not
+    // ignoring layout.
+    static std::vector<RectTransform*> ChildrenInLayout(const SceneObject& parent);
 
     // Layout groups, content size fitters and scroll views join the frame's pass while they
     // are enabled.

@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/ui/Layout.h"
-#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -9,19 +8,7 @@ namespace engine {
 void LayoutGroup::OnEnable() { Layout::Track(*this); }
 void LayoutGroup::OnDisable() { Layout::Untrack(*this); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    for (const auto& child : gameObject().Children()) {
-        if (!child->ActiveInHierarchy()) continue;
-        RectTransform* rt = child->GetComponent<RectTransform>();
-        if (!rt) continue;
-        bool ignored = false;
-        for (const LayoutElement* e : child->GetComponents<LayoutElement>())
-            if (e->enabled() && e->ignoreLayout) ignored = true;
-        if (!ignored) out.push_back(rt);
-    }
-    return out;
-}
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const { return Layout::ChildrenInLayout(gameObject()); }
 
 void LayoutGroup::SetLayoutInput(int axis, float min, float preferred, float flexible) {
     min_[axis] = min;
@@ -35,14 +22,19 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-float LayoutGroup::StartOffset(int axis, float contentLength) const {
-    float surplus = OwnLength(axis) - (contentLength + PaddingAlong(axis));
+float LayoutGroup::StartOffset(int axis, float contentLength, float ownLength) const {
+    float surplus = ownLength - (contentLength + PaddingAlong(axis));
     return PaddingStart(axis) + surplus * AlignmentOnAxis(axis);
 }
 
 float LayoutGroup::OwnLength(int axis) const {
-    Rect r = RectTransform::ScreenRectOf(gameObject());
-    return axis == 0 ? r.width : r.height;
+    Vector2 s = OwnSize();
+    return axis == 0 ? s.x : s.y;
+}
+
+Vector2 LayoutGroup::OwnSize() const {
+    Rect r = Layout::ScreenRect(gameObject());
+    return {r.width, r.height};
 }
 
 }  // namespace engine

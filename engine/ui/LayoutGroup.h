@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -40,9 +41,11 @@ protected:
     float PaddingStart(int axis) const { return static_cast<float>(axis == 0 ? padding.left : padding.top); }
     // 0, 0.5 or 1: where spare room goes (left/top first).
     float AlignmentOnAxis(int axis) const;
-    // Where content of the given length starts inside the group's rectangle.
-    float StartOffset(int axis, float contentLength) const;
+    // Where content of the given length starts inside the group's rectangle, which is
+    // ownLength long on the axis.
+    float StartOffset(int axis, float contentLength, float ownLength) const;
     float OwnLength(int axis) const;
+    Vector2 OwnSize() const;
 
 private:
     std::array<float, 2> min_{}, preferred_{}, flexible_{-1, -1};
