@@ -125,8 +125,20 @@ void ScrollRect::SetContentPosition(Vector2 p) {
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 p) {
+    // Rows added this frame count: the content is laid out before the position is worked out.
+    if (RectTransform* c = content.Get()) Layout::RebuildNow(*c);
     bool both[2] = {true, true};
     Place(p, both, true);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    if (RectTransform* c = content.Get()) Layout::RebuildNow(*c);
+    SetAxisPosition(0, x);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    if (RectTransform* c = content.Get()) Layout::RebuildNow(*c);
+    SetAxisPosition(1, y);
 }
 
 void ScrollRect::SetAxisPosition(int axis, float fraction) {

@@ -39,10 +39,11 @@ public:
     Vector2 normalizedPosition{0, 1};  // top left, where a fresh list starts
     UiEvent<Vector2> onValueChanged;
 
-    // Kept within 0 to 1 on each axis; listeners hear a change only.
+    // Kept within 0 to 1 on each axis; listeners hear a change only. The content is laid out
+    // first, so that rows added in the same frame count.
     void SetNormalizedPosition(Vector2 position);
-    void SetHorizontalNormalizedPosition(float x) { SetAxisPosition(0, x); }
-    void SetVerticalNormalizedPosition(float y) { SetAxisPosition(1, y); }
+    void SetHorizontalNormalizedPosition(float x);
+    void SetVerticalNormalizedPosition(float y);
     // The position as the content stands now (the stored one without content).
     float HorizontalNormalizedPosition() const;
     float VerticalNormalizedPosition() const;

@@ -199,6 +199,24 @@ TEST_F(ScrollViewTest, PositionFromCodeAndFromTheScrollBar) {
     EXPECT_EQ(heard.size(), 1u) << "a change of the content is heard";
 }
 
+TEST_F(ScrollViewTest, PositionSetRightAfterRowsAreAddedCountsThem) {
+    Build(0);
+    auto& column = content->gameObject().AddComponent<VerticalLayoutGroup>();
+    column.childControlHeight = true;
+    column.childForceExpandHeight = false;
+    content->gameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    world.Step();
+    for (int i = 0; i < 10; ++i)
+        MakeChild(content->gameObject(), "Row" + std::to_string(i), {1, 1})
+            .gameObject()
+            .AddComponent<LayoutElement>()
+            .preferredHeight = 100;
+    scroll->SetVerticalNormalizedPosition(0);  // in the same frame: the bottom of 1000
+    EXPECT_EQ(Y(), 500);
+    world.Step();
+    EXPECT_EQ(Y(), 500);
+}
+
 TEST_F(ScrollViewTest, AMaskHidesARowAndStopsARayCastOnIt) {
     Build(0);
     auto& column = content->gameObject().AddComponent<VerticalLayoutGroup>();
