@@ -33,6 +33,7 @@ struct Pass {
               scrollViews.clear();
           }) {}
     void Run();
+    void LayOutAll();
 };
 
 Pass& Get() {
@@ -180,9 +181,8 @@ int Depth(const SceneObject& o) {
     return d;
 }
 
-void Pass::Run() {
+void Pass::LayOutAll() {
     std::erase_if(controllers, [](const Ref<Component>& r) { return !r; });
-    {
     CacheScope scope;
     std::vector<std::pair<int, SceneObject*>> roots;
     for (const auto& r : controllers) {
@@ -200,7 +200,10 @@ void Pass::Run() {
         done.push_back(root);
         Rebuild(*root);
     }
-    }
+}
+
+void Pass::Run() {
+    LayOutAll();
     // Scroll views move after the layout, outside it: their listeners may change anything.
     std::erase_if(scrollViews, [](const Ref<ScrollRect>& r) { return !r; });
     auto views = scrollViews;  // a listener may enable or disable scroll views
