@@ -137,8 +137,10 @@ TEST_F(ScrollViewTest, AFlingGoesOnDeceleratingByItsRateAndStops) {
     EXPECT_EQ(scroll->Velocity().y, 0);
     float stopped = Y();
     EXPECT_GT(stopped, before);
-    // A glide of v0 decaying at that rate covers about v0 / ln(1 / 0.135) pixels.
-    EXPECT_NEAR(stopped - released, v0 / std::log(1 / 0.135f), 20);
+    // A glide of v0 decaying at that rate covers about v0 / ln(1 / 0.135) pixels (less a little
+    // in whole frames).
+    float glide = v0 / std::log(1 / 0.135f);
+    EXPECT_NEAR(stopped - released, glide, glide * 0.05f);
     world.Step(10);
     EXPECT_EQ(Y(), stopped) << "and then stays";
 
