@@ -224,7 +224,10 @@ void ScrollRect::UpdateMovement() {
                     speed = 0;
                 }
             } else if (inertia) {
-                speed *= std::pow(decelerationRate, dt);
+                // A rate outside 0 to 1 (from a document) would turn the speed into no number
+                // or let it grow without end.
+                float rate = std::isnan(decelerationRate) ? 0 : std::clamp(decelerationRate, 0.0f, 1.0f);
+                speed *= std::pow(rate, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(pos, axis) += speed * dt;
             } else {

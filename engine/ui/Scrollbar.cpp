@@ -42,10 +42,13 @@ void Scrollbar::UpdateHandle() {
     RectTransform* h = handleRect.Get();
     if (!h) return;
     int axis = Axis();
-    float travel = std::clamp(value, 0.0f, 1.0f) * (1 - size);
-    float lo = Reversed() ? 1 - travel - size : travel;
+    // Documents set the fields directly: keep what they hold within the bar.
+    float share = std::isnan(size) ? 0 : std::clamp(size, 0.0f, 1.0f);
+    float at = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
+    float travel = at * (1 - share);
+    float lo = Reversed() ? 1 - travel - share : travel;
     At(h->anchorMin, axis) = lo;
-    At(h->anchorMax, axis) = lo + size;
+    At(h->anchorMax, axis) = lo + share;
 }
 
 Rect Scrollbar::Track() const {
@@ -59,9 +62,10 @@ void Scrollbar::FollowPointer(Vector2 point) {
     int axis = Axis();
     float start = axis == 0 ? track.x : track.y;
     float length = axis == 0 ? track.width : track.height;
-    float room = length * (1 - size);
+    float share = std::isnan(size) ? 0 : std::clamp(size, 0.0f, 1.0f);
+    float room = length * (1 - share);
     if (room <= 0) return;
-    float along = (axis == 0 ? point.x : point.y) - run_.grab - start - length * size / 2;
+    float along = (axis == 0 ? point.x : point.y) - run_.grab - start - length * share / 2;
     float v = std::clamp(along / room, 0.0f, 1.0f);
     SetValue(Reversed() ? 1 - v : v);
 }

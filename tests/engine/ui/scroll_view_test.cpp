@@ -155,6 +155,19 @@ TEST_F(ScrollViewTest, AFlingGoesOnDeceleratingByItsRateAndStops) {
     EXPECT_EQ(Y(), held);
 }
 
+TEST_F(ScrollViewTest, ADecelerationRateOutsideZeroToOneStopsAGlideAtOnce) {
+    Build(20000);
+    for (float rate : {-1.0f, std::nanf("")}) {
+        SCOPED_TRACE(rate);
+        scroll->decelerationRate = rate;
+        float from = Y();
+        scroll->SetVelocity({0, 1000});
+        world.Step();
+        EXPECT_EQ(scroll->Velocity().y, 0);
+        EXPECT_EQ(Y(), from);
+    }
+}
+
 TEST_F(ScrollViewTest, PositionFromCodeAndFromTheScrollBar) {
     Build(2000);
     scroll->movementType = ScrollRect::MovementType::Clamped;
