@@ -67,49 +67,57 @@ std::u32string TextMetrics::Visible(std::string_view utf8, bool richText) {
     return out;
 }
 
-std::vector<std::u32string> TextMetrics::Lines(std::string_view utf8, int fontSize, bool richText, float wrapWidth) {
-    std::u32string text = Visible(utf8, richText);
-    std::vector<std::u32string> lines;
-    if (text.empty()) return lines;
-    float advance = Advance(fontSize);
-    // Characters that fit on one line; at least one, so that every line makes progress.
-    size_t perLine = std::u32string::npos;
-    if (wrapWidth > 0 && advance > 0)
-        perLine = std::max<size_t>(1, static_cast<size_t>(std::floor(wrapWidth / advance + 1e-4f)));
+namespace {
+
+// Calls fn(start, length) for each line of the visible text: broken at '\n' and after at most
+// perLine characters, between words where a line holds a space.
+template <class Fn>
+void EachLine(const std::u32string& text, size_t perLine, Fn fn) {
+    if (text.empty()) return;
     size_t start = 0;
     while (true) {
         size_t nl = text.find(U'\n', start);
-        std::u32string para = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
-        // Greedy wrapping between words; a word longer than a line is cut.
-        size_t at = 0;
+        size_t end = nl == std::u32string::npos ? text.size() : nl;
+        size_t at = start;
         do {
-            if (para.size() - at <= perLine) {
-                lines.push_back(para.substr(at));
+            if (end - at <= perLine) {
+                fn(at, end - at);
                 break;
             }
-            size_t cut = para.rfind(U' ', at + perLine);
+            size_t cut = text.rfind(U' ', at + perLine);
             if (cut == std::u32string::npos || cut <= at) {
-                lines.push_back(para.substr(at, perLine));
+                fn(at, perLine);
                 at += perLine;
             } else {
-                lines.push_back(para.substr(at, cut - at));
+                fn(at, cut - at);
                 at = cut + 1;
             }
-        } while (at < para.size());
+        } while (at < end);
         if (nl == std::u32string::npos) break;
         start = nl + 1;
     }
-    return lines;
 }
+
+size_t PerLine(int fontSize, float wrapWidth) {
+    float advance = TextMetrics::Advance(fontSize);
+    // At least one character a line, so that every line makes progress.
+    if (wrapWidth > 0 && advance > 0)
+        return std::max<size_t>(1, static_cast<size_t>(std::floor(wrapWidth / advance + 1e-4f)));
+    return std::u32string::npos;
+}
+
+}  // namespace
 
 float TextMetrics::PreferredWidth(std::string_view utf8, int fontSize, bool richText) {
     size_t widest = 0;
-    for (const auto& line : Lines(utf8, fontSize, richText, 0)) widest = std::max(widest, line.size());
+    EachLine(Visible(utf8, richText), std::u32string::npos, [&](size_t, size_t n) { widest = std::max(widest, n); });
     return static_cast<float>(widest) * Advance(fontSize);
 }
 
 float TextMetrics::PreferredHeight(std::string_view utf8, int fontSize, bool richText, float wrapWidth) {
-    return static_cast<float>(Lines(utf8, fontSize, richText, wrapWidth).size()) * LineHeight(fontSize);
+    size_t lines = 0;
+    EachLine(Visible(utf8, richText), PerLine(fontSize, wrapWidth), [&](size_t, size_t) { ++lines; });
+    return static_cast<float>(lines) * LineHeight(fontSize);
 }
 
 }  // namespace engine
