@@ -1,7 +1,9 @@
 #pragma once
-// The layout pass. Once a frame, before the render hooks draw, every layout root (an object
-// with an enabled layout group or content size fitter whose parent has no layout group) is
-// laid out, outer roots before inner ones; then the scroll views move. Within a root, sizes
+// The layout pass. Once a frame, in the render phase (a render hook, put on the engine when
+// the first layout group, fitter or scroll view is enabled) and so after LateUpdate and before
+// the GUI pass, every layout root (an object with an enabled layout group or content size
+// fitter whose parent has no layout group) is laid out, outer roots before inner ones; then
+// the scroll views move. Within a root, sizes
 // are gathered from the children up and rectangles set from the root down, first across (x),
 // then down (y).
 // What an object asks of its group comes from its enabled LayoutElement, layout group, text
