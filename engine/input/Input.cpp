@@ -70,6 +70,8 @@ bool Input::GetKeyUp(std::string_view name) {
     return k && GetKeyUp(*k);
 }
 
+const std::string& Input::InputString() { return State().Typed(); }
+
 bool Input::AnyKey() {
     InputState& s = State();
     for (int b = 0; b < InputState::kMouseButtons; ++b)

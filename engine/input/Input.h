@@ -4,6 +4,7 @@
 // (went down, went up) lasts that one frame. Between frames the last frame's state is read.
 // Mouse button 0 is the primary pointer: the left button, or the first finger on a touch
 // screen, whose position the pointer position then follows.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
     static bool AnyKey();
+    // The text typed this frame, UTF-8, in the order typed; a backspace is '\b' and the
+    // return key '\n'.
+    static const std::string& InputString();
 };
 
 }  // namespace engine

@@ -62,6 +62,29 @@ void InputInjector::KeyUp(KeyCode key) {
 void InputInjector::KeyDown(std::string_view name) { QueueKey(Kind::KeyDown, name); }
 void InputInjector::KeyUp(std::string_view name) { QueueKey(Kind::KeyUp, name); }
 
+void InputInjector::TypeText(std::string_view s) {
+    size_t bad = 0;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + k]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            ++bad;
+            ++i;
+            continue;
+        }
+        i += static_cast<size_t>(extra) + 1;
+        Queue(Kind::Character, static_cast<int>(c));
+    }
+    if (bad > 0) Log::Warning("typed text holds " + std::to_string(bad) + " bytes that are no UTF-8: left out");
+}
+
 void InputInjector::Reset() { InputState::Get().Reset(); }
 
 }  // namespace engine

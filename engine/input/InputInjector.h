@@ -29,6 +29,10 @@ public:
     static void KeyDown(std::string_view name);
     static void KeyUp(std::string_view name);
 
+    // Types the text (UTF-8) as a keyboard would, character by character; '\b' and '\n' in it
+    // stand for the backspace and return keys. Bytes that are no UTF-8 are logged and left out.
+    static void TypeText(std::string_view utf8);
+
     // Forgets pending input and releases everything held, from the next frame on.
     static void Reset();
 };

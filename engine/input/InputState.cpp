@@ -37,6 +37,7 @@ void InputState::ClearAll() {
     keysHeld_.clear();
     keysDown_.clear();
     keysUp_.clear();
+    typed_.clear();
 }
 
 bool InputState::Queue(Event e) {
@@ -62,6 +63,7 @@ void InputState::Promote() {
     scroll_ = {};
     keysDown_.clear();
     keysUp_.clear();
+    typed_.clear();
     if (releaseAll_) {
         releaseAll_ = false;
         mouseHeld_ = {};
@@ -83,6 +85,24 @@ void InputState::Promote() {
     }
     // The first finger drives the primary pointer, and the pointer stays where it left.
     if (!fingers_.empty()) mousePosition_ = fingers_.front().touch.position;
+}
+
+void InputState::AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 InputState::Finger* InputState::LiveFinger(int id) {
@@ -142,9 +162,15 @@ void InputState::Apply(const Event& e) {
         }
         case Kind::KeyDown: {
             auto k = static_cast<KeyCode>(e.code);
-            if (keysHeld_.insert(k).second) keysDown_.insert(k);
+            if (keysHeld_.insert(k).second) {
+                keysDown_.insert(k);
+                // The editing keys type as the typed text has them, in order with the characters.
+                if (k == KeyCode::Backspace) typed_ += '\b';
+                if (k == KeyCode::Return) typed_ += '\n';
+            }
             break;
         }
+        case Kind::Character: AppendUtf8(typed_, static_cast<char32_t>(e.code)); break;
         case Kind::KeyUp: {
             auto k = static_cast<KeyCode>(e.code);
             if (keysHeld_.erase(k) > 0) keysUp_.insert(k);

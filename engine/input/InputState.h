@@ -17,10 +17,10 @@ class InputState {
 public:
     static constexpr int kMouseButtons = 3;
 
-    enum class Kind { MouseDown, MouseUp, MouseMove, Scroll, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp };
+    enum class Kind { MouseDown, MouseUp, MouseMove, Scroll, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp, Character };
     struct Event {
         Kind kind;
-        int code = 0;  // mouse button, finger id or key
+        int code = 0;  // mouse button, finger id, key or typed character (a code point)
         Vector2 position;
     };
     struct Finger {
@@ -47,6 +47,7 @@ public:
     bool KeyHeld(KeyCode k) const { return keysHeld_.count(k) > 0; }
     bool KeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
     bool KeyUp(KeyCode k) const { return keysUp_.count(k) > 0; }
+    const std::string& Typed() const { return typed_; }
 
 private:
     InputState();
@@ -54,6 +55,7 @@ private:
     void Promote();
     void Apply(const Event& e);
     Finger* LiveFinger(int id);
+    static void AppendUtf8(std::string& out, char32_t c);
 
     FrameHook hook_;
     long frame_ = -1;
@@ -64,6 +66,7 @@ private:
     Vector2 scroll_;
     std::vector<Finger> fingers_;
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;
+    std::string typed_;
 };
 
 }  // namespace engine

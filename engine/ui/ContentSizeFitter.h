@@ -1,5 +1,7 @@
 #pragma once
-// How a rectangle would size itself to its content (settings only).
+// Sizes its own rectangle to what its content asks for (the layout group, text or image on
+// the same object), on each axis that fits to the minimum or the preferred size; the layout
+// pass sets it every frame.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -10,6 +12,12 @@ public:
 
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+    // Called by the layout pass.
+    void SetLayout(int axis);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -238,7 +238,7 @@ std::vector<Ref<Graphic>> EventSystem::RaycastAll(Vector2 point) {
             root->VisitTree(false, [&](const SceneObject& o) {
                 for (Graphic* g : o.GetComponents<Graphic>()) {
                     ++index;
-                    if (TakesRays(*g) && g->ScreenRect().Contains(point))
+                    if (TakesRays(*g) && g->ContainsScreenPoint(point))
                         found.push_back({g, g->GetCanvas()->EffectiveSortingOrder(), index});
                 }
                 return true;

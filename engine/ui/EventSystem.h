@@ -1,10 +1,10 @@
 #pragma once
 // Turns the frame's pointer input into pointer events on user-interface objects, and answers
 // what lies under a screen point. A point hits the raycast targets (active, enabled graphics
-// with raycastTarget set) whose rectangle holds it, on enabled canvases with an enabled
-// GraphicRaycaster, outside CanvasGroups that let raycasts through. The top-most target is on
-// the canvas of highest sorting order and, within it, the one drawn last (later in sibling
-// order). Events go to the nearest handler at or above the target.
+// with raycastTarget set) whose rectangle holds it, inside the RectMasks above them, on
+// enabled canvases with an enabled GraphicRaycaster, outside CanvasGroups that let raycasts
+// through. The top-most target is on the canvas of highest sorting order and, within it,
+// the one drawn last (later in sibling order). Events go to the nearest handler at or above the target.
 // Each frame, at its start, touches are the pointers (by finger id) when there are any, the
 // mouse's left button (pointer id -1) otherwise. What a pointer is over is looked up again
 // when it moves, is pressed or is released.

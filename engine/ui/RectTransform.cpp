@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <iterator>
+#include <vector>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -21,12 +24,36 @@ Rect ParentRect(const SceneObject& o) {
 }  // namespace
 
 Rect RectTransform::ScreenRectOf(const SceneObject& o) {
-    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->IsRootCanvas()) return ScreenArea();
-    if (const RectTransform* rt = o.GetComponent<RectTransform>()) return rt->Place(ParentRect(o));
-    return ParentRect(o);
+    // From the outermost canvas (which covers the screen) or the top object down to o, each
+    // rectangle placed in its parent's: one walk up and one down.
+    const SceneObject* chain[64];
+    std::vector<const SceneObject*> deep;
+    size_t n = 0, start = 0;
+    bool canvas = false;
+    for (const SceneObject* p = &o; p; p = p->ParentObject()) {
+        if (n < std::size(chain))
+            chain[n] = p;
+        else
+            deep.push_back(p);
+        if (p->GetComponent<Canvas>()) {
+            start = n;
+            canvas = true;
+        }
+        ++n;
+    }
+    auto at = [&](size_t i) { return i < std::size(chain) ? chain[i] : deep[i - std::size(chain)]; };
+    Rect r = ScreenArea();
+    size_t i = canvas ? start : n;
+    while (i-- > 0)
+        if (const RectTransform* rt = at(i)->GetComponent<RectTransform>()) r = rt->PlaceIn(r);
+    return r;
 }
 
-Rect RectTransform::Place(Rect parent) const {
+Vector2 RectTransform::SizeWithin(Vector2 parentSize) const {
+    return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::PlaceIn(Rect parent) const {
     Vector2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     Vector2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
     Vector2 span = hi - lo;
@@ -40,6 +67,30 @@ Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 Vector2 RectTransform::RectSize() const {
     Rect r = ScreenRect();
     return {r.width, r.height};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Rect parent = ParentRect(gameObject());
+    SetSizeWithCurrentAnchors(axis, size, {parent.width, parent.height});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size, Vector2 parentSize) {
+    float parentLength = axis == 0 ? parentSize.x : parentSize.y;
+    float anchorSpan = axis == 0 ? anchorMax.x - anchorMin.x : anchorMax.y - anchorMin.y;
+    (axis == 0 ? sizeDelta.x : sizeDelta.y) = size - parentLength * anchorSpan;
+}
+
+void RectTransform::SetInsetAndSizeFromParentStart(int axis, float inset, float size) {
+    if (axis == 0) {
+        anchorMin.x = anchorMax.x = 0;
+        sizeDelta.x = size;
+        anchoredPosition.x = inset + size * pivot.x;
+    } else {
+        // y grows upwards: the top edge is the anchor, and going down is negative.
+        anchorMin.y = anchorMax.y = 1;
+        sizeDelta.y = size;
+        anchoredPosition.y = -(inset + size * (1 - pivot.y));
+    }
 }
 
 Rect RectTransform::LocalRect() const {

@@ -24,12 +24,21 @@ public:
     // The rectangle relative to the pivot, as the object's own space sees it.
     Rect LocalRect() const;
 
+    // Axis 0 is x, 1 is y. Makes the rectangle that long on the axis, keeping its anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    void SetSizeWithCurrentAnchors(int axis, float size, Vector2 parentSize);
+    // Places the rectangle at an inset from its parent's left edge (axis 0) or top edge
+    // (axis 1), anchored there, with the length given; how layout groups place children.
+    void SetInsetAndSizeFromParentStart(int axis, float inset, float size);
+    // Its size in a parent of the given size.
+    Vector2 SizeWithin(Vector2 parentSize) const;
+
     // The screen rectangle of any object: a root canvas covers the screen; an object
     // without a RectTransform takes its parent's rectangle; outside any parent, the screen.
     static Rect ScreenRectOf(const SceneObject& object);
 
-private:
-    Rect Place(Rect parent) const;
+    // Where the rectangle lies in a parent rectangle.
+    Rect PlaceIn(Rect parent) const;
 };
 
 }  // namespace engine
