@@ -179,8 +179,9 @@ public:
     void InitGiftData(const std::string& jsonStr);
 
     // ---- Replies and pushes; `fields` is the whole line with field 1 already rewritten to
-    // the answered id. None of them throws; a malformed reply is logged and changes nothing
-    // that it cannot apply whole. ----
+    // the answered id. None of them throws; a number that does not parse is logged and read
+    // as 0, and a reply malformed otherwise is logged and changes nothing that it cannot apply
+    // whole. ----
     // "a00a": the push of code and value pairs.
     void UpdateRequestData(const std::vector<std::string>& fields);
     // "a010": field 3 the kind ("scene", "zuan", "gold"), field 4 the value.

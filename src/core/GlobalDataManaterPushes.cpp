@@ -1,5 +1,6 @@
 // The server's push "a00a": a count, then code and value pairs, each applied on its own. A
-// pair that cannot be applied whole is logged and skipped; the others still apply.
+// pair that is not of its code's form is logged and skipped; the others still apply. A number
+// in a pair that does not parse is logged and read as 0, as the server's figures are followed.
 #include <algorithm>
 #include <any>
 #include <cstdint>
@@ -47,18 +48,30 @@ struct Pair {
         return std::move(*v);
     }
     const std::string& AnsweredId() const { return fields[1]; }
-};
 
-int Int(const std::string& text) {
-    int v = 0;
-    if (!ReplyFields::ReadInt(text, v)) throw ServerRecordError("not a number: " + Shown(text));
-    return v;
-}
-int64_t Long(const std::string& text) {
-    int64_t v = 0;
-    if (!ReplyFields::ReadLong(text, v)) throw ServerRecordError("not a number: " + Shown(text));
-    return v;
-}
+    // A number of the value, `what` naming it in the log line; 0 when it does not parse.
+    int Int(const std::string& text, const std::string& what) const {
+        int v = 0;
+        if (!ReplyFields::ReadInt(text, v)) ReadAsZero(text, what);
+        return v;
+    }
+    int64_t Long(const std::string& text, const std::string& what) const {
+        int64_t v = 0;
+        if (!ReplyFields::ReadLong(text, v)) ReadAsZero(text, what);
+        return v;
+    }
+    double Decimal(const std::string& text, const std::string& what) const {
+        double v = 0;
+        if (!ReplyFields::ReadDouble(text, v)) ReadAsZero(text, what);
+        return v;
+    }
+    static std::string Part(size_t i) { return "part " + std::to_string(i); }
+
+private:
+    void ReadAsZero(const std::string& text, const std::string& what) const {
+        engine::Log::Warning("A00A code " + Shown(code) + ": " + what + " is not a number: " + Shown(text) + ", read as 0");
+    }
+};
 
 MsgDispatcher& Bus() { return MsgDispatcher::GetInstance(); }
 
@@ -78,21 +91,19 @@ double SecondsLeft(int64_t stamp, int64_t now) {
 
 void Diamonds(const Pair& p) {
     auto parts = p.Parts(3);
-    p.player.m_diamondNum = Int(parts[2]);
+    p.player.m_diamondNum = p.Int(parts[2], Pair::Part(2));
     engine::Log::Info("code 100:" + p.AnsweredId());
     Bus().Fire(GameEvents::Msg_updateMapValue, {std::any(p.AnsweredId())});
 }
 
 void DailyTaskProgress(const Pair& p) {
     auto parts = p.Parts(3);
-    p.player.DayTaskDic[parts[0]] = Int(parts[2]);
+    p.player.DayTaskDic[parts[0]] = p.Int(parts[2], Pair::Part(2));
 }
 
 void MapCash(const Pair& p) {
     auto parts = p.Parts(3);
-    double cash = 0;
-    if (!ReplyFields::ReadDouble(parts[2], cash)) throw ServerRecordError("not a number: " + Shown(parts[2]));
-    p.player.GetMapData(parts[0])->CashNum = cash;
+    p.player.GetMapData(parts[0])->CashNum = p.Decimal(parts[2], Pair::Part(2));
     Bus().Fire(GameEvents::Msg_updateMapValue, {std::any(p.AnsweredId())});
 }
 
@@ -103,8 +114,8 @@ void Material(const Pair& p) {
         return;
     }
     engine::Log::Info("sock:" + p.value);
-    const int64_t gained = Long(parts[2]);
-    const int64_t held = Long(parts[3]);
+    const int64_t gained = p.Long(parts[2], Pair::Part(2));
+    const int64_t held = p.Long(parts[3], Pair::Part(3));
     p.player.GetMapData(parts[0])->MaterialDic[parts[1]] = std::to_string(gained) + "|" + std::to_string(held);
     if (gained >= 1) {
         if (GetMaterialTips* tips = GetMaterialTips::Instance.Get())
@@ -155,7 +166,7 @@ void Orders(const Pair& p) {
 
 void OrderSlot(const Pair& p) {
     auto parts = p.Parts(5);
-    const int64_t expiry = Long(parts[3]);
+    const int64_t expiry = p.Long(parts[3], Pair::Part(3));
     auto cur = p.player.GetCurMapData();
     if (parts[0] != cur->MapId) return;
     for (OrderData& slot : cur->orderData) {
@@ -170,7 +181,7 @@ void OrderSlot(const Pair& p) {
 
 void Truck(const Pair& p) {
     auto parts = p.Parts(4);
-    const int64_t arrival = Long(parts[3]);
+    const int64_t arrival = p.Long(parts[3], Pair::Part(3));
     auto cur = p.player.GetCurMapData();
     if (parts[0] != cur->MapId || arrival < 1) return;
     const int64_t left = ServerJson::StampDiff(arrival, p.player.GetCurServerTimeStamp());
@@ -210,7 +221,7 @@ void Market(const Pair& p) {
 }
 
 void MarketBought(const Pair& p) {
-    const int item = Int(p.value);
+    const int item = p.Int(p.value, "the item id");
     auto& list = p.player.curAlpsMallData;
     if (!list) return;
     const int scene = ExtensionString::ToInt(p.player.CurMapId());
@@ -227,7 +238,7 @@ void AchieveCounter(const Pair& p) {
         engine::Log::Error("parse 0xA00A data error!!!");
         return;
     }
-    const int count = Int(parts[3]);
+    const int count = p.Int(parts[3], Pair::Part(3));
     p.player.GetMapData(parts[0])->UpdateAchieveData(parts[1], count);
 }
 

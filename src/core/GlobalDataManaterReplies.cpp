@@ -110,12 +110,7 @@ void GlobalDataManater::UpdateGameValue(const std::vector<std::string>& fields) 
         m_mapId = value;
         Bus().Fire(GameEvents::Msg_changeScene, {std::any(value)});
     } else if (kind == "zuan" || kind == "gold") {
-        int amount = 0;
-        if (!ReplyFields::ReadInt(value, amount)) {
-            engine::Log::Error(NotANumber("UpdateGameValue", 4, value));
-            return;
-        }
-        (kind == "zuan" ? m_diamondNum : m_goldNum) = amount;
+        (kind == "zuan" ? m_diamondNum : m_goldNum) = IntOrZero("UpdateGameValue", fields, 4);
         Bus().Fire(GameEvents::Msg_updateMapValue, {std::any(fields[1])});
     }
 }
@@ -126,10 +121,9 @@ void GlobalDataManater::UpdatePlayerValue(const std::string& key, const std::str
         Bus().Fire(GameEvents::Msg_UpdatePlayerHead);
     } else if (key == "3") {
         int index = 0;
-        if (!ReplyFields::ReadInt(value, index)) {
-            engine::Log::Error("UpdatePlayerValue data error: the tutorial index is not a number: " + Shown(value));
-            return;
-        }
+        if (!ReplyFields::ReadInt(value, index))
+            engine::Log::Warning("UpdatePlayerValue data error: the tutorial index is not a number: " + Shown(value) +
+                                 ", read as 0");
         TutorialIndex = index;
     }
 }
@@ -346,10 +340,10 @@ void GlobalDataManater::UpdateEmploy(const std::vector<std::string>& fields) {
         return;
     }
     try {
-        int kind = 0, day = 0, night = 0;
-        if (!ReplyFields::ReadInt(fields[2], kind) || !ReplyFields::ReadInt(fields[5], day) ||
-            !ReplyFields::ReadInt(fields[6], night))
-            throw ServerRecordError("employ reply: the kind or a staff count is not a number");
+        static constexpr const char* kHandler = "UpdateEmploy";
+        const int kind = IntOrZero(kHandler, fields, 2);
+        const int day = IntOrZero(kHandler, fields, 5);
+        const int night = IntOrZero(kHandler, fields, 6);
         const std::string& areaId = fields[3];
         const std::string areaName = AreaName(areaId);
 
@@ -420,11 +414,7 @@ void GlobalDataManater::UpdateBuffer(const std::vector<std::string>& fields) {
         engine::Log::Error("UpdateBuffer data len error!!!");
         return;
     }
-    int64_t seconds = 0;
-    if (!ReplyFields::ReadLong(fields[4], seconds)) {
-        engine::Log::Error(NotANumber("UpdateBuffer", 4, fields[4]));
-        return;
-    }
+    const int64_t seconds = WholeOrZero("UpdateBuffer", fields, 4);
     GetMapData(fields[2])->ADDoubleBuffData = BuffData(fields[3], static_cast<float>(seconds));
     Bus().Fire(GameEvents::Msg_UpdateBuffer);
 }
@@ -434,11 +424,8 @@ void GlobalDataManater::updateMaterials(const std::vector<std::string>& fields) 
         engine::Log::Error("updateMaterials data len error!!!");
         return;
     }
-    int count = 0;
-    if (!ReplyFields::ReadInt(fields[3], count)) {
-        engine::Log::Error(NotANumber("updateMaterials", 3, fields[3]));
-        return;
-    }
+    static constexpr const char* kHandler = "updateMaterials";
+    const int count = IntOrZero(kHandler, fields, 3);
     struct Entry {
         std::string id;
         int64_t gained, held;
@@ -446,12 +433,7 @@ void GlobalDataManater::updateMaterials(const std::vector<std::string>& fields) 
     std::vector<Entry> entries;
     for (int64_t k = 0; k < count && 6 + 3 * static_cast<size_t>(k) < fields.size(); ++k) {
         const size_t at = 4 + 3 * static_cast<size_t>(k);
-        Entry e{fields[at], 0, 0};
-        if (!ReplyFields::ReadLong(fields[at + 1], e.gained) || !ReplyFields::ReadLong(fields[at + 2], e.held)) {
-            engine::Log::Error("updateMaterials data error: an amount of material " + Shown(e.id) + " is not a number");
-            return;
-        }
-        entries.push_back(std::move(e));
+        entries.push_back({fields[at], WholeOrZero(kHandler, fields, at + 1), WholeOrZero(kHandler, fields, at + 2)});
     }
     auto map = GetMapData(fields[2]);
     for (const Entry& e : entries) {

@@ -159,22 +159,16 @@ TEST_F(PushDataTest, MalformedPairsAreLoggedAndSkipped) {
     } cases[] = {
         {"unknown code", {"999", "1"}, "parse 0xA00A data error --> not define code:999"},
         {"3 with too few parts", {"3", "0#120"}, "code 3: 2 parts, 3 needed"},
-        {"3 not a number", {"3", "0#0#lots"}, "code 3: not a number: lots"},
         {"5 with too few parts", {"5", "1"}, "code 5:"},
-        {"6 not a number", {"6", "1001#0#"}, "code 6: not a number"},
-        {"100 not a number", {"100", "1#0#1e999"}, "code 100: not a number"},
         {"101 with three parts", {"101", "1#m7#3"}, "parse 0xA00A data error!!!"},
-        {"101 not a number", {"101", "1#m7#x#8"}, "code 101: not a number"},
         {"102 not JSON", {"102", "{\"i\":"}, "code 102: not JSON"},
         {"102 without its count", {"102", R"({"i":"101"})"}, "code 102: produce push: missing \"q\""},
         {"103 a list, not an object", {"103", "[1]"}, "code 103: not a JSON object"},
         {"103 a line without its recipe", {"103", R"({"id":"101","line":[{"t":"1"}]})"}, "code 103: production line"},
         {"104 a slot without its expiry", {"104", R"({"id":"1","order":[{"o":"1"}]})"}, "code 104: order slot"},
         {"105 with too few parts", {"105", "1#0#3009#5"}, "code 105: 4 parts, 5 needed"},
-        {"106 stamp not a number", {"106", "1#4#0#later"}, "code 106: not a number"},
         {"108 without a recipe", {"108", "101"}, "code 108: 1 parts, 2 needed"},
         {"110 without its scene", {"110", R"({"c":[],"g":[],"t":"0","rt":"0","d":"0"})"}, "code 110: market record"},
-        {"111 not a number", {"111", "x"}, "code 111: not a number"},
         {"114 with three parts", {"114", "1#5#12"}, "parse 0xA00A data error!!!"},
         {"202 without its cards", {"202", R"({"s":"1","p":"4","r":"9","t":"1"})"}, "code 202: dispatch record"},
         {"300 without a task", {"300", "2001"}, "code 300: 1 parts, 2 needed"},
@@ -203,6 +197,69 @@ TEST_F(PushDataTest, MalformedPairsAreLoggedAndSkipped) {
         EXPECT_EQ(p.GetMapData("1")->FinishTasks.size(), 1u);
         // The next pair of the same push still applies.
         EXPECT_EQ(p.FinishedDayTaskList.back(), "77");
+    }
+}
+
+// A number of a pair that does not parse is logged once and read as 0; the pair still
+// applies, and so does the pair after it.
+TEST_F(PushDataTest, NumbersThatDoNotParseCountAsZero) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pair;
+        std::function<void(GlobalDataManater&)> check;
+        size_t mapValueMessages;
+        const char* logged;
+    } cases[] = {
+        {"3 diamonds", {"3", "0#0#lots"}, [](GlobalDataManater& p) { EXPECT_EQ(p.DiamondNum(), 0); }, 1,
+         "A00A code 3: part 2 is not a number: lots, read as 0"},
+        {"6 progress", {"6", "1001#0#"}, [](GlobalDataManater& p) { EXPECT_EQ(*p.DayTaskDic.get("1001"), 0); }, 0,
+         "A00A code 6: part 2 is not a number: , read as 0"},
+        {"100 cash", {"100", "1#0#1e999"}, [](GlobalDataManater& p) { EXPECT_DOUBLE_EQ(p.GetMapData("1")->CashNum, 0); }, 1,
+         "A00A code 100: part 2 is not a number: 1e999, read as 0"},
+        {"101 gained", {"101", "1#m7#x#8"},
+         [](GlobalDataManater& p) { EXPECT_EQ(*p.GetMapData("1")->MaterialDic.get("m7"), "0|8"); }, 0,
+         "A00A code 101: part 2 is not a number: x, read as 0"},
+        {"101 held", {"101", "1#m7#3#many"},
+         [](GlobalDataManater& p) { EXPECT_EQ(*p.GetMapData("1")->MaterialDic.get("m7"), "3|0"); }, 1,
+         "A00A code 101: part 3 is not a number: many, read as 0"},
+        {"105 expiry", {"105", "1#0#3009#later#7"},
+         [](GlobalDataManater& p) {
+             const auto& slot = p.GetMapData("1")->orderData.at(0);
+             EXPECT_EQ(slot.orderId, "3009");
+             EXPECT_EQ(slot.effectiveTime, "later");
+             EXPECT_EQ(slot.carriageId, "7");
+             EXPECT_DOUBLE_EQ(slot.timeRemaining, 0);
+         },
+         0, "A00A code 105: part 3 is not a number: later, read as 0"},
+        {"106 arrival: no truck", {"106", "1#4#0#later"},
+         [](GlobalDataManater& p) { EXPECT_TRUE(p.GetMapData("1")->orderTransportDataLs.empty()); }, 0,
+         "A00A code 106: part 3 is not a number: later, read as 0"},
+        {"111 item id", {"111", "x"},
+         [](GlobalDataManater& p) { EXPECT_EQ(p.curAlpsMallData->at(0).haveBoughtId, std::vector<int>{0}); }, 0,
+         "A00A code 111: the item id is not a number: x, read as 0"},
+        {"114 count", {"114", "1#5#0#lots"},
+         [](GlobalDataManater& p) {
+             const Json& counters = p.GetMapData("1")->AchieveDataDic;
+             ASSERT_TRUE(counters.contains("5"));
+             EXPECT_EQ(counters.at("5"), 0);
+         },
+         0,
+         "A00A code 114: part 3 is not a number: lots, read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        Player().GetMapData("1")->orderData.push_back(OrderData{"0", "3001", "1", "0", 0});
+        BusRecorder bus({GameEvents::Msg_updateMapValue});
+        std::vector<std::string> pairs = c.pair;
+        pairs.insert(pairs.end(), {"301", "77"});
+        Player().UpdateRequestData(Push(pairs));
+        c.check(Player());
+        EXPECT_EQ(bus.Count(GameEvents::Msg_updateMapValue), c.mapValueMessages);
+        EXPECT_EQ(world.Log().Count(c.logged), 1u);
+        EXPECT_EQ(world.Log().Count("is not a number"), 1u);
+        EXPECT_FALSE(world.Log().Contains("parse 0xA00A data error"));
+        EXPECT_EQ(Player().FinishedDayTaskList.back(), "77");
     }
 }
 

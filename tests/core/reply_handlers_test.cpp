@@ -60,7 +60,8 @@ TEST_F(ReplyHandlersTest, GameValues) {
         {"other kind", {"a010", "7027", "0", "stars", "5"}, "1", 250, 0, nullptr, nullptr},
         {"scene not digits", {"a010", "702d", "0", "scene", "../Level1"}, "1", 250, 0, nullptr, "not digits only"},
         {"empty scene", {"a010", "702d", "0", "scene", ""}, "1", 250, 0, nullptr, "not digits only"},
-        {"diamonds not a number", {"a010", "7022", "0", "zuan", "9e"}, "1", 250, 0, nullptr, "field 4 is not a number"},
+        {"diamonds not a number", {"a010", "7022", "0", "zuan", "9e"}, "1", 0, 0, GameEvents::Msg_updateMapValue,
+         "UpdateGameValue data error: field 4 is not a number: 9e, read as 0"},
         {"four fields", {"a010", "7022", "0", "zuan"}, "1", 250, 0, nullptr, "UpdateGameValue data len error!!!"},
     };
     for (const Case& c : cases) {
@@ -99,8 +100,8 @@ TEST_F(ReplyHandlersTest, PlayerValues) {
     Player().UpdatePlayerValue("3", "6");
     EXPECT_EQ(Player().TutorialIndex, 6);
     Player().UpdatePlayerValue("3", "six");
-    EXPECT_EQ(Player().TutorialIndex, 6);
-    EXPECT_TRUE(world.Log().Contains("the tutorial index is not a number"));
+    EXPECT_EQ(Player().TutorialIndex, 0);
+    EXPECT_TRUE(world.Log().Contains("the tutorial index is not a number: six, read as 0"));
     Player().UpdatePlayerValue("5", "x");
     EXPECT_EQ(bus.Count(GameEvents::Msg_UpdatePlayerHead), 1u);
 }
@@ -439,9 +440,7 @@ TEST_F(ReplyHandlersTest, AutomaticDismissalsShowOncePerMinuteOfSceneTime) {
 TEST_F(ReplyHandlersTest, RefusedStaffReplies) {
     BusRecorder bus({GameEvents::Msg_employSuccess, GameEvents::Msg_autoDismissal});
     Player().UpdateEmploy({"a024", "7023", "0", "101", "0", "4"});
-    Player().UpdateEmploy({"a024", "7023", "0", "101", "0", "four", "2"});
     EXPECT_TRUE(world.Log().Contains("UpdateEmploy data len error!!!"));
-    EXPECT_TRUE(world.Log().Contains("UpdateEmploy error:"));
     EXPECT_TRUE(bus.entries.empty());
     EXPECT_EQ(Region("1", "101")->CurEmployNum(WorkType::daytime), 2);
 }
@@ -496,7 +495,6 @@ TEST_F(ReplyHandlersTest, BuffsAndMaterials) {
     Player().UpdateBuffer({"a029", "702a", "1", "1", "1800"});
     EXPECT_EQ(Player().GetMapData("1")->ADDoubleBuffData.Id, "1");
     EXPECT_FLOAT_EQ(Player().GetMapData("1")->ADDoubleBuffData.Seconds, 1800);
-    Player().UpdateBuffer({"a029", "702a", "1", "1", "long"});
     Player().UpdateBuffer({"a029", "702a", "1", "1"});
     EXPECT_FLOAT_EQ(Player().GetMapData("1")->ADDoubleBuffData.Seconds, 1800);
     EXPECT_EQ(bus.Count(GameEvents::Msg_UpdateBuffer), 1u);
@@ -508,9 +506,77 @@ TEST_F(ReplyHandlersTest, BuffsAndMaterials) {
     EXPECT_EQ(*map->MaterialDic.get("m8"), "0|1");
     EXPECT_FALSE(map->MaterialDic.contains("m9"));
     EXPECT_EQ(bus.Count(GameEvents::Msg_updateMapValue), 1u);
-    Player().updateMaterials({"a02e", "7046", "1", "2", "m7", "3", "10", "m8", "x", "1"});
-    EXPECT_EQ(*map->MaterialDic.get("m7"), "2|7");  // refused whole
-    EXPECT_TRUE(world.Log().Contains("an amount of material m8 is not a number"));
+}
+
+// The server's figures are followed: a number that does not parse is logged once and read
+// as 0, and the rest of the reply still applies.
+TEST_F(ReplyHandlersTest, FiguresThatDoNotParseCountAsZero) {
+    using Check = std::function<void(GlobalDataManater&)>;
+    auto material = [](GlobalDataManater& p, const char* id) {
+        const std::string* entry = p.GetMapData("1")->MaterialDic.get(id);
+        return entry ? *entry : std::string("none");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GlobalDataManater&)> reply;
+        Check check;
+        const char* message;  // fired once, or nullptr for none
+        const char* logged;
+    } cases[] = {
+        {"a010 diamonds", [](GlobalDataManater& p) { p.UpdateGameValue({"a010", "7022", "0", "zuan", "99999999999"}); },
+         [](GlobalDataManater& p) { EXPECT_EQ(p.DiamondNum(), 0); }, GameEvents::Msg_updateMapValue,
+         "UpdateGameValue data error: field 4 is not a number: 99999999999, read as 0"},
+        {"a010 gold", [](GlobalDataManater& p) { p.UpdateGameValue({"a010", "7027", "0", "gold", "5.5"}); },
+         [](GlobalDataManater& p) { EXPECT_EQ(p.GoldNum(), 0); }, GameEvents::Msg_updateMapValue,
+         "UpdateGameValue data error: field 4 is not a number: 5.5, read as 0"},
+        {"a011 tutorial index", [](GlobalDataManater& p) { p.UpdatePlayerValue("3", ""); },
+         [](GlobalDataManater& p) { EXPECT_EQ(p.TutorialIndex, 0); }, nullptr,
+         "UpdatePlayerValue data error: the tutorial index is not a number: , read as 0"},
+        {"a024 day staff", [](GlobalDataManater& p) { p.UpdateEmploy({"a024", "7023", "0", "101", "0", "four", "2"}); },
+         [this](GlobalDataManater&) {
+             EXPECT_EQ(Region("1", "101")->CurEmployNum(WorkType::daytime), 0);
+             EXPECT_EQ(Region("1", "101")->CurEmployNum(WorkType::night), 2);
+         },
+         GameEvents::Msg_employSuccess, "UpdateEmploy data error: field 5 is not a number: four, read as 0"},
+        {"a024 kind: a hiring", [](GlobalDataManater& p) { p.UpdateEmploy({"a024", "7023", "1x", "101", "0", "4", "3"}); },
+         [this](GlobalDataManater&) { EXPECT_EQ(Region("1", "101")->CurEmployNum(WorkType::night), 3); },
+         GameEvents::Msg_employSuccess, "UpdateEmploy data error: field 2 is not a number: 1x, read as 0"},
+        {"a029 seconds", [](GlobalDataManater& p) { p.UpdateBuffer({"a029", "702a", "1", "2", "long"}); },
+         [](GlobalDataManater& p) {
+             EXPECT_EQ(p.GetMapData("1")->ADDoubleBuffData.Id, "2");
+             EXPECT_FLOAT_EQ(p.GetMapData("1")->ADDoubleBuffData.Seconds, 0);
+         },
+         GameEvents::Msg_UpdateBuffer, "UpdateBuffer data error: field 4 is not a number: long, read as 0"},
+        {"a02e an amount",
+         [](GlobalDataManater& p) { p.updateMaterials({"a02e", "7046", "1", "2", "m7", "3", "10", "m8", "x", "1"}); },
+         [&](GlobalDataManater& p) {
+             EXPECT_EQ(material(p, "m7"), "3|10");
+             EXPECT_EQ(material(p, "m8"), "0|1");
+         },
+         GameEvents::Msg_updateMapValue, "updateMaterials data error: field 8 is not a number: x, read as 0"},
+        {"a02e the count", [](GlobalDataManater& p) { p.updateMaterials({"a02e", "7046", "1", "two", "m7", "3", "10"}); },
+         [&](GlobalDataManater& p) { EXPECT_EQ(material(p, "m7"), "0|5"); }, nullptr,
+         "updateMaterials data error: field 3 is not a number: two, read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalDataManater::DestroyInstance();
+        Player().InitValue(Snapshot().Fields());
+        Player().m_goldNum = 70;
+        Player().TutorialIndex = 6;
+        Player().GetMapData("1")->ADDoubleBuffData = BuffData("1", 1800.0f);
+        world.Log().Clear();
+        BusRecorder bus({GameEvents::Msg_updateMapValue, GameEvents::Msg_employSuccess, GameEvents::Msg_UpdateBuffer,
+                         GameEvents::Msg_autoDismissal});
+        c.reply(Player());
+        c.check(Player());
+        EXPECT_EQ(bus.entries.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(bus.Count(c.message), 1u);
+        }
+        EXPECT_EQ(world.Log().Count(c.logged), 1u);
+        EXPECT_EQ(world.Log().Count("is not a number"), 1u);
+    }
 }
 
 }  // namespace

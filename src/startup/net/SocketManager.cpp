@@ -518,11 +518,11 @@ const std::vector<SocketManager::ReplyRoute>& SocketManager::ReplyRoutes() {
         {"a067", 1, S::Ignored, {}, buffer},
         {"a02a", 3, S::Logged, "Net_updateServerTime data len error!!!",
          [](SocketManager&, const Fields& f) {
+             // The server's clock is followed even when its text does not parse: it reads as 0.
              int64_t serverTime = 0;
-             if (!ReplyFields::ReadLong(f[2], serverTime)) {
-                 LogUtil_dvk::LogSocket("Net_updateServerTime: '" + f[2] + "' is not a server time");
-                 return;
-             }
+             if (!ReplyFields::ReadLong(f[2], serverTime))
+                 engine::Log::Warning("Net_updateServerTime: '" + (f[2].size() <= 64 ? f[2] : f[2].substr(0, 64) + "...") +
+                                      "' is not a server time, read as 0");
              GlobalDataManater::Instance().UpdateServerTime(serverTime);
          }},
         {"a02b", 3, S::Ignored, {}, sponsorIncome},

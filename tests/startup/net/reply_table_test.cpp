@@ -103,9 +103,15 @@ TEST_F(ReplyTable, EntriesReachThePlayerState) {
     Recorder rec{GameEvents::Msg_updateMapValue};
     socket->HandleMsg("a02a\r28714\r530000000");
     EXPECT_EQ(player.CurServerTime(), 530000000);
-    socket->HandleMsg("a02a\r28714\rsoon");  // not a time: nothing changes
-    EXPECT_EQ(player.CurServerTime(), 530000000);
-    EXPECT_TRUE(w.Log().Contains("is not a server time"));
+    // A time that does not parse reads as 0, logged once.
+    for (const char* line : {"a02a\r28714\rsoon", "a02a\r28714\r5.3e8", "a02a\r28714\r\r"}) {
+        SCOPED_TRACE(line);
+        socket->HandleMsg("a02a\r28714\r530000000");
+        w.Log().Clear();
+        socket->HandleMsg(line);
+        EXPECT_EQ(player.CurServerTime(), 0);
+        EXPECT_EQ(w.Log().Count("is not a server time, read as 0"), 1u);
+    }
     socket->HandleMsg("a02a\r28714");
     EXPECT_TRUE(w.Log().Contains("Net_updateServerTime data len error!!!"));
 
