@@ -8,7 +8,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Image, FIELD(color), FIELD(raycastTarget), FIELD(type), FIELD(fillAmount));
+ENGINE_COMPONENT(Image, FIELD(sprite), FIELD(material), FIELD(color), FIELD(raycastTarget), FIELD(type), FIELD(fillAmount));
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) return;

@@ -16,6 +16,7 @@
 #include "engine/assets/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "support/World.h"
 
@@ -252,4 +253,17 @@ TEST_F(AssetFieldsTest, AnAnimatorControllerAndAnAudioClipSetFromADocument) {
         EXPECT_FALSE(report.ok);
         EXPECT_NE(report.error.find(reason), std::string::npos) << report.error;
     }
+}
+
+TEST_F(AssetFieldsTest, AnImageTakesItsSpriteAndMaterialFromADocument) {
+    Put("Blueprints/Icon.blueprint", R"({"kind": "template", "root": {"name": "Icon", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "moon", "material": "ui-gray"}}]}})");
+    auto report = Pack();
+    ASSERT_TRUE(report.ok) << report.error;
+    LoadAll();
+    SceneObject* icon = Bundle::FindTemplate("Icon")->Instantiate();
+    auto* image = icon->GetComponent<Image>();
+    ASSERT_TRUE(image && image->sprite && image->material);
+    EXPECT_EQ(image->sprite->size, Vector2(8, 16));
+    EXPECT_EQ(image->material->shaderName, "UI/Gray");
 }

@@ -42,7 +42,7 @@ TEST(UiComponentTypes, RegisteredWithTheFieldsDocumentsSet) {
         {"GraphicRaycaster", {}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
         {"RectTransform", {"anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot"}},
-        {"Image", {"color", "raycastTarget", "type", "fillAmount"}},
+        {"Image", {"sprite", "material", "color", "raycastTarget", "type", "fillAmount"}},
         {"Text", {"text", "color", "raycastTarget", "fontSize", "alignment", "fontName", "supportRichText", "horizontalOverflow"}},
         {"Text3D", {"text", "color", "fontSize", "characterSize", "alignment", "fontName", "richText"}},
         {"Button", {"interactable"}},
