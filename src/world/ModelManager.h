@@ -1,7 +1,7 @@
 #pragma once
 // The map scene's builder of regions, facility models and way points. So far only the
-// operations that the map and region state call exist, and no scene creates the component:
-// its instance stays empty and the callers skip the calls.
+// operations that its callers use exist, and no scene creates the component: its instance
+// stays empty and the callers skip the calls.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,6 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "world/TipsType.h"
+
+class ItemInfo;
+class RegionSaveInfo;
 
 class ModelManager : public engine::Component {
 public:
@@ -24,4 +27,14 @@ public:
     engine::SceneObject* GetRegionColliderByName(const std::string& regionName);
     // The world position of the region's node; the origin when there is none.
     engine::Vector3 GetRegionCentreByName(const std::string& regionName);
+
+    // The region's scene object from its layout record; hidden contents when locked.
+    virtual engine::SceneObject* CreatRegion(const RegionSaveInfo& regionSaveInfo, bool isLock);
+    // A placed model (hidden when isLock); nullptr when none was made.
+    virtual engine::SceneObject* CreatItem(const ItemInfo& itemInfo, bool doAnim, const std::string& regionName, bool isLock,
+                                   bool addMovePoint);
+    // Ends the map build (no name: the build ended without a new layout).
+    virtual void LoadingMapFinish(const std::string& mapName);
+    // The current map's shift: a world position is the layout position less this.
+    static engine::Vector3 GetMapShiftPos();
 };
