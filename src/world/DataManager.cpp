@@ -198,7 +198,8 @@ std::shared_ptr<::MapDetails> DataManager::LoadMapItemData(const std::string& ma
             point->ModelKeyID = entry.ModelKeyID;
             point->ModelLevel = entry.ModelLevel;
             point->RelationID = entry.RelationID;
-            point->RegionName = entry.RegionName;
+            // Editor files may leave it empty; the point lies in this region.
+            point->RegionName = entry.RegionName.empty() ? name : entry.RegionName;
             if (!ReadPlacement(entry, shift, *point, where + ", way point of type " + std::to_string(entry.ModelType)))
                 continue;
             point->ZoneAndFloor = GetPointZoneAndFloor(point->StartPosition.front());

@@ -8,6 +8,7 @@
 
 #include "core/Singleton.h"
 #include "engine/assets/Asset.h"
+#include "characters/NPCPointType.h"
 #include "engine/core/Math.h"
 #include "world/MapDetails.h"
 #include "world/MapInfo.h"
@@ -37,6 +38,25 @@ public:
     // facility's identity towards the server.
     ItemDetailsList& SortMapItem(ItemDetailsList& mapItem) const;
 
+    // Level changes: the item id of the facility's level ModelLevel + addLevel, or "" when its
+    // list has none. With upgrade the scene swaps the model and the record at the facility's
+    // index is replaced (the caller's record is left as it was); without, the scene only
+    // highlights the level.
+    std::string GetModelUpgradeID(const std::shared_ptr<ItemDetails>& itemDetails, bool upgrade, int addLevel,
+                                  bool doAnim);
+    void ModelUpgrade(const std::shared_ptr<ItemDetails>& itemDetails, const std::string& itemID, bool upgrade,
+                      bool doAnim, int addLevel);
+    // The related pieces of a parent model (function type 4) and, with addMovePoint, their seats.
+    void GetRelationItem(const ItemInfo& itemInfo, bool addMovePoint, bool isLock, bool doAnim);
+    // One interaction point of a created model, added to its region's way points.
+    void CreatPoint(const ItemInfo& itemInfo, NPCPointType pointType, int count, const engine::Vector3& shiftPos,
+                    const engine::Vector3& shiftRot);
+    // True when the region moved from locked to unlocked in this call.
+    bool UnlockRegion(const std::string& regionName);
+    // Raises the region's facilities to the levels the server holds.
+    void CheckRegionDateByServer(const std::string& regionName);
+    std::string GetModelName(const std::string& key) const;
+
     // [zone, floor]: zone 2 beyond x 100, floor 2 above y 4.
     static std::vector<int> GetPointZoneAndFloor(const engine::Vector3& position);
     // The integer parts of x, y and z (cut towards zero) written one after the other.
@@ -47,6 +67,9 @@ public:
     static bool ParseNumbers(const std::string& text, float* out, size_t count);
 
 private:
+    // Appends the way point unless one of the region lies within 0.1 of it; false when dropped
+    // or the region has no way-point list.
+    bool AddMovePoint(const std::shared_ptr<ItemDetails>& point);
     int IconSort(const ItemDetails& item) const;
     // Identifies this store's pending loads, so a completion for a store made before a reset
     // is dropped.

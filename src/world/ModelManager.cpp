@@ -14,3 +14,6 @@ engine::SceneObject* ModelManager::CreatRegion(const RegionSaveInfo&, bool) { re
 engine::SceneObject* ModelManager::CreatItem(const ItemInfo&, bool, const std::string&, bool, bool) { return nullptr; }
 void ModelManager::LoadingMapFinish(const std::string&) {}
 engine::Vector3 ModelManager::GetMapShiftPos() { return ModelConfig::MapShift(GlobalDataManater::Instance().CurMapId()); }
+void ModelManager::UpgradeItem(const ItemInfo&, const ItemDetails&, bool, bool) {}
+void ModelManager::ShowRegionColliderAndItem(const std::string&) {}
+void ModelManager::ChangeRegionBuildType(const std::string&, RegionBuildType) {}

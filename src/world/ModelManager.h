@@ -8,8 +8,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "world/RegionBuildType.h"
 #include "world/TipsType.h"
 
+class ItemDetails;
 class ItemInfo;
 class RegionSaveInfo;
 
@@ -35,6 +37,13 @@ public:
                                    bool addMovePoint);
     // Ends the map build (no name: the build ended without a new layout).
     virtual void LoadingMapFinish(const std::string& mapName);
+    // With upgrade: replaces the facility's model by the one itemInfo names (and its related
+    // pieces); without: only highlights it.
+    virtual void UpgradeItem(const ItemInfo& itemInfo, const ItemDetails& itemDetails, bool upgrade, bool doAnim);
+    // Shows a region that unlocks: its collider and its models.
+    virtual void ShowRegionColliderAndItem(const std::string& regionName);
+    // The region roof's construction look.
+    virtual void ChangeRegionBuildType(const std::string& regionName, RegionBuildType regionBuildType);
     // The current map's shift: a world position is the layout position less this.
     static engine::Vector3 GetMapShiftPos();
 };

@@ -1,0 +1,3 @@
+#include "world/Model.h"
+
+void Model::UpgradeItemEff(bool) {}
