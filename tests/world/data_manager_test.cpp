@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "tests/core/CoreWorld.h"
+#include "support/TempDir.h"
 #include "tests/world/LayoutFixture.h"
 #include "world/DataManager.h"
 #include "world/FileSystemManager.h"
@@ -158,7 +159,8 @@ TEST(DataManagerHelpers, ZoneFloorRelationKeysAndNumberLists) {
 }
 
 TEST(FileSystemManagerTest, LayoutWrittenInUtf16ReadsBackTheSame) {
-    auto root = std::filesystem::temp_directory_path() / ("fsm-" + std::to_string(::getpid()));
+    testsupport::TempDir dir;
+    const auto& root = dir.Path();
     FileSystemManager::ProjectRoot = root.string();
     MapInfo info;
     RegionSaveInfo region;
@@ -207,7 +209,6 @@ TEST(FileSystemManagerTest, LayoutWrittenInUtf16ReadsBackTheSame) {
     ASSERT_TRUE(files.SerializeObjectToJson(grid, "grid"));
     EXPECT_EQ(files.DecodeStreamToObject(root.string() + "/Assets/Resources/Stage/grid.json").ToJson(), grid.ToJson());
     FileSystemManager::ProjectRoot.clear();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace
