@@ -13,12 +13,13 @@ const char* AssetTypeName(AssetType type) {
         case AssetType::Font: return "font";
         case AssetType::Material: return "material";
         case AssetType::Manifest: return "manifest";
+        case AssetType::AnimatorController: return "animator controller";
     }
     return "unknown";
 }
 
 bool IsKnownAssetType(uint8_t value) {
-    return value >= static_cast<uint8_t>(AssetType::Document) && value <= static_cast<uint8_t>(AssetType::Manifest);
+    return value >= static_cast<uint8_t>(AssetType::Document) && value <= static_cast<uint8_t>(AssetType::AnimatorController);
 }
 
 Asset::~Asset() { MarkDead(); }

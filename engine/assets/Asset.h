@@ -23,6 +23,7 @@ enum class AssetType : uint8_t {
     Font = 7,
     Material = 8,
     Manifest = 9,
+    AnimatorController = 10,
 };
 
 // "document", "text", ...; "unknown" for a value outside the enumeration.

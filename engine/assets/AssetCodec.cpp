@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/ContentAsset.h"
 #include "engine/assets/DocumentAsset.h"
@@ -312,6 +313,7 @@ std::shared_ptr<Asset> AssetCodec::Decode(const std::string& name, AssetType typ
         case AssetType::Text:
         case AssetType::Bytes: return std::make_shared<TextAsset>(name, std::string(payload), type);
         case AssetType::Document: return DocumentAsset::Parse(name, payload, &error);
+        case AssetType::AnimatorController: return AnimatorController::Parse(name, payload, error);
         case AssetType::Table: {
             std::vector<Table> tables;
             if (!DecodeTables(payload, tables, error)) return nullptr;

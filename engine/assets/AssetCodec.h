@@ -10,6 +10,7 @@
 //   material      {"shader": "UI/Default", "renderQueue": 3000, "keywords": ["GLOW"],
 //                  "colors": {"_Color": [1, 1, 1, 0.5]}, "floats": {"_Glossiness": 0.5},
 //                  "vectors": {"_Tiling": [1, 1, 0, 0]}, "textures": {"_MainTex": "white"}}
+//   animator controller  see engine/anim/AnimatorController.h
 //   manifest      {"bundles": {"blueprints/a": {"hash": "<md5>", "dependencies": ["..."]}}}
 #include <map>
 #include <memory>

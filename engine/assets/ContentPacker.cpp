@@ -211,6 +211,7 @@ struct Packer {
         } else {
             static const std::map<std::string, AssetType> descriptors = {{".atlas", AssetType::SpriteAtlas},
                                                                          {".clip", AssetType::AudioClip},
+                                                                         {".controller", AssetType::AnimatorController},
                                                                          {".font", AssetType::Font},
                                                                          {".material", AssetType::Material}};
             auto it = descriptors.find(ext);
