@@ -66,10 +66,11 @@ public:
     // many numbers parse.
     static bool ParseNumbers(const std::string& text, float* out, size_t count);
 
-private:
     // Appends the way point unless one of the region lies within 0.1 of it; false when dropped
     // or the region has no way-point list.
     bool AddMovePoint(const std::shared_ptr<ItemDetails>& point);
+
+private:
     int IconSort(const ItemDetails& item) const;
     // Identifies this store's pending loads, so a completion for a store made before a reset
     // is dropped.
