@@ -23,6 +23,10 @@ bool Keeps(float t) { return std::isinf(t) && t < 0; }
 
 }  // namespace
 
+Animator::Animator(const Animator& o) : Component(o), controllerName(o.controllerName), speed(o.speed) {
+    if (o.controller_) SetController(o.controller_);
+}
+
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
     controllerName = controller_ ? controller_->Name() : std::string();

@@ -37,6 +37,11 @@ public:
     // Called with the event's name when a state's normalised time passes one of its events.
     std::function<void(const std::string& eventName)> onEvent;
 
+    Animator() = default;
+    // A copy (an instantiated object) starts afresh in the default states, as a new animator
+    // does; the event handler, bound to the original, is not copied.
+    Animator(const Animator& o);
+
     void SetController(std::shared_ptr<AnimatorController> controller);
     // The controller in use (resolving `controllerName` when none is set yet), or nullptr.
     std::shared_ptr<AnimatorController> controller();
