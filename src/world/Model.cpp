@@ -4,6 +4,7 @@
 #include "core/MsgDispatcher.h"
 #include "core/ObjectPoolManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -235,4 +236,27 @@ engine::Routine Model::Recycle(engine::Ref<engine::SceneObject> go, float time) 
     co_yield engine::WaitSeconds{time};
     if (engine::SceneObject* o = go.Get()) ObjectPoolManager::Instance().Recycle(o);
     if (yanwu.Get() == go.Get()) yanwu = {};
+}
+
+engine::Routine Model::LongAnim() {
+    auto isEffect = [](const engine::SceneObject* o) { return o && o->Name().substr(0, o->Name().find('_')) == "BXWP"; };
+    auto play = [this](const char* clip) {
+        if (auto* clips = gameObject().GetComponent<engine::ClipPlayer>()) clips->Play(clip);
+    };
+    for (const auto& part : grandFa)
+        if (isEffect(part.Get())) part->SetActive(false);
+    play("idle");
+    co_yield engine::WaitSeconds{8};
+    play("roar");
+    co_yield engine::WaitSeconds{1};
+    grandFa.clear();
+    gameObject().VisitTree(true, [&](const engine::SceneObject& o) {
+        grandFa.emplace_back(const_cast<engine::SceneObject*>(&o));
+        return true;
+    });
+    for (const auto& part : grandFa)
+        if (isEffect(part.Get())) part->SetActive(true);
+    play("roar");
+    co_yield engine::WaitSeconds{3.3};
+    StartRoutine(LongAnim());
 }

@@ -52,6 +52,8 @@ public:
     void UpgradeItemEff(bool childAnim);
     engine::Routine CreatUpgradeItemEff(bool childAnim);
     engine::Routine Recycle(engine::Ref<engine::SceneObject> go, float time);
+    // A looping display of the model's "idle" and "roar" clips; nothing starts it.
+    engine::Routine LongAnim();
 
     // The cable car's moving part plays its course from the time, running or stopped.
     void PlayCourse(float normalizedTime, bool running);

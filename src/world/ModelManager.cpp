@@ -44,7 +44,7 @@ std::string Cell(const std::string& table, const std::string& id, const std::str
 float RegionHeight(const std::string& map, const std::string& region) {
     struct Row {
         const char* map;
-        std::initializer_list<const char*> regions;
+        std::vector<std::string> regions;
         float y;
     };
     static const Row rows[] = {
@@ -86,14 +86,14 @@ float RegionHeight(const std::string& map, const std::string& region) {
     };
     for (const Row& row : rows) {
         if (map != row.map) continue;
-        for (const char* r : row.regions)
+        for (const std::string& r : row.regions)
             if (region == r) return row.y;
     }
     return 0.5f;
 }
 
 struct PointSpec {
-    std::initializer_list<const char*> stems;
+    std::vector<std::string> stems;
     NPCPointType type;
     // Shifts in the model's frame; the second set is used in "triple" rooms when given.
     std::vector<engine::Vector3> shifts;
@@ -329,8 +329,12 @@ engine::SceneObject* ModelManager::CreatRegion(const RegionSaveInfo& regionSaveI
     return &region;
 }
 
-engine::SceneObject* ModelManager::CreatItem(const ItemInfo& itemInfo, bool doAnim, const std::string& regionName,
+engine::SceneObject* ModelManager::CreatItem(const ItemInfo& entry, bool doAnim, const std::string& regionName,
                                              bool isLock, bool addMovePoint) {
+    // Layout files written by the editor may leave an item's region empty; the item belongs
+    // to the region it is built for, and its pieces, points and parking need that name.
+    ItemInfo itemInfo = entry;
+    if (itemInfo.RegionName.empty()) itemInfo.RegionName = regionName;
     const std::string type = std::to_string(itemInfo.ModelType);
     const std::string slotText = Cell("Model", type, "index");
     const int slot = ExtensionString::ToInt(slotText);
@@ -357,7 +361,7 @@ engine::SceneObject* ModelManager::CreatItem(const ItemInfo& itemInfo, bool doAn
         const std::string stem = Stem(item.Name());
         const std::string room = itemInfo.RegionName.substr(0, itemInfo.RegionName.find('_'));
         for (const PointSpec& spec : PointSpecs()) {
-            if (std::none_of(spec.stems.begin(), spec.stems.end(), [&](const char* s) { return stem == s; })) continue;
+            if (std::none_of(spec.stems.begin(), spec.stems.end(), [&](const std::string& s) { return stem == s; })) continue;
             const auto& shifts = room == "triple" && !spec.tripleShifts.empty() ? spec.tripleShifts : spec.shifts;
             for (const auto& shift : shifts) DataManager::Instance().CreatPoint(itemInfo, spec.type, 1, shift, spec.rotation);
             hasPoints = true;
