@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -63,6 +64,52 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (auto s = Live("setting on-update")) s->onUpdate = std::move(callback);
     return *this;
+}
+
+Tween& Tween::SetId(std::string id) {
+    if (auto s = Live("setting the id")) s->id = std::move(id);
+    return *this;
+}
+
+std::string Tween::Id() const {
+    auto s = state_.lock();
+    return s ? s->id : std::string();
+}
+
+std::shared_ptr<TweenState> Tween::Controlled(const char* what) const {
+    auto s = Live(what);
+    if (s && s->nested) {
+        Log::Warning(std::string("tween: ") + what + " ignored: the tween belongs to a sequence");
+        return nullptr;
+    }
+    return s;
+}
+
+void Tween::Pause() {
+    if (auto s = Controlled("pausing")) s->paused = true;
+}
+
+void Tween::Play() {
+    if (auto s = Controlled("playing")) s->paused = false;
+}
+
+void Tween::Restart() {
+    if (auto s = Controlled("restarting")) {
+        s->paused = false;
+        s->Restart();
+    }
+}
+
+void Tween::Goto(float seconds, bool andPlay) {
+    if (auto s = Controlled("going to a time")) {
+        s->paused = !andPlay;
+        s->Seek(s->delay + std::max(0.0f, seconds));
+    }
+}
+
+bool Tween::IsPlaying() const {
+    auto s = state_.lock();
+    return s && !s->killed && !s->paused && s->TargetAlive();
 }
 
 void Tween::Kill(bool complete) {

@@ -6,6 +6,7 @@
 // advances and before it joins a sequence.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/TweenState.h"
@@ -33,13 +34,26 @@ public:
     Tween& OnComplete(std::function<void()> callback);
     // Runs after every advance that changed the values.
     Tween& OnUpdate(std::function<void()> callback);
+    // Names the tween for Tweens::KillById; several tweens may share an id.
+    Tween& SetId(std::string id);
+    std::string Id() const;
+
+    // A paused tween keeps its values and time until it plays again. Tweens inside a sequence
+    // follow their sequence and refuse these.
+    void Pause();
+    void Play();
+    // Starts over: back to the start values, with the delay to wait again; it plays.
+    void Restart();
+    // Shows the values at the given seconds after the delay (beyond the end: it completes) and
+    // stays paused there unless andPlay.
+    void Goto(float seconds, bool andPlay = false);
 
     // With complete, jumps to the end values (for endless loops, the end of the current forward
     // loop) and runs on-complete; otherwise the values stay where they are.
     void Kill(bool complete = false);
     bool IsActive() const;
-    // There is no pause, so a tween plays for as long as it is active.
-    bool IsPlaying() const { return IsActive(); }
+    // Active and not paused.
+    bool IsPlaying() const;
 
     std::shared_ptr<TweenState> State() const { return state_.lock(); }
 
@@ -47,6 +61,8 @@ protected:
     // The state when it can still be configured; logs and returns nullptr otherwise.
     std::shared_ptr<TweenState> Live(const char* what) const;
     std::shared_ptr<TweenState> Editable(const char* what) const;
+    // Live and not inside a sequence.
+    std::shared_ptr<TweenState> Controlled(const char* what) const;
 
     std::weak_ptr<TweenState> state_;
 };

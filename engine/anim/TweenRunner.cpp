@@ -41,6 +41,14 @@ void TweenRunner::Add(std::shared_ptr<TweenState> tween) {
     if (tween) tweens_.push_back(std::move(tween));
 }
 
+std::vector<std::shared_ptr<TweenState>> TweenRunner::TweensWithId(const std::string& id) const {
+    std::vector<std::shared_ptr<TweenState>> out;
+    if (id.empty()) return out;
+    for (auto& t : tweens_)
+        if (!t->killed && !t->nested && t->id == id) out.push_back(t);
+    return out;
+}
+
 std::vector<std::shared_ptr<TweenState>> TweenRunner::TweensOf(const void* targetKey) const {
     std::vector<std::shared_ptr<TweenState>> out;
     if (!targetKey) return out;
@@ -56,7 +64,7 @@ void TweenRunner::Advance() {
     // Tweens created meanwhile are appended and wait for the next frame.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         std::shared_ptr<TweenState> t = tweens_[i];
-        if (t->killed || t->nested || t->createdFrame >= frame) continue;
+        if (t->killed || t->nested || t->paused || t->createdFrame >= frame) continue;
         t->Advance(t->unscaled ? unscaled : scaled);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& t) { return t->killed || t->nested; });

@@ -4,6 +4,7 @@
 // tween created during frame N (or between frames N and N+1) first advances in frame N+1.
 // The runner lives on a hidden object kept across scene loads and ends with the engine.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,8 @@ public:
     void Add(std::shared_ptr<TweenState> tween);
     // Root tweens tied to the target; nested ones stop with their sequence.
     std::vector<std::shared_ptr<TweenState>> TweensOf(const void* targetKey) const;
+    // Root tweens with that id.
+    std::vector<std::shared_ptr<TweenState>> TweensWithId(const std::string& id) const;
 
     void Awake() override;
     void OnDestroy() override;

@@ -53,6 +53,10 @@ public:
         Tween::OnUpdate(std::move(callback));
         return *this;
     }
+    TweenSequence& SetId(std::string id) {
+        Tween::SetId(std::move(id));
+        return *this;
+    }
 
 private:
     std::shared_ptr<TweenSequenceState> Sequence(const char* what) const;

@@ -123,6 +123,22 @@ void TweenState::Rewind() {
     if (!Call("rewind", [&] { ShowStart(); })) Kill();
 }
 
+void TweenState::Seek(double p) {
+    if (killed) return;
+    double full = FullDuration();
+    p = std::clamp(p, 0.0, full);
+    elapsed_ = p;
+    bool done = p + kTimeEpsilon >= full;
+    GoTo(done ? full : p, false);
+    if (done) Finish();
+}
+
+void TweenState::Restart() {
+    if (killed) return;
+    elapsed_ = 0;
+    Rewind();
+}
+
 double TweenState::EndPosition() const {
     if (!Infinite() || duration <= 0) return FullDuration();
     double q = std::max(0.0, position_ - delay);

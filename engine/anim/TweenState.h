@@ -4,6 +4,7 @@
 // seconds from the tween's start, its delay included.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/anim/Ease.h"
 
@@ -32,8 +33,10 @@ public:
     std::shared_ptr<bool> targetLife;
     const void* targetKey = nullptr;  // what Tweens::Kill(target) matches
 
+    std::string id;  // what Tweens::KillById matches; empty: none
     long createdFrame = 0;
     bool killed = false;
+    bool paused = false;  // the runner leaves it where it is
     bool nested = false;  // driven by a sequence, not by the runner
 
     bool Infinite() const { return loops < 0; }
@@ -54,6 +57,12 @@ public:
     virtual void Kill();
     // Shows the values the tween started from, for a sequence that rewinds.
     void Rewind();
+    // Jumps to position p (clamped to the timeline) without on-update and goes on from there;
+    // at the end it completes.
+    void Seek(double p);
+    // Back to position 0, its delay to wait again, showing the start values if it has shown any.
+    void Restart();
+    double Position() const { return position_; }
 
     // Runs a callback, logging what it throws; false when it threw.
     static bool Call(const char* what, const std::function<void()>& fn);

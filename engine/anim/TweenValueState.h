@@ -36,6 +36,7 @@ protected:
 
 private:
     static float Mix(float a, float b, float e) { return a + (b - a) * e; }
+    static Vector2 Mix(Vector2 a, Vector2 b, float e) { return a + (b - a) * e; }
     static Vector3 Mix(Vector3 a, Vector3 b, float e) { return Vector3::Lerp(a, b, e); }
     static Color Mix(Color a, Color b, float e) { return Color::Lerp(a, b, e); }
 

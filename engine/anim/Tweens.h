@@ -12,6 +12,7 @@
 // setter tweens (colour, fade, float; use one for a camera's orthographic size) run until they
 // end unless SetTarget ties them to an object.
 #include <functional>
+#include <string>
 
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenSequence.h"
@@ -19,6 +20,7 @@
 
 namespace engine {
 
+class RectTransform;
 class Transform;
 
 class Tweens {
@@ -29,6 +31,17 @@ public:
     // Local scale.
     static Tween Scale(Transform& transform, Vector3 to, float seconds);
     static Tween Scale(Transform& transform, float to, float seconds);
+    // Punches of the local scale and the local position: out by `punch` and back, swinging
+    // max(2, vibrato x seconds) half swings that shrink to nothing; elasticity 0 to 1 is how
+    // far the swings back go past the start. They end exactly where they started and ease
+    // linearly unless told otherwise.
+    static Tween PunchScale(Transform& transform, Vector3 punch, float seconds, int vibrato = 10, float elasticity = 1);
+    static Tween PunchPosition(Transform& transform, Vector3 punch, float seconds, int vibrato = 10,
+                               float elasticity = 1);
+    // The anchored position of a UI rectangle; it stops once the rectangle's object is destroyed.
+    static Tween AnchorPos(RectTransform& rect, Vector2 to, float seconds);
+    // A 3-vector through its getter and setter.
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float seconds);
     // A colour through its getter and setter.
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float seconds);
     // A float through its getter and setter.
@@ -42,6 +55,8 @@ public:
     // sequence stop with their sequence. Returns how many were stopped.
     static int Kill(const Transform& target, bool complete = false);
     static int Kill(const Object& target, bool complete = false);
+    // The same for the tweens given that id (SetId).
+    static int KillById(const std::string& id, bool complete = false);
 };
 
 }  // namespace engine

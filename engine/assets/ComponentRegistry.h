@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/AssetFieldCodec.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldValue.h"
 #include "engine/core/Component.h"
@@ -42,6 +43,14 @@ struct ComponentField {
     bool wantsObject = false;
     std::function<void(Component&, const std::vector<Object*>&)> assign;
     std::function<void(Component&, const ComponentTypes::Remap&)> remap;
+    // Asset fields (also value fields: read stores the assets found by name at once): the
+    // names written, whether packed content holds a name, and storing the assets the loaded
+    // bundles hold by those names (the names not found are added to missing).
+    bool asset = false;
+    std::string (*assetKind)() = nullptr;  // of one asset: "sprite", "AudioClip", ...
+    std::function<bool(const FieldValue&, std::vector<std::string>&, std::string& error)> assetNames;
+    bool (*assetPacked)(const AssetCatalog&, const std::string&) = nullptr;
+    std::function<void(Component&, const std::vector<std::string>&, std::vector<std::string>& missing)> resolveAssets;
 };
 
 struct ComponentType {
@@ -111,6 +120,22 @@ private:
             f.wantsObject = Codec::kWantsObject;
             f.assign = [field](Component& c, const std::vector<Object*>& to) { Codec::Assign(field(c), to); };
             f.remap = [field](Component& c, const ComponentTypes::Remap& r) { Codec::Remap(field(c), r); };
+        } else if constexpr (field_detail::IsAssetCodec<Codec>) {
+            f.asset = true;
+            f.assetKind = &Codec::AssetLabel;
+            f.assetNames = &Codec::Names;
+            f.assetPacked = &Codec::Packed;
+            f.resolveAssets = [field](Component& c, const std::vector<std::string>& names, std::vector<std::string>& missing) {
+                Codec::Resolve(field(c), names, missing);
+            };
+            f.read = [field](Component& c, const FieldValue& v, std::string& error) {
+                std::vector<std::string> names, missing;
+                if (!Codec::Names(v, names, error)) return false;
+                Codec::Resolve(field(c), names, missing);
+                if (missing.empty()) return true;
+                error = "no loaded bundle holds the " + Codec::AssetLabel() + " '" + missing.front() + "'";
+                return false;
+            };
         } else {
             f.read = [field](Component& c, const FieldValue& v, std::string& error) {
                 return Codec::Read(v, field(c), error);

@@ -11,11 +11,14 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/AssetCatalog.h"
 #include "engine/assets/AssetCodec.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/CsvReader.h"
 #include "engine/assets/DependencyManifest.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentAsset.h"
 #include "engine/assets/DocumentAsset.h"
 
 namespace engine {
@@ -268,6 +271,7 @@ struct Packer {
             auto problems = d.asset->Validate();
             if (!problems.empty()) Fail(d.file + ": " + problems.front().Describe());
         }
+        CheckAssetReferences();
         // The manifest has no circles: a bundle is loaded after all it needs.
         std::set<std::string> done, visiting;
         std::vector<std::string> trail;
@@ -287,6 +291,32 @@ struct Packer {
             done.insert(b);
         };
         for (auto& [name, plan] : plans) visit(name);
+    }
+
+    // Every asset a document names must be in the content: a name that no bundle holds would
+    // leave the field empty in the game.
+    void CheckAssetReferences() {
+        AssetCatalog catalog;
+        for (auto& [name, plan] : plans) {
+            for (auto& e : plan.entries) {
+                catalog.Add(e.name, e.type);
+                if (e.type != AssetType::SpriteAtlas) continue;
+                std::string error;
+                auto atlas = AssetCast<SpriteAtlas>(AssetCodec::Decode(e.name, e.type, e.payload, error));
+                if (!atlas) Fail(plan.assetFiles[Lower(e.name)] + ": " + error);
+                for (auto& sprite : atlas->SpriteNames()) catalog.AddSprite(sprite);
+            }
+            if (!plan.tableName.empty()) catalog.Add(plan.tableName, AssetType::Table);
+        }
+        for (auto& d : documents)
+            if (d.asset->IsTemplate()) catalog.AddTemplate(d.asset->Name());
+        for (auto& d : documents)
+            for (auto& use : d.asset->AssetReferences())
+                if (!use.field->assetPacked(catalog, use.name))
+                    Fail(d.file + ": " +
+                         DocumentProblem{use.object, use.component, use.field->name,
+                                         "no bundle holds the " + use.field->assetKind() + " '" + use.name + "'"}
+                             .Describe());
     }
 
     static std::string BundleBytes(Plan& plan) {

@@ -47,6 +47,7 @@ struct PreparedComponent {
     bool enabled = true;
     std::vector<std::pair<const ComponentField*, FieldValue>> values;
     std::vector<RefSlot> refs;
+    std::vector<std::pair<const ComponentField*, std::vector<std::string>>> assets;  // names, looked up per build
 };
 
 const char* const kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"};
@@ -232,6 +233,14 @@ struct DocumentPreparer {
                     std::string error;
                     if (!AssetCodec::ToFieldValue(it.value(), v, error)) {
                         Problem(path, typeName, it.key(), error);
+                        continue;
+                    }
+                    if (f->asset) {
+                        std::vector<std::string> names;
+                        if (!f->assetNames(v, names, error))
+                            Problem(path, typeName, it.key(), error);
+                        else
+                            pc.assets.emplace_back(f, std::move(names));
                         continue;
                     }
                     if (f->reference) {
@@ -517,6 +526,17 @@ const DocumentAsset::Prepared* DocumentAsset::Prepare(bool log) {
     return prepared_.get();
 }
 
+std::vector<DocumentAsset::AssetUse> DocumentAsset::AssetReferences() {
+    std::vector<AssetUse> out;
+    const Prepared* p = Prepare(false);
+    if (!p) return out;
+    for (const PreparedComponent& pc : p->comps)
+        for (auto& [field, names] : pc.assets)
+            for (auto& n : names)
+                if (!n.empty()) out.push_back({p->nodes[pc.node].path, pc.type->name, field, n});
+    return out;
+}
+
 std::vector<DocumentProblem> DocumentAsset::Validate() {
     const Prepared* p = Prepare(false);
     return p ? p->problems : std::vector<DocumentProblem>{};
@@ -525,7 +545,8 @@ std::vector<DocumentProblem> DocumentAsset::Validate() {
 namespace {
 
 // Creates the objects and components of a prepared document; returns the objects by node.
-std::vector<SceneObject*> Build(const DocumentAsset::Prepared& p, Transform* parent, bool cloneSuffix) {
+std::vector<SceneObject*> Build(const DocumentAsset::Prepared& p, const std::string& docName, Transform* parent,
+                                bool cloneSuffix) {
     Engine::DeferAwake defer;
     std::vector<SceneObject*> objs(p.nodes.size(), nullptr);
     for (size_t i = 0; i < p.nodes.size(); ++i) {
@@ -553,7 +574,17 @@ std::vector<SceneObject*> Build(const DocumentAsset::Prepared& p, Transform* par
             for (auto& [field, value] : pc.values) field->read(*c, value, ignored);
             c->SetEnabled(pc.enabled);
         }
-        if (c) made[k] = &objs[pc.node]->AddComponent(std::move(c));
+        if (!c) continue;
+        for (auto& [field, names] : pc.assets) {
+            std::vector<std::string> missing;
+            field->resolveAssets(*c, names, missing);
+            for (auto& m : missing)
+                Log::Error("document '" + docName + "', " +
+                           DocumentProblem{p.nodes[pc.node].path, pc.type->name, field->name,
+                                           "no loaded bundle holds the " + field->assetKind() + " '" + m + "'"}
+                               .Describe());
+        }
+        made[k] = &objs[pc.node]->AddComponent(std::move(c));
     }
     std::vector<Object*> targets;
     for (size_t k = 0; k < p.comps.size(); ++k) {
@@ -586,7 +617,7 @@ SceneObject* DocumentAsset::Instantiate(Transform* parent) {
     const Prepared* p = Prepare(true);
     if (!p || p->nodes.empty()) return nullptr;
     auto keep = prepared_;  // a component's constructor may unload this very asset
-    return Build(*p, parent, true).front();
+    return Build(*p, Name(), parent, true).front();
 }
 
 std::vector<SceneObject*> DocumentAsset::BuildScene() {
@@ -598,7 +629,7 @@ std::vector<SceneObject*> DocumentAsset::BuildScene() {
     const Prepared* p = Prepare(true);
     if (!p) return roots;
     auto keep = prepared_;
-    auto objs = Build(*p, nullptr, false);
+    auto objs = Build(*p, Name(), nullptr, false);
     for (size_t i = 0; i < p->nodes.size(); ++i)
         if (p->nodes[i].parent < 0) roots.push_back(objs[i]);
     return roots;

@@ -19,7 +19,8 @@
 //
 // Building is all or nothing per piece: an unknown component type, unknown field, wrong value
 // type, unresolved reference or missing template is a problem logged with the document, object
-// path and field, and the rest of the document is still built. The first build checks the
+// path and field, and the rest of the document is still built. Asset fields are set by asset
+// name and looked up among the loaded bundles at each build (AssetFieldCodec.h). The first build checks the
 // document and keeps a prepared form, so later builds only copy.
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+struct ComponentField;
 
 struct DocumentProblem {
     std::string object;     // path from the document's top, names joined by '/'
@@ -83,6 +85,16 @@ public:
     // Checks the document without building or logging; its problems in document order
     // (those of the templates it nests are theirs).
     std::vector<DocumentProblem> Validate();
+
+    // One asset name an asset field of the document is set to (see AssetFieldCodec.h), those
+    // of nested templates included; the names are looked up afresh at every build.
+    struct AssetUse {
+        std::string object;
+        std::string component;
+        const ComponentField* field = nullptr;
+        std::string name;
+    };
+    std::vector<AssetUse> AssetReferences();
 
     struct Prepared;
     DocumentAsset(Key, std::string name, std::shared_ptr<const Source> source);

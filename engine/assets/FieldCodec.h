@@ -9,6 +9,8 @@
 //   reference fields:  Ref<SceneObject>, Ref<T> for a component type T, std::vector of those;
 //                      written {"ref": "Path/Within/Document"} with an optional
 //                      "component": "RegisteredType", or null
+//   asset fields:      std::shared_ptr<an asset type>, std::optional<Sprite> and lists of those,
+//                      written as the asset's name (engine/assets/AssetFieldCodec.h)
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -59,6 +61,10 @@ inline bool Numbers(const FieldValue& v, size_t countA, size_t countB, const cha
     count = v.items.size();
     return true;
 }
+
+// Codecs of asset fields (AssetFieldCodec.h) say so.
+template <class Codec>
+concept IsAssetCodec = requires { Codec::kAsset; };
 
 inline int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -217,7 +223,7 @@ struct FieldCodec<Quaternion> {
 };
 
 template <class E>
-struct FieldCodec<std::vector<E>, std::enable_if_t<!FieldCodec<E>::kReference>> {
+struct FieldCodec<std::vector<E>, std::enable_if_t<!FieldCodec<E>::kReference && !field_detail::IsAssetCodec<FieldCodec<E>>>> {
     static constexpr bool kReference = false;
     static std::string Kind() { return "list of " + FieldCodec<E>::Kind(); }
     static bool Read(const FieldValue& v, std::vector<E>& out, std::string& error) {

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+Vector3 g_gravity{0, -9.81f, 0};
+
 bool Takes(const Collider* c, int layerMask, bool includeTriggers) {
     if (!c->IsActiveAndEnabled()) return false;
     if (c->isTrigger && !includeTriggers) return false;
@@ -26,6 +28,9 @@ bool UsableRay(const Ray& ray, float maxDistance) {
 }
 
 }  // namespace
+
+Vector3 Physics::Gravity() { return g_gravity; }
+void Physics::SetGravity(Vector3 gravity) { g_gravity = gravity; }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
     std::vector<RaycastHit> hits;

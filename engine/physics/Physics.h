@@ -18,6 +18,10 @@ public:
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    // The pull on rigid bodies and character controllers, in units per second squared.
+    static Vector3 Gravity();
+    static void SetGravity(Vector3 gravity);
+
     // The nearest hit within maxDistance of a collider on a layer of the mask; triggers
     // only when included.
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/FrameHook.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ void Registry::Render() {
     for (Camera* cam : Camera::AllCameras()) {
         Ref<Camera> alive(cam);
         for (bool before : {true, false}) {
+            if (!before && alive) Engine::Guard("command buffers", cam, [&] { cam->RunCommandBuffers(); });
             auto list = callbacks;  // a callback may add or remove callbacks
             for (auto& cb : list) {
                 if (cb.before != before || !cb.fn || !alive) continue;
@@ -64,6 +66,17 @@ int Add(bool before, Camera::RenderCallback cb) {
 }
 
 }  // namespace
+
+Camera::Camera(const Camera& o)
+    : Component(o),
+      orthographic(o.orthographic),
+      orthographicSize(o.orthographicSize),
+      fieldOfView(o.fieldOfView),
+      nearClipPlane(o.nearClipPlane),
+      farClipPlane(o.farClipPlane),
+      cullingMask(o.cullingMask),
+      depth(o.depth),
+      targetTexture(o.targetTexture) {}
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
@@ -118,6 +131,44 @@ int Camera::AddAfterRender(RenderCallback callback) { return Add(false, std::mov
 void Camera::RemoveRenderCallback(int id) {
     auto& cbs = Get().callbacks;
     std::erase_if(cbs, [id](const Callback& c) { return c.id == id; });
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
+    int e = static_cast<int>(event);
+    if (!buffer || e < 0 || e >= kCameraEventCount) return;
+    auto& list = buffers_[e];
+    if (std::find(list.begin(), list.end(), buffer) == list.end()) list.push_back(std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+    int e = static_cast<int>(event);
+    if (e < 0 || e >= kCameraEventCount) return;
+    std::erase(buffers_[e], buffer);
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent event) {
+    int e = static_cast<int>(event);
+    if (e >= 0 && e < kCameraEventCount) buffers_[e].clear();
+}
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
+    int e = static_cast<int>(event);
+    if (e < 0 || e >= kCameraEventCount) return {};
+    return buffers_[e];
+}
+
+int Camera::commandBufferCount() const {
+    size_t n = 0;
+    for (auto& list : buffers_) n += list.size();
+    return static_cast<int>(n);
+}
+
+void Camera::RunCommandBuffers() {
+    frameDraws_.clear();
+    for (auto& list : buffers_) {
+        auto copy = list;  // a buffer that runs keeps its place even if detached meanwhile
+        for (auto& b : copy) b->Execute(*this);
+    }
 }
 
 void Camera::OnEnable() {

@@ -5,9 +5,15 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Renderer, FIELD(localBounds));
+ENGINE_COMPONENT(Renderer, FIELD(localBounds), FIELD(sortingLayerName), FIELD(sortingOrder));
 
-Renderer::Renderer(const Renderer& o) : Component(o), localBounds(o.localBounds), slots_(o.slots_), owned_(o.slots_.size(), false) {}
+Renderer::Renderer(const Renderer& o)
+    : Component(o),
+      localBounds(o.localBounds),
+      sortingLayerName(o.sortingLayerName),
+      sortingOrder(o.sortingOrder),
+      slots_(o.slots_),
+      owned_(o.slots_.size(), false) {}
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_.front(); }
 

@@ -3,6 +3,7 @@
 // asks for material()/materials(): then the renderer makes its own copies (once) so that
 // changing them leaves the shared material and other renderers alone.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,9 @@ public:
 
     // The mesh's box in the object's own space; the world box follows the transform.
     Bounds localBounds{{0, 0, 0}, {1, 1, 1}};
+    // Draw order among renderers: by sorting layer, then by order within it (higher on top).
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);

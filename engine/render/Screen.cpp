@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 int g_width = 1080;
 int g_height = 1920;
+int g_targetFrameRate = -1;
 }  // namespace
 
 int Screen::Width() { return g_width; }
@@ -20,6 +21,16 @@ void Screen::SetSize(int width, int height) {
     }
     g_width = width;
     g_height = height;
+}
+
+int Screen::TargetFrameRate() { return g_targetFrameRate; }
+
+void Screen::SetTargetFrameRate(int framesPerSecond) {
+    if (framesPerSecond != -1 && (framesPerSecond < 1 || framesPerSecond > 1000)) {
+        Log::Error("target frame rate " + std::to_string(framesPerSecond) + " refused (-1, or 1 to 1000)");
+        return;
+    }
+    g_targetFrameRate = framesPerSecond;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -11,10 +13,33 @@ bool ParseNumber(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+constexpr int kMaxScreenSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 1 && out <= kMaxScreenSide;
+}
+
+// "1080x1920": two whole numbers of pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseSide(std::string_view(text).substr(0, x), w) || !ParseSide(std::string_view(text).substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::string secondsText;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -38,6 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seconds = n;
+            secondsText = v;
         } else if (a == "--fps") {
             double n;
             if (!value(v)) return std::nullopt;
@@ -46,6 +72,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = static_cast<int>(n);
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
+                error = "option --screen needs WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
+                        ", not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--log") {
@@ -57,14 +90,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    // The run counts its frames in a long: a time with more frames than that counts with room
+    // to spare (1e18, billions of years) is refused, whichever of --seconds and --fps came first.
+    constexpr double kMostFrames = 1e18;
+    static_assert(kMostFrames < static_cast<double>(std::numeric_limits<long>::max()) / 2);
+    if (o.seconds >= 0 && o.seconds * o.fps > kMostFrames) {
+        error = "option --seconds needs a number of seconds >= 0, not '" + secondsText + "'";
+        return std::nullopt;
+    }
     return o;
 }
 
 std::string OptionsUsage() {
     return "usage: resort [options]\n"
-           "  --headless      virtual clock, no window (the only mode)\n"
-           "  --seconds N     stop after N seconds of game frames\n"
-           "  --fps N         virtual frame rate (default 32)\n"
+           "  --headless      frames on the virtual clock, as fast as they run (nothing is drawn either way)\n"
+           "  --seconds N     run N seconds of frames on the virtual clock, as fast as they run, then stop\n"
+           "  --fps N         frames a second (default 32); paced by the real clock unless --headless or --seconds\n"
+           "  --screen WxH    screen size in pixels (default 1080x1920)\n"
            "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
            "  --assets DIR    streaming-assets folder with the packed content\n"
            "  --log FILE      append the log to FILE as well as to stderr\n"

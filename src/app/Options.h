@@ -9,6 +9,8 @@ struct Options {
     bool help = false;
     double seconds = -1;  // < 0: run until the game quits
     int fps = 32;
+    int screenWidth = 1080;  // --screen WxH, in pixels
+    int screenHeight = 1920;
     std::string dataDir;
     std::string logFile;
     std::string assetsDir;

@@ -1,8 +1,11 @@
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
@@ -24,6 +28,47 @@ bool HasPackedContent(const std::string& dir) {
     std::error_code ec;
     auto manifest = std::filesystem::path(dir) / kPlatformFolder / kPlatformFolder;
     return std::filesystem::is_regular_file(manifest, ec) && access(manifest.c_str(), R_OK) == 0;
+}
+
+// Written by the signal handler (setting a flag is all it may safely do), read each frame.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
+
+// SIGINT and SIGTERM ask the running game to quit, so that the quit hooks run and the
+// preferences are saved. The handler is reset by its first signal: a second one ends the
+// process at once, should the quit itself hang.
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Turns a caught signal into a quit request of the engine, once.
+void CheckQuitSignal(engine::Engine& eng) {
+    int signal = gQuitSignal;
+    if (signal == 0 || eng.QuitRequested()) return;
+    engine::Log::Info(std::string("resort: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " received, quitting");
+    eng.RequestQuit();
+}
+
+// Frames follow the real clock at the frame rate: each frame is timed by the clock and the
+// loop sleeps until the next one is due. A loop that falls behind starts afresh from now
+// rather than running the missed frames in a burst.
+void RunPaced(engine::Engine& eng, int fps) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto next = Clock::now();
+    while (!eng.QuitRequested()) {
+        eng.StepRealtime();
+        next += period;
+        auto now = Clock::now();
+        if (next < now - period) next = now;
+        std::this_thread::sleep_until(next);
+    }
 }
 
 }  // namespace
@@ -65,6 +110,7 @@ int main(int argc, char** argv) {
     }
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
+    engine::Screen::SetSize(options->screenWidth, options->screenHeight);
     engine::Engine eng(settings);
     const std::string builtin = engine::BuiltinResources::DefaultFile();
     if (!engine::BuiltinResources::Open(builtin)) {
@@ -75,11 +121,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
         return 2;
     }
+    CatchQuitSignals();
+    eng.AddHook(engine::FramePhase::FrameStart, [&eng] { CheckQuitSignal(eng); });
     const double frame = 1.0 / options->fps;
+    // Without a length and without --headless the frames follow the real clock; otherwise
+    // the virtual clock runs as fast as the frames do.
+    const bool paced = options->seconds < 0 && !options->headless;
+    engine::Log::Info("resort: started, " + std::to_string(options->fps) + " frames a second " +
+                      (paced ? "paced by the real clock" : "on the virtual clock, as fast as they run"));
     if (options->seconds >= 0) {
         eng.RunFor(options->seconds, frame);
-    } else {
+    } else if (options->headless) {
         while (!eng.QuitRequested()) eng.Step(frame);
+    } else {
+        RunPaced(eng, options->fps);
     }
     eng.Quit();
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");

@@ -15,6 +15,10 @@ TEST(Options, GoodLines) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fps, 32);
     EXPECT_LT(d->seconds, 0);
+    // The longest run that still counts its frames: 1e18 of them.
+    auto longest = ParseOptions({"--fps", "1000", "--seconds", "1e15"}, error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_EQ(longest->seconds, 1e15);
 }
 
 TEST(Options, BadLinesNameTheProblem) {
@@ -26,15 +30,45 @@ TEST(Options, BadLinesNameTheProblem) {
         {{"--seconds"}, "--seconds"},
         {{"--seconds", "abc"}, "abc"},
         {{"--seconds", "-1"}, "-1"},
+        {{"--seconds", "inf"}, "'inf'"},
+        {{"--seconds", "nan"}, "'nan'"},
+        {{"--seconds", "1e400"}, "'1e400'"},
+        // Finite, but too many frames to count, whichever option comes first.
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds >= 0, not '1e300'"},
+        {{"--seconds", "1e16", "--fps", "1000"}, "--seconds needs a number of seconds >= 0, not '1e16'"},
+        {{"--fps", "1000", "--seconds", "1.1e15"}, "--seconds needs a number of seconds >= 0, not '1.1e15'"},
         {{"--fps", "0"}, "--fps"},
         {{"--fps", "2.5"}, "2.5"},
         {{"--data"}, "--data"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.args[0]);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
         std::string error;
         EXPECT_FALSE(ParseOptions(c.args, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(Options, ScreenSize) {
+    std::string error;
+    auto d = ParseOptions({}, error);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->screenWidth, 1080);
+    EXPECT_EQ(d->screenHeight, 1920);
+    auto o = ParseOptions({"--screen", "1080x2340"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->screenWidth, 1080);
+    EXPECT_EQ(o->screenHeight, 2340);
+    for (const char* bad : {"1080", "1080x", "x1920", "0x1920", "1080x-5", "1080X1920", "+1080x1920", "10.5x20",
+                            "1080x1920x3", "99999x10", " 1080x1920"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseOptions({"--screen", bad}, error));
+        EXPECT_NE(error.find("--screen"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(ParseOptions({"--screen"}, error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos);
 }

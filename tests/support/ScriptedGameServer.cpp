@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,6 +21,10 @@ namespace {
 
 using Socket = asio::ip::tcp::socket;
 using SocketPtr = std::shared_ptr<Socket>;
+
+// How long a send or close waits for a client to be accepted: generous, as a loaded machine
+// may take a while to run the accept.
+constexpr double kClientWaitSeconds = 10;
 
 std::chrono::steady_clock::duration Seconds(double s) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -74,17 +80,47 @@ struct ScriptedGameServer::Impl {
     std::set<std::string> silent;
     std::vector<Fields> received;
 
-    // Runs the work on the server thread and waits for it, bounded.
+    // Runs the work on the server thread and waits for it, bounded; false when the server
+    // thread did not get to it in time.
     template <typename F>
-    void RunThere(F work) {
+    bool RunThere(F work) {
         auto done = std::make_shared<std::promise<void>>();
         auto future = done->get_future();
         asio::post(io, [done, work = std::move(work)]() mutable {
             work();
             done->set_value();
         });
-        if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-            engine::Log::Error("ScriptedGameServer: server thread did not answer");
+        if (future.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+        engine::Log::Error("ScriptedGameServer: server thread did not answer");
+        return false;
+    }
+
+    bool WaitConnected(double wallSeconds) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, Seconds(wallSeconds), [&] { return connected; });
+    }
+
+    // Queues the chunks for the current client, waiting (bounded) for one to be accepted: a
+    // client whose connect has completed may not have been accepted here yet. Fails the
+    // test when there is none, so no byte is ever dropped unnoticed.
+    void SendToClient(std::vector<Chunk> chunks, const char* what) {
+        size_t bytes = 0;
+        for (auto& chunk : chunks) bytes += chunk.bytes.size();
+        if (!WaitConnected(kClientWaitSeconds)) {
+            ADD_FAILURE() << "ScriptedGameServer::" << what << ": no client was accepted within "
+                          << kClientWaitSeconds << " s; " << bytes << " bytes not sent";
+            return;
+        }
+        // Shared, as the work may still run after a wait that timed out.
+        auto queued = std::make_shared<std::atomic<bool>>(false);
+        bool answered = RunThere([this, queued, chunks = std::move(chunks)]() mutable {
+            if (!client) return;
+            for (auto& chunk : chunks) Queue(std::move(chunk));
+            *queued = true;
+        });
+        if (!answered || !*queued)
+            ADD_FAILURE() << "ScriptedGameServer::" << what << ": the client left before " << bytes
+                          << " bytes could be queued";
     }
 
     bool Listen(uint16_t wanted) {
@@ -178,8 +214,8 @@ struct ScriptedGameServer::Impl {
 
     void Queue(Chunk chunk) {
         if (!client) {
-            engine::Log::Warning("ScriptedGameServer: no client, " + std::to_string(chunk.bytes.size()) +
-                                 " bytes dropped");
+            engine::Log::Error("ScriptedGameServer: no client, " + std::to_string(chunk.bytes.size()) +
+                               " bytes dropped");
             return;
         }
         writes.push_back(std::move(chunk));
@@ -248,7 +284,9 @@ void ScriptedGameServer::Silent(const std::string& id, bool silent) {
 void ScriptedGameServer::Push(const Fields& fields) { SendRaw(Line(fields)); }
 
 void ScriptedGameServer::SendRaw(std::string bytes) {
-    asio::post(impl_->io, [impl = impl_.get(), bytes = std::move(bytes)]() mutable { impl->Queue({std::move(bytes), false}); });
+    std::vector<Impl::Chunk> chunks;
+    chunks.push_back({std::move(bytes), false});
+    impl_->SendToClient(std::move(chunks), "SendRaw");
 }
 
 void ScriptedGameServer::SendSplit(std::string bytes, std::vector<size_t> cutPoints) {
@@ -261,12 +299,15 @@ void ScriptedGameServer::SendSplit(std::string bytes, std::vector<size_t> cutPoi
         start = cut;
     }
     chunks.push_back({bytes.substr(start), start > 0});
-    asio::post(impl_->io, [impl = impl_.get(), chunks = std::move(chunks)]() mutable {
-        for (auto& chunk : chunks) impl->Queue(std::move(chunk));
-    });
+    impl_->SendToClient(std::move(chunks), "SendSplit");
 }
 
 void ScriptedGameServer::CloseClient() {
+    if (!impl_->WaitConnected(kClientWaitSeconds)) {
+        ADD_FAILURE() << "ScriptedGameServer::CloseClient: no client was accepted within " << kClientWaitSeconds
+                      << " s";
+        return;
+    }
     impl_->RunThere([impl = impl_.get()] { impl->DropClient(); });
 }
 
@@ -305,10 +346,7 @@ bool ScriptedGameServer::ClientConnected() const {
     return impl_->connected;
 }
 
-bool ScriptedGameServer::WaitForClient(double wallSeconds) const {
-    std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, Seconds(wallSeconds), [&] { return impl_->connected; });
-}
+bool ScriptedGameServer::WaitForClient(double wallSeconds) const { return impl_->WaitConnected(wallSeconds); }
 
 std::string ScriptedGameServer::Line(const Fields& fields) {
     std::string line;

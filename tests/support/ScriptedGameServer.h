@@ -29,15 +29,17 @@ public:
     // A silent id is recorded but never answered, whatever its script.
     void Silent(const std::string& id, bool silent);
 
-    // Sent to the current client in call order, after any reply already queued; dropped
-    // with a log line when no client is connected.
+    // Sent to the current client in call order, after any reply already queued. These wait
+    // (bounded) for a client to be accepted and fail the test when none is; they return once
+    // the bytes are queued.
     void Push(const Fields& fields);
     void SendRaw(std::string bytes);
     // The bytes as separate writes cut at these offsets, with a short pause between, so
-    // that a client reads them in separate chunks.
+    // that a client most likely reads them in separate chunks (a late reader may not: a test
+    // that needs separate reads sends each piece once the one before has arrived).
     void SendSplit(std::string bytes, std::vector<size_t> cutPoints);
 
-    // These take effect before they return.
+    // These take effect before they return. CloseClient waits for a client like the sends.
     void CloseClient();
     void StopListening();  // the connected client stays
     // Listens again, on the same port when it is still free; returns the port.

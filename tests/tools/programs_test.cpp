@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -119,6 +126,107 @@ TEST(ResortRun, MissingContentIsOneLineAndExitCodeTwo) {
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find("resort: no packed content in '" + assets + "'"), std::string::npos) << r.err;
+    }
+}
+
+// A running game as a child process, its output in files of the folder; killed if the test
+// leaves it running.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const testsupport::TempDir& dir)
+        : err_(dir.Path() / "stderr.txt") {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        std::string out = (dir.Path() / "stdout.txt").string(), err = err_.string();
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The child starts with the two signals at their defaults and unblocked, whatever
+        // the test runner set.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none, quit;
+        sigemptyset(&none);
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGINT);
+        sigaddset(&quit, SIGTERM);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &quit);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawn(&pid_, argv[0], &files, &attr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Child() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    std::string Err() const { return testsupport::ReadFile(err_); }
+    void Signal(int signal) const { kill(pid_, signal); }
+    // Waits (bounded) for the child to end; its exit code, or -1.
+    int Wait(double wallSeconds) {
+        int status = 0;
+        bool ended = testsupport::PollUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, wallSeconds);
+        if (!ended) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::filesystem::path err_;
+    pid_t pid_ = -1;
+};
+
+// Ctrl-C or a SIGTERM ends a run of any kind as quitting does: the quit hooks run, the
+// preferences are saved (a run that changed none writes them only then) and the last line
+// is printed. A run paced by the real clock makes no more frames than the time it ran allows.
+TEST(ResortRun, SigintAndSigtermQuitThroughTheQuitHooks) {
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> options;
+        bool paced;
+    } cases[] = {
+        {"SIGTERM, headless", SIGTERM, {"--headless"}, false},
+        {"SIGINT, paced by the real clock", SIGINT, {}, true},
+        {"SIGTERM, paced at 50 frames a second", SIGTERM, {"--fps", "50"}, true},
+        {"SIGINT during a long --seconds run", SIGINT, {"--seconds", "1e9"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::vector<std::string> args{Resort(), "--data", dir.Str() + "/data"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto spawned = std::chrono::steady_clock::now();
+        Child child(args, dir);
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(testsupport::PollUntil([&] { return child.Err().find("resort: started") != std::string::npos; }, 60))
+            << child.Err();
+        child.Signal(c.signal);
+        int code = child.Wait(60);
+        double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
+        std::string err = child.Err();
+        EXPECT_EQ(code, 0) << err;
+        const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+        EXPECT_NE(err.find("resort: " + name + " received, quitting"), std::string::npos) << err;
+        EXPECT_EQ(err.find("[error]"), std::string::npos) << err;
+        EXPECT_TRUE(fs::exists(dir.Path() / "data" / "prefs.json")) << "the preferences were not saved";
+        const std::string last = "resort: stopped after ";
+        size_t at = err.find(last);
+        ASSERT_NE(at, std::string::npos) << err;
+        long frames = std::stol(err.substr(at + last.size()));
+        EXPECT_GT(frames, 0);
+        if (c.paced) {
+            double fps = c.options.empty() ? 32 : std::stod(c.options[1]);
+            EXPECT_LE(frames, ran * fps + 3) << "ran " << ran << " s";
+        }
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(BundleTest, SceneBundleListsItsScenesAndOpensThem) {
     EXPECT_TRUE(scenes.Exists("Level3"));
     auto op = scenes.LoadSceneAsync(b->ScenePaths().front());
     ASSERT_TRUE(op);
-    w.StepUntil([&] { return op->IsDone(); }, 1, 20);
+    for (int frame = 0; frame < 20 && !op->IsDone(); ++frame) w.Step();
     EXPECT_EQ(scenes.ActiveSceneName(), "Level3");
     EXPECT_TRUE(w.Log().Contains("scene loaded: Level3"));
     auto roots = scenes.ActiveScene()->RootObjects();

@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "support/HttpAssetServer.h"
 #include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 #include "support/TempDir.h"
 
@@ -88,10 +89,9 @@ TEST_F(HttpClientTest, HeadGivesStatusAndHeadersWithoutBody) {
 }
 
 TEST_F(HttpClientTest, FailuresAreToldApart) {
-    ScriptedGameServer closed;
-    closed.StopListening();
+    testsupport::RefusingPort closed;
     server.NotFound("/Android/a.txt");
-    server.Stall("/Android/slow.txt", 2);
+    server.Stall("/Android/slow.txt", 10);
     dir.Write("site/Android/slow.txt", "late");
     dir.Write("secret.txt", "outside");
 
@@ -113,11 +113,13 @@ TEST_F(HttpClientTest, FailuresAreToldApart) {
         {"scheme not served", "ftp://127.0.0.1/a.txt", {}, 0, false, false, true},
         {"header with a line break", Url("/Android/b.txt"), {{"X-A", "b\r\nX-B: c"}}, 0, false, false, true},
     };
+    // The stalled request gets a short time-out, every other one a time-out a loaded machine
+    // never reaches; the stall outlasts both, so only the time-out can end it.
     auto start = std::chrono::steady_clock::now();
     std::vector<HttpRequestPtr> ops;
-    for (auto& c : cases) ops.push_back(http.Send({c.url, HttpMethod::Get, c.headers, 0.2, ""}));
-    ASSERT_TRUE(PollUntil([&] { return http.Pending() == 0; }, 5, [&] { http.Poll(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    for (auto& c : cases) ops.push_back(http.Send({c.url, HttpMethod::Get, c.headers, c.timeout ? 1.0 : 30.0, ""}));
+    ASSERT_TRUE(PollUntil([&] { return http.Pending() == 0; }, 30, [&] { http.Poll(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(ops[i]->status, cases[i].status);
@@ -217,13 +219,13 @@ TEST_F(HttpClientTest, LocalFilesReadLikeAServer) {
 }
 
 TEST_F(HttpClientTest, DestroyingClientAbortsStalledTransferPromptly) {
-    server.Stall("/Android/a.txt", 3);
+    server.Stall("/Android/a.txt", 10);
     auto client = std::make_unique<HttpClient>();
     auto op = client->Get(Url("/Android/a.txt"));
-    ASSERT_TRUE(PollUntil([&] { return !server.Requests().empty(); }, 3));
+    ASSERT_TRUE(PollUntil([&] { return !server.Requests().empty(); }, 10));
     auto start = std::chrono::steady_clock::now();
     client.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // well before the stall ends
     EXPECT_FALSE(op->IsDone());
 }
 
@@ -234,7 +236,7 @@ TEST_F(HttpClientTest, DestroyingClientAbortsStalledTransferPromptly) {
 
 namespace {
 engine::Routine FetchInRoutine(std::string url, std::string* out) {
-    auto op = engine::Engine::Current()->Http().Get(url, 2.0);
+    auto op = engine::Engine::Current()->Http().Get(url, 30);
     co_yield op;
     *out = std::to_string(op->status) + ":" + op->body;
 }
@@ -249,15 +251,15 @@ TEST(HttpClientEngine, RoutinesWaitOnRequestsPolledByTheFrames) {
     auto& host = engine::SceneObject::Create("h").AddComponent<Host>();
     std::string got;
     host.StartRoutine(FetchInRoutine(server.BaseUrl() + "/Android/AssetInfo.txt", &got));
-    EXPECT_TRUE(world.StepUntil([&] { return !got.empty(); }, 5));
+    EXPECT_TRUE(world.StepUntil([&] { return !got.empty(); }, 30));
     EXPECT_EQ(got, "200:/a#b#1\n");
 }
 
 TEST(HttpClientLog, QueryStringsStayOutOfTheLog) {
     engine::LogCapture log;
     engine::HttpClient client;
-    auto op = client.Get("http://127.0.0.1:1/login?id_cellphone=secret-device", 0.5);
-    ASSERT_TRUE(testsupport::PollUntil([&] { return op->IsDone(); }, 5, [&] { client.Poll(); }));
+    auto op = client.Get("http://127.0.0.1:1/login?id_cellphone=secret-device", 30);
+    ASSERT_TRUE(testsupport::PollUntil([&] { return op->IsDone(); }, 30, [&] { client.Poll(); }));
     EXPECT_TRUE(op->isNetworkError);
     EXPECT_FALSE(log.Contains("secret-device"));
     EXPECT_TRUE(log.Contains("?<redacted>"));

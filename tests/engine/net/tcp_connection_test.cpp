@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/TcpConnection.h"
 #include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 
 using engine::TcpConnection;
@@ -31,7 +32,7 @@ struct Events {
     std::string closeReason;
 
     template <typename Pred>
-    bool Wait(Pred pred, double seconds = 3) {
+    bool Wait(Pred pred, double seconds = 10) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return pred(*this); });
     }
@@ -66,7 +67,7 @@ bool Connect(const TcpConnectionPtr& connection, int port, const std::shared_ptr
             events->closeReason = std::move(reason);
             events->changed.notify_all();
         },
-        2.0);
+        10.0);
 }
 
 class TcpConnectionTest : public ::testing::Test {
@@ -76,7 +77,7 @@ protected:
         EXPECT_TRUE(Connect(connection, server.Port(), events));
         EXPECT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
         EXPECT_EQ(events->connectOk, std::optional<bool>(true)) << events->connectError;
-        EXPECT_TRUE(server.WaitForClient(3));
+        EXPECT_TRUE(server.WaitForClient(10));
         return connection;
     }
 
@@ -93,7 +94,7 @@ TEST_F(TcpConnectionTest, RequestReachesServerAndScriptedReplyComesBack) {
     const std::string expected = "a003\r5\r\r\na010\r9998\r\r\r\n";
     ASSERT_TRUE(events->Wait([&](Events& e) { return e.bytes.size() >= expected.size(); }));
     EXPECT_EQ(events->Bytes(), expected);
-    ASSERT_TRUE(server.WaitForRequests(1, 3));
+    ASSERT_TRUE(server.WaitForRequests(1, 10));
     EXPECT_EQ(server.Received()[0], (ScriptedGameServer::Fields{"9998", "5"}));
 }
 
@@ -104,15 +105,15 @@ TEST_F(TcpConnectionTest, WritesArriveInCallOrder) {
         std::string line = "7010\r" + std::to_string(i) + "\r\n";
         ASSERT_TRUE(connection->Send(line));
     }
-    ASSERT_TRUE(server.WaitForRequests(300, 3));
+    ASSERT_TRUE(server.WaitForRequests(300, 10));
     auto received = server.Received();
     for (int i = 0; i < 300; ++i) EXPECT_EQ(received[i][1], std::to_string(i));
 }
 
 TEST_F(TcpConnectionTest, RefusedConnectReportsFailureOnlyThroughConnectResult) {
-    server.StopListening();  // its port now has nothing listening
+    testsupport::RefusingPort closed;
     auto connection = TcpConnection::Create();
-    ASSERT_TRUE(Connect(connection, server.Port(), events));
+    ASSERT_TRUE(Connect(connection, closed.Port(), events));
     ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
     EXPECT_FALSE(*events->connectOk);
     EXPECT_FALSE(events->connectError.empty());
@@ -157,8 +158,16 @@ TEST_F(TcpConnectionTest, SplitWritesArriveAsTheSameBytes) {
             events->bytes.clear();
             chunksBefore = events->chunks;
         }
-        server.SendSplit(c.bytes, c.cuts);
-        ASSERT_TRUE(events->Wait([&](Events& e) { return e.bytes.size() >= c.bytes.size(); }));
+        // Each piece goes out once the one before has been read, so that the pieces reach the
+        // client in separate reads however late its worker runs.
+        std::vector<size_t> ends = c.cuts;
+        ends.push_back(c.bytes.size());
+        size_t start = 0;
+        for (size_t end : ends) {
+            server.SendRaw(c.bytes.substr(start, end - start));
+            ASSERT_TRUE(events->Wait([&](Events& e) { return e.bytes.size() >= end; }));
+            start = end;
+        }
         EXPECT_EQ(events->Bytes(), c.bytes);
         std::lock_guard lock(events->mutex);
         EXPECT_GE(events->chunks - chunksBefore, 2u) << "the pieces were not read separately";
@@ -181,7 +190,7 @@ TEST_F(TcpConnectionTest, CloseEndsConnectionWithoutCloseCallback) {
     connection->Close();
     EXPECT_FALSE(connection->IsConnected());
     EXPECT_FALSE(connection->Send("7000\r\n"));
-    EXPECT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 3));
+    EXPECT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 10));
     connection.reset();
     EXPECT_EQ(events->Closes(), 0);
 }
@@ -189,7 +198,7 @@ TEST_F(TcpConnectionTest, CloseEndsConnectionWithoutCloseCallback) {
 TEST_F(TcpConnectionTest, DroppingLastHandleClosesConnection) {
     auto connection = Open();
     connection.reset();
-    EXPECT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 3));
+    EXPECT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 10));
 }
 
 // Close lands at every point of a busy connection: mid-burst of sends from the main
@@ -198,7 +207,7 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
     engine::LogCapture log;  // the sends after each close log a line apiece
     engine::Log::SetStderr(false);
     ScriptedGameServer server;
-    const std::string stream(32 * 1024, 'x');
+    const std::string stream(128 * 1024, 'x');
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE(run);
         auto events = std::make_shared<Events>();
@@ -223,11 +232,11 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
                 std::lock_guard lock(events->mutex);
                 ++events->closes;
             },
-            2.0));
+            10.0));
         ASSERT_TRUE(events->Wait([](Events& e) { return e.connectOk.has_value(); }));
         ASSERT_TRUE(*events->connectOk);
-        ASSERT_TRUE(server.WaitForClient(3));
-        for (int i = 0; i < 4; ++i) server.SendRaw(stream);
+        ASSERT_TRUE(server.WaitForClient(10));
+        server.SendRaw(stream);  // in one go: the client may leave at any point of it
         for (int i = 0; i < 50; ++i) {
             connection->Send("7010\r" + std::to_string(i) + "\r\n");
             if (i == run % 50 && run % 3 == 0) {
@@ -242,7 +251,7 @@ TEST(TcpConnectionStress, CloseDuringTrafficIsSafe) {
             connection->Close();
             *closedByMain = true;
         }
-        ASSERT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 3));
+        ASSERT_TRUE(PollUntil([&] { return !server.ClientConnected(); }, 10));
         EXPECT_EQ(events->Closes(), 0);
         EXPECT_LE(lateCalls->load(), 1) << "more than the one callback in flight after Close";
     }

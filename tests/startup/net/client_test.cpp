@@ -6,6 +6,7 @@
 
 #include "startup/net/Client.h"
 #include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 
 using TestStub::Common::Client;
@@ -121,12 +122,10 @@ TEST(Client, TalksToTheServerAndReportsConnectAndLoss) {
 TEST(Client, RefusedConnectAndEndlessLine) {
     Lines refused;
     {
-        testsupport::ScriptedGameServer server;
-        uint16_t port = server.Port();
-        server.StopListening();
+        testsupport::RefusingPort closed;
         Client client;
         client.MessageHandler = [&](const std::string& l) { refused.Add(l); };
-        client.BeginConnect("127.0.0.1", port);
+        client.BeginConnect("127.0.0.1", closed.Port());
         ASSERT_TRUE(testsupport::PollUntil([&] { return refused.Has("0\r0"); }, 5));
         EXPECT_FALSE(client.Connected());
         client.Send({"7000", "x"});  // dropped quietly: nothing to write to

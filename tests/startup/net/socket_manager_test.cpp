@@ -20,6 +20,8 @@
 #include "startup/LoadingHubWindow.h"
 #include "startup/assets/PackedContent.h"
 #include "startup/net/SocketManager.h"
+#include "support/PollUntil.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedGameServer.h"
 #include "support/ShippedContent.h"
 
@@ -89,8 +91,9 @@ struct Net : ::testing::Test {
         Manager::ExcelDataHelper::DestroyInstance();
         LocalizationManager::DestroyInstance();
     }
-    void UseServer(const testsupport::ScriptedGameServer& server) {
-        for (auto& p : socket->ServerPort) p = server.Port();
+    void UseServer(const testsupport::ScriptedGameServer& server) { UsePort(server.Port()); }
+    void UsePort(uint16_t port) {
+        for (auto& p : socket->ServerPort) p = port;
         socket->Init();
     }
     bool StepUntil(const std::function<bool()>& f) { return w.StepUntil(f, 5); }
@@ -174,11 +177,10 @@ TEST_F(Net, LoginOverTheServerThenLossInAMapSceneReconnectsSilently) {
 }
 
 TEST_F(Net, FailedSilentReconnectStopsTimeAndShowsTheBoxConfirmRetriesCancelQuits) {
-    testsupport::ScriptedGameServer server;
+    testsupport::RefusingPort closed;
     w.Engine().Scenes().LoadScene("Level1");
-    UseServer(server);
+    UsePort(closed.Port());
     socket->EnterGame = true;
-    server.StopListening();
     socket->Disconnect();  // first loss: a silent reconnection, which fails
     EXPECT_EQ(socket->m_autoReconnectTimes, 0);
     ASSERT_TRUE(StepUntil([&] { return socket->m_showReconnect; }));
@@ -215,17 +217,30 @@ TEST_F(Net, HeartbeatEveryThirtyRealSecondsWrapsAndAnUnansweredBeatEndsTheConnec
     server.Reply("9998", {{"a003", "39320"}});
     w.Engine().Scenes().LoadScene("Level1");
     UseServer(server);
-    socket->Connect();
-    ASSERT_TRUE(StepUntil([&] { return socket->EnterGame; }));
-    w.Engine().GetClock().timeScale = 0;  // real time drives the beat
-    // Between beats the frames run without waiting for the peer.
-    auto nextBeat = [&](size_t n) {
-        w.Seconds(29);
-        return StepUntil([&] { return Beats(server) == n; });
+    // The virtual clock never races the socket: while the test waits for the peer it waits on
+    // the wall clock without stepping, and a frame runs only once the line it needs is queued.
+    auto nextLine = [&] {
+        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) return false;
+        w.Step();
+        return true;
     };
+    socket->Connect();
+    for (int line = 0; line < 8 && !socket->EnterGame; ++line) ASSERT_TRUE(nextLine()) << "line " << line;
+    ASSERT_TRUE(socket->EnterGame);
+    w.Engine().GetClock().timeScale = 0;  // real time drives the beat
+    // Between beats the frames run without waiting for the peer, up to the frame that sends
+    // the next beat; then the test waits for the server to have it.
+    double sentAt = -1;
+    auto nextBeat = [&](size_t n) {
+        const long bound = static_cast<long>(31 / w.FrameTime());
+        for (long frame = 0; frame < bound && !socket->m_requestHeart; ++frame) w.Step();
+        sentAt = engine::Time::RealtimeSinceStartup();
+        return socket->m_requestHeart && testsupport::PollUntil([&] { return Beats(server) == n; }, 10);
+    };
+    auto answered = [&] { return nextLine() && !socket->m_requestHeart; };
     for (size_t beat = 1; beat <= 6; ++beat) {
         ASSERT_TRUE(nextBeat(beat)) << beat;
-        ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
+        ASSERT_TRUE(answered()) << beat;
     }
     auto received = server.Received();
     EXPECT_EQ(received.back(), (std::vector<std::string>{"9998", "5"}));
@@ -233,8 +248,9 @@ TEST_F(Net, HeartbeatEveryThirtyRealSecondsWrapsAndAnUnansweredBeatEndsTheConnec
 
     socket->m_heartIndex = 10000;
     ASSERT_TRUE(nextBeat(7));
-    ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
+    ASSERT_TRUE(answered());
     ASSERT_TRUE(nextBeat(8));
+    ASSERT_TRUE(answered());
     received = server.Received();
     EXPECT_EQ(received[received.size() - 2][1], "10000");
     EXPECT_EQ(received.back()[1], "0");
@@ -242,11 +258,10 @@ TEST_F(Net, HeartbeatEveryThirtyRealSecondsWrapsAndAnUnansweredBeatEndsTheConnec
     // Silent server: 10 s after the beat the connection is ended and, in a map scene,
     // reconnected once without a box.
     server.Silent("9998", true);
-    ASSERT_TRUE(StepUntil([&] { return !socket->m_requestHeart; }));
     ASSERT_TRUE(nextBeat(9));
-    double sentAt = engine::Time::RealtimeSinceStartup();
     w.Seconds(9);
     EXPECT_EQ(socket->m_autoReconnectTimes, -1);
-    ASSERT_TRUE(StepUntil([&] { return socket->m_autoReconnectTimes == 0; }));
+    for (int frame = 0; frame < 64 && socket->m_autoReconnectTimes != 0; ++frame) w.Step();
+    ASSERT_EQ(socket->m_autoReconnectTimes, 0);
     EXPECT_NEAR(engine::Time::RealtimeSinceStartup() - sentAt, 10, 0.1);
 }
