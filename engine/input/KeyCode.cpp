@@ -1,8 +1,9 @@
 #include "engine/input/KeyCode.h"
 
-#include <cctype>
 #include <iterator>
 #include <string>
+
+#include "engine/core/Strings.h"
 
 namespace engine {
 namespace {
@@ -28,8 +29,7 @@ std::string_view KeyName(KeyCode key) {
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
     if (name.empty()) return std::nullopt;
-    std::string lower(name);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string lower = AsciiLower(name);
     for (size_t i = 1; i < std::size(kNames); ++i)
         if (kNames[i] == lower) return static_cast<KeyCode>(i);
     return std::nullopt;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 namespace {
@@ -42,12 +42,6 @@ using EasyPtr = std::unique_ptr<CURL, EasyDeleter>;
 using MultiPtr = std::unique_ptr<CURLM, MultiDeleter>;
 using ListPtr = std::unique_ptr<curl_slist, ListDeleter>;
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -72,10 +66,10 @@ int HexValue(char c) {
 // path; empty when the text names no absolute local path.
 std::string LocalPath(const std::string& url) {
     std::string_view rest = url;
-    bool isFileUrl = StartsWith(Lower(url.substr(0, 7)), "file://");
+    bool isFileUrl = StartsWith(AsciiLower(url.substr(0, 7)), "file://");
     if (isFileUrl) {
         rest.remove_prefix(7);
-        if (StartsWith(Lower(std::string(rest.substr(0, 10))), "localhost/")) rest.remove_prefix(9);
+        if (StartsWith(AsciiLower(std::string(rest.substr(0, 10))), "localhost/")) rest.remove_prefix(9);
     }
     if (rest.empty() || rest[0] != '/') return "";
     if (!isFileUrl) return std::string(rest);
@@ -95,10 +89,10 @@ std::string LocalPath(const std::string& url) {
     return path;
 }
 
-bool IsLocal(const std::string& url) { return StartsWith(Lower(url.substr(0, 7)), "file://") || StartsWith(url, "/"); }
+bool IsLocal(const std::string& url) { return StartsWith(AsciiLower(url.substr(0, 7)), "file://") || StartsWith(url, "/"); }
 
 bool IsHttp(const std::string& url) {
-    auto scheme = Lower(url.substr(0, 8));
+    auto scheme = AsciiLower(url.substr(0, 8));
     return StartsWith(scheme, "http://") || StartsWith(scheme, "https://");
 }
 
@@ -426,9 +420,9 @@ struct HttpClient::Worker {
 };
 
 std::string HttpRequestOperation::Header(const std::string& name) const {
-    auto wanted = Lower(name);
+    auto wanted = AsciiLower(name);
     for (auto& [key, value] : headers)
-        if (Lower(key) == wanted) return value;
+        if (AsciiLower(key) == wanted) return value;
     return "";
 }
 

@@ -55,6 +55,29 @@ engine::Vector3 EngineExtensions::SetScale(engine::Transform& t, engine::Vector2
     return SetScale(t, scale.x, scale.y, 0);
 }
 
+engine::Vector2 EngineExtensions::SetPosition(engine::RectTransform& rect, float x, float y) {
+    return SetPosition(rect, engine::Vector2{x, y});
+}
+
+engine::Vector2 EngineExtensions::SetPosition(engine::RectTransform& rect, engine::Vector2 position) {
+    rect.anchoredPosition = position;
+    return position;
+}
+
+engine::Vector2 EngineExtensions::SetScale(engine::RectTransform& rect, float width, float height) {
+    return SetScale(rect, engine::Vector2{width, height});
+}
+
+engine::Vector2 EngineExtensions::SetScale(engine::RectTransform& rect, float size) { return SetScale(rect, size, size); }
+
+engine::Vector2 EngineExtensions::SetScale(engine::RectTransform& rect, engine::Vector2 size) {
+    // The size delta is what the rectangle adds to its anchors' span; anchors pulled apart
+    // span part of the parent, so that part is taken off to reach the size asked for.
+    const engine::Vector2 span = rect.RectSize() - rect.sizeDelta;
+    rect.sizeDelta = size - span;
+    return size;
+}
+
 bool EngineExtensions::Contains(const engine::Transform& a, const engine::Transform& b) {
     engine::Vector3 pa = a.Position(), pb = b.Position();
     engine::Vector3 sa = a.LocalScale(), sb = b.LocalScale();

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 class EngineExtensions {
 public:
@@ -27,6 +28,14 @@ public:
     static engine::Vector3 SetScale(engine::Transform& t, float x, float y, float z);
     static engine::Vector3 SetScale(engine::Transform& t, float scale);
     static engine::Vector3 SetScale(engine::Transform& t, engine::Vector2 scale);
+    // A UI rectangle: set the anchored position and return it.
+    static engine::Vector2 SetPosition(engine::RectTransform& rect, float x, float y);
+    static engine::Vector2 SetPosition(engine::RectTransform& rect, engine::Vector2 position);
+    // A UI rectangle: set its width and height (not the scale of its object) and return them;
+    // one number gives a square.
+    static engine::Vector2 SetScale(engine::RectTransform& rect, float width, float height);
+    static engine::Vector2 SetScale(engine::RectTransform& rect, float size);
+    static engine::Vector2 SetScale(engine::RectTransform& rect, engine::Vector2 size);
 
     static engine::Vector2 IgnoreAxisY(engine::Vector3 v) { return {v.x, v.z}; }
     static engine::Vector2 IgnoreAxisZ(engine::Vector3 v) { return {v.x, v.y}; }

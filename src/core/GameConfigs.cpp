@@ -1,10 +1,10 @@
 #include "core/GameConfigs.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "core/GlobalDataManater.h"
 #include "engine/core/Folders.h"
+#include "engine/core/Strings.h"
 
 using Brindle::Asset::AssetLoadMode;
 
@@ -61,11 +61,6 @@ const Folders& F() {
     return *f;
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // Folder part + name; in the development mode with its extension and case, otherwise
 // lower-cased without extension (a bundle's file has none); then the asset root.
 std::string Build(const std::string& folder, const std::string& name, const char* devExtension) {
@@ -73,7 +68,7 @@ std::string Build(const std::string& folder, const std::string& name, const char
     if (GameConfigs::LoadAssetMode == AssetLoadMode::Editor) {
         if (devExtension) relative += devExtension;
     } else {
-        relative = Lower(relative);
+        relative = engine::AsciiLower(relative);
     }
     return GameConfigs::AssetRoot() + relative;
 }

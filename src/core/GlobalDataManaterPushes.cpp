@@ -131,13 +131,11 @@ void Orders(const Pair& p) {
     Json v = p.Object();
     const std::string mapId = ServerJson::Text(ServerJson::Required(v, "id", "order push"));
     auto cur = p.player.GetCurMapData();
-    if (mapId != cur->MapId) {
-        cur->orderData.clear();
-        return;
-    }
     const Json* list = ServerJson::Member(v, "order");
-    if (!list || !list->is_array()) {
-        engine::Log::Error("parse orderData error!!!");
+    // The orders held are emptied first: for another map, and for an order list that is not one.
+    if (mapId != cur->MapId || !list || !list->is_array()) {
+        cur->orderData.clear();
+        if (mapId == cur->MapId) engine::Log::Error("parse orderData error!!!");
         return;
     }
     const int64_t now = p.player.GetCurServerTimeStamp();
@@ -267,6 +265,8 @@ void DailyTaskRewarded(const Pair& p) {
     if (std::find(done.begin(), done.end(), p.value) == done.end()) done.push_back(p.value);
 }
 
+constexpr int64_t kLoggedMissingPairs = 16;
+
 using Handler = std::function<void(const Pair&)>;
 
 const std::map<std::string, Handler>& Handlers() {
@@ -311,8 +311,14 @@ void GlobalDataManater::UpdateRequestData(const std::vector<std::string>& fields
     for (int64_t k = 0; k < count; ++k) {
         const size_t at = 4 + 2 * static_cast<size_t>(k);
         if (at + 1 >= fields.size()) {
-            // Every later pair is missing as well: one line for all of them.
-            engine::Log::Error("parse 0xA00A data error");
+            // Every later pair is missing as well: a line for each of the first few, then one
+            // line for the rest, so that a huge count cannot flood the log.
+            const int64_t missing = count - k;
+            for (int64_t m = 0; m < std::min<int64_t>(missing, kLoggedMissingPairs); ++m)
+                engine::Log::Error("parse 0xA00A data error");
+            if (missing > kLoggedMissingPairs)
+                engine::Log::Error("parse 0xA00A data error --> " + std::to_string(missing - kLoggedMissingPairs) +
+                                   " more missing pairs");
             return;
         }
         const std::string& code = fields[at];

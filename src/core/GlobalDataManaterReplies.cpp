@@ -47,6 +47,30 @@ std::string NotANumber(const char* handler, size_t index, const std::string& tex
     return std::string(handler) + " data error: field " + std::to_string(index) + " is not a number: " + Shown(text);
 }
 
+// The numbers of these replies are the server's figures, which the client follows: one that
+// does not parse is logged and read as 0, and the rest of the reply still applies.
+void ReadAsZero(const char* handler, const Fields& fields, size_t index) {
+    engine::Log::Warning(NotANumber(handler, index, fields[index]) + ", read as 0");
+}
+
+int64_t WholeOrZero(const char* handler, const Fields& fields, size_t index) {
+    int64_t v = 0;
+    if (!ReplyFields::ReadLong(fields[index], v)) ReadAsZero(handler, fields, index);
+    return v;
+}
+
+int IntOrZero(const char* handler, const Fields& fields, size_t index) {
+    int v = 0;
+    if (!ReplyFields::ReadInt(fields[index], v)) ReadAsZero(handler, fields, index);
+    return v;
+}
+
+double DecimalOrZero(const char* handler, const Fields& fields, size_t index) {
+    double v = 0;
+    if (!ReplyFields::ReadDouble(fields[index], v)) ReadAsZero(handler, fields, index);
+    return v;
+}
+
 std::optional<Json> ParseOrLog(const std::string& text, const char* what) {
     auto value = ReplyFields::Parse(text);
     if (!value) engine::Log::Error(std::string(what) + " data error: not JSON: " + Shown(text));
@@ -201,18 +225,9 @@ void GlobalDataManater::UpdateMapValue(const std::vector<std::string>& fields) {
     }
     if (auto* entry = m_mapDataDic.get(fields[2])) {
         MapData& map = **entry;
-        double cash = 0;
-        int stars = 0;
-        if (!ReplyFields::ReadDouble(fields[3], cash)) {
-            engine::Log::Error(NotANumber("UpdateValue", 3, fields[3]));
-            return;
-        }
-        if (!map.IsActivityScene && !ReplyFields::ReadInt(fields[4], stars)) {
-            engine::Log::Error(NotANumber("UpdateValue", 4, fields[4]));
-            return;
-        }
-        map.CashNum = cash;
+        map.CashNum = DecimalOrZero("UpdateValue", fields, 3);
         if (!map.IsActivityScene) {
+            const int stars = IntOrZero("UpdateValue", fields, 4);
             map.StarNum = stars;
             if (fields[2] == "1" && stars == 5 && !engine::Prefs::HasKey("LikeFullStar")) {
                 engine::Prefs::SetInt("LikeFullStar", 1);
@@ -371,13 +386,10 @@ void GlobalDataManater::UpdateOfflineCash(const std::vector<std::string>& fields
     }
     auto* entry = m_mapDataDic.get(fields[2]);
     if (!entry) return;
-    int64_t seconds = 0, cash = 0;
-    int count = 0;
-    if (!ReplyFields::ReadLong(fields[3], seconds) || !ReplyFields::ReadLong(fields[4], cash) ||
-        !ReplyFields::ReadInt(fields[5], count)) {
-        engine::Log::Error("UpdateOfflineCash data error: the seconds, the cash or the count is not a number");
-        return;
-    }
+    static constexpr const char* kHandler = "UpdateOfflineCash";
+    const int64_t seconds = WholeOrZero(kHandler, fields, 3);
+    const int64_t cash = WholeOrZero(kHandler, fields, 4);
+    const int count = IntOrZero(kHandler, fields, 5);
     struct Left {
         std::string areaId;
         int day, night;
@@ -385,13 +397,7 @@ void GlobalDataManater::UpdateOfflineCash(const std::vector<std::string>& fields
     std::vector<Left> left;
     for (int64_t k = 0; k < count && 9 + 4 * static_cast<size_t>(k) < fields.size(); ++k) {
         const size_t at = 6 + 4 * static_cast<size_t>(k);
-        Left l{fields[at], 0, 0};
-        if (!ReplyFields::ReadInt(fields[at + 2], l.day) || !ReplyFields::ReadInt(fields[at + 3], l.night)) {
-            engine::Log::Error("UpdateOfflineCash data error: a staff count of area " + Shown(l.areaId) +
-                               " is not a number");
-            return;
-        }
-        left.push_back(std::move(l));
+        left.push_back({fields[at], IntOrZero(kHandler, fields, at + 2), IntOrZero(kHandler, fields, at + 3)});
     }
 
     MapData& map = **entry;

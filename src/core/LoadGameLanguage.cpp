@@ -3,6 +3,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "hud/ServiceUpManage.h"
 
 ENGINE_COMPONENT(LoadGameLanguage, FIELD(curType), FIELD(useText), FIELD(useImage), FIELD(loadLanguageName),
@@ -32,15 +33,6 @@ std::string WithLineBreaks(const std::string& text) {
     return out;
 }
 
-std::string ReplaceAll(const std::string& text, char what, const std::string& with) {
-    std::string out;
-    for (char c : text) {
-        if (c == what) out += with;
-        else out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 void LoadGameLanguage::Awake() {
@@ -65,7 +57,7 @@ void LoadGameLanguage::Awake() {
     image->SetNativeSize();
 }
 
-void LoadGameLanguage::Replace(const std::string& addString) { Show(ReplaceAll(loadStr, '|', addString)); }
+void LoadGameLanguage::Replace(const std::string& addString) { Show(engine::ReplaceAll(loadStr, "|", addString)); }
 
 void LoadGameLanguage::RegainGetting() {
     if (!loadStr.empty()) return;

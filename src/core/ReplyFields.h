@@ -1,7 +1,7 @@
 #pragma once
 // Reading the fields of a server line. The plain converters read a text that is not a
-// number as 0; the handlers of replies and pushes use these strict forms instead, so that
-// a malformed field is logged and the reply changes nothing, rather than storing a 0.
+// number as 0 without a word; these strict forms tell a malformed field apart, so that the
+// handlers of replies and pushes can log it (and then read it as 0, or refuse what they must).
 #include <cstdint>
 #include <optional>
 #include <string>

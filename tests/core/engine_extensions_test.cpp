@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "core/EngineExtensions.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/core/CoreWorld.h"
 
 using engine::SceneObject;
@@ -59,6 +62,49 @@ TEST(EngineExtensions, ContainsComparesBoxesInXAndY) {
     EXPECT_FALSE(EngineExtensions::Contains(a, b));
     b.SetPosition({0, -2.5f, 0});
     EXPECT_FALSE(EngineExtensions::Contains(a, b));
+}
+
+// The rectangle forms move and size the rectangle itself; the object's transform is left alone.
+TEST(EngineExtensions, RectanglesTakeAnAnchoredPositionAndASize) {
+    coretest::CoreWorld w;
+    SceneObject& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    SceneObject& panel = SceneObject::Create("Panel", &canvas.transform());
+    auto& outer = panel.AddComponent<engine::RectTransform>();
+    outer.sizeDelta = {400, 600};
+    SceneObject& box = SceneObject::Create("Box", &panel.transform());
+    auto& rect = box.AddComponent<engine::RectTransform>();
+    const Vector3 scale = box.transform().LocalScale();
+    const Vector3 position = box.transform().LocalPosition();
+
+    EXPECT_EQ(EngineExtensions::SetPosition(rect, 10, -20), (engine::Vector2{10, -20}));
+    EXPECT_EQ(rect.anchoredPosition, (engine::Vector2{10, -20}));
+    EXPECT_EQ(EngineExtensions::SetPosition(rect, engine::Vector2{3, 4}), (engine::Vector2{3, 4}));
+    EXPECT_EQ(rect.anchoredPosition, (engine::Vector2{3, 4}));
+
+    struct Case {
+        const char* name;
+        engine::Vector2 anchorMin, anchorMax;
+        std::function<engine::Vector2()> set;
+        engine::Vector2 size;
+    } cases[] = {
+        {"width and height", {0.5f, 0.5f}, {0.5f, 0.5f}, [&] { return EngineExtensions::SetScale(rect, 300, 40); }, {300, 40}},
+        {"one number", {0.5f, 0.5f}, {0.5f, 0.5f}, [&] { return EngineExtensions::SetScale(rect, 50); }, {50, 50}},
+        {"a 2-vector", {0.5f, 0.5f}, {0.5f, 0.5f}, [&] { return EngineExtensions::SetScale(rect, engine::Vector2{7, 9}); }, {7, 9}},
+        // Stretched across half of the panel's width and all of its height.
+        {"stretched anchors", {0, 0}, {0.5f, 1}, [&] { return EngineExtensions::SetScale(rect, 150, 700); }, {150, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect.anchorMin = c.anchorMin;
+        rect.anchorMax = c.anchorMax;
+        EXPECT_EQ(c.set(), c.size);
+        EXPECT_EQ(rect.RectSize(), c.size);
+    }
+    EXPECT_EQ(rect.sizeDelta, (engine::Vector2{-50, 100}));  // 150 x 700 against a 200 x 600 span
+    EXPECT_EQ(rect.anchoredPosition, (engine::Vector2{3, 4}));
+    EXPECT_EQ(box.transform().LocalScale(), scale);
+    EXPECT_EQ(box.transform().LocalPosition(), position);
 }
 
 TEST(EngineExtensions, GetOrAddComponentAddsOnlyOnce) {

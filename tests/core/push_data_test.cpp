@@ -169,7 +169,6 @@ TEST_F(PushDataTest, MalformedPairsAreLoggedAndSkipped) {
         {"102 without its count", {"102", R"({"i":"101"})"}, "code 102: produce push: missing \"q\""},
         {"103 a list, not an object", {"103", "[1]"}, "code 103: not a JSON object"},
         {"103 a line without its recipe", {"103", R"({"id":"101","line":[{"t":"1"}]})"}, "code 103: production line"},
-        {"104 order not a list", {"104", R"({"id":"1","order":{}})"}, "parse orderData error!!!"},
         {"104 a slot without its expiry", {"104", R"({"id":"1","order":[{"o":"1"}]})"}, "code 104: order slot"},
         {"105 with too few parts", {"105", "1#0#3009#5"}, "code 105: 4 parts, 5 needed"},
         {"106 stamp not a number", {"106", "1#4#0#later"}, "code 106: not a number"},
@@ -207,6 +206,20 @@ TEST_F(PushDataTest, MalformedPairsAreLoggedAndSkipped) {
     }
 }
 
+// An order list that is not a list still empties the orders held, and is logged; the pair
+// after it applies.
+TEST_F(PushDataTest, OrderPushWithoutAListEmptiesTheOrders) {
+    for (const char* value : {R"({"id":"1","order":{}})", R"({"id":"1","order":"3001"})", R"({"id":"1"})"}) {
+        SCOPED_TRACE(value);
+        Reload();
+        Player().GetMapData("1")->orderData.push_back(OrderData{"0", "3001", "1", "0", 0});
+        Player().UpdateRequestData(Push({"104", value, "301", "77"}));
+        EXPECT_TRUE(Player().GetMapData("1")->orderData.empty());
+        EXPECT_EQ(world.Log().Count("parse orderData error!!!"), 1u);
+        EXPECT_EQ(Player().FinishedDayTaskList.back(), "77");
+    }
+}
+
 TEST_F(PushDataTest, DiamondsAndADailyRewardTwice) {
     BusRecorder bus({GameEvents::Msg_updateMapValue});
     Player().UpdateRequestData(Push({"3", "0#0#120", "301", "9"}));
@@ -217,24 +230,33 @@ TEST_F(PushDataTest, DiamondsAndADailyRewardTwice) {
     EXPECT_EQ(std::count(Player().FinishedDayTaskList.begin(), Player().FinishedDayTaskList.end(), "9"), 1);
 }
 
-TEST_F(PushDataTest, PairsMissingFromTheCountAreLoggedOnce) {
+// One line for each missing pair, up to 16; then one line for the rest.
+TEST_F(PushDataTest, PairsMissingFromTheCountAreLoggedEachUpToABound) {
     struct Case {
         const char* name;
         std::vector<std::string> fields;
         size_t errors;
+        const char* rest;  // the line for the pairs beyond the bound, if any
         int diamonds;
     } cases[] = {
-        {"count 3, two pairs", Push({"3", "0#0#120", "6", "1001#0#7"}, 3), 1, 120},
-        {"count 2, a code without its value", Push({"3", "0#0#120", "6"}, 2), 1, 120},
-        {"count far beyond the line", Push({"3", "0#0#120"}, 2000000000), 1, 120},
-        {"count 0", Push({"3", "0#0#120"}, 0), 0, 250},
-        {"more pairs than counted", Push({"3", "0#0#120", "3", "0#0#130"}, 1), 0, 120},
+        {"count 3, two pairs", Push({"3", "0#0#120", "6", "1001#0#7"}, 3), 1, nullptr, 120},
+        {"count 2, a code without its value", Push({"3", "0#0#120", "6"}, 2), 1, nullptr, 120},
+        {"count 5, one pair", Push({"3", "0#0#120"}, 5), 4, nullptr, 120},
+        {"count 17, one pair", Push({"3", "0#0#120"}, 17), 16, nullptr, 120},
+        {"count 18, one pair", Push({"3", "0#0#120"}, 18), 17, "parse 0xA00A data error --> 1 more missing pairs", 120},
+        {"count far beyond the line", Push({"3", "0#0#120"}, 2000000000), 17,
+         "parse 0xA00A data error --> 1999999983 more missing pairs", 120},
+        {"count 0", Push({"3", "0#0#120"}, 0), 0, nullptr, 250},
+        {"more pairs than counted", Push({"3", "0#0#120", "3", "0#0#130"}, 1), 0, nullptr, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reload();
         Player().UpdateRequestData(c.fields);
         EXPECT_EQ(world.Log().Count("parse 0xA00A data error"), c.errors);
+        if (c.rest) {
+            EXPECT_EQ(world.Log().Count(c.rest), 1u);
+        }
         EXPECT_EQ(Player().DiamondNum(), c.diamonds);
     }
     Reload();

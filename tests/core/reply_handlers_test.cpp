@@ -211,14 +211,24 @@ TEST_F(ReplyHandlersTest, MapValues) {
     EXPECT_DOUBLE_EQ(p.GetMapData("2")->CashNum, 20);
     EXPECT_EQ(p.GetMapData("2")->StarNum, 5);  // as the ordinary reply left it
 
+    // Figures that do not parse count as 0 and are logged; the message fires in every case.
     bus.entries.clear();
-    p.UpdateMapValue({"a020", "7050", "1", "lots", "5"});
+    p.UpdateMapValue({"a020", "7050", "1", "lots", "4"});
+    EXPECT_DOUBLE_EQ(p.GetMapData("1")->CashNum, 0);
+    EXPECT_EQ(p.GetMapData("1")->StarNum, 4);
     p.UpdateMapValue({"a020", "7050", "1", "7", "5.5"});
+    EXPECT_DOUBLE_EQ(p.GetMapData("1")->CashNum, 7);
+    EXPECT_EQ(p.GetMapData("1")->StarNum, 0);
+    p.UpdateMapValue({"a061", "7065", "2", "1e999", "x"});
+    EXPECT_DOUBLE_EQ(p.GetMapData("2")->CashNum, 0);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_updateMapValue), 3u);
+    EXPECT_TRUE(world.Log().Contains("UpdateValue data error: field 3 is not a number: lots, read as 0"));
+    EXPECT_TRUE(world.Log().Contains("UpdateValue data error: field 4 is not a number: 5.5, read as 0"));
+    EXPECT_TRUE(world.Log().Contains("field 3 is not a number: 1e999, read as 0"));
+    EXPECT_FALSE(world.Log().Contains("field 4 is not a number: x"));  // an activity map's stars are not read
+
     p.UpdateMapValue({"a020", "7050", "1", "7"});
-    EXPECT_DOUBLE_EQ(p.GetMapData("1")->CashNum, 1500.5);
-    EXPECT_TRUE(bus.entries.empty());
-    EXPECT_TRUE(world.Log().Contains("UpdateValue data error: field 3 is not a number"));
-    EXPECT_TRUE(world.Log().Contains("UpdateValue data error: field 4 is not a number"));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_updateMapValue), 3u);
     EXPECT_TRUE(world.Log().Contains("UpdateValue data len error!!!"));
 }
 
@@ -457,15 +467,24 @@ TEST_F(ReplyHandlersTest, OfflineEarnings) {
     EXPECT_EQ(Region("1", "101")->CurEmployNum(WorkType::night), 0);
     EXPECT_EQ(Region("1", "102")->CurEmployNum(WorkType::daytime), 0);
 
-    // During the tutorial the popup is not due; a malformed entry changes nothing.
+    // During the tutorial the popup is not due.
     auto map2 = Player().GetMapData("2");
     Tutorial::TutorialManager::IsTutorial = true;
     Player().UpdateOfflineCash({"a028", "7029", "2", "60", "5", "0"});
     EXPECT_FALSE(map2->IsShowOffline);
     EXPECT_DOUBLE_EQ(map2->OfflineCashNum, 5);
-    Player().UpdateOfflineCash({"a028", "7029", "2", "60", "6", "1", "201", "0", "x", "0"});
-    EXPECT_DOUBLE_EQ(map2->OfflineCashNum, 5);
-    EXPECT_TRUE(world.Log().Contains("a staff count of area 201 is not a number"));
+    // Figures that do not parse count as 0 and are logged; the staff entries still apply.
+    Region("2", "201")->UpdateEmployNum(0, 3);
+    const int night = Region("2", "201")->CurEmployNum(WorkType::night);
+    Player().UpdateOfflineCash({"a028", "7029", "2", "1h", "900.7", "1", "201", "0", "x", "2"});
+    EXPECT_DOUBLE_EQ(map2->OfflineCashNum, 0);
+    EXPECT_EQ(map2->OfflineTimeSecond, 0);
+    ASSERT_EQ(map2->OfflineUnemployDatas.size(), 1u);
+    EXPECT_EQ(*map2->OfflineUnemployDatas.get("201"), 2);
+    EXPECT_EQ(Region("2", "201")->CurEmployNum(WorkType::night), night - 2);
+    for (const char* logged : {"field 3 is not a number: 1h, read as 0", "field 4 is not a number: 900.7, read as 0",
+                               "field 8 is not a number: x, read as 0"})
+        EXPECT_TRUE(world.Log().Contains(std::string("UpdateOfflineCash data error: ") + logged)) << logged;
     Player().UpdateOfflineCash({"a028", "7029", "2", "60", "7"});
     EXPECT_TRUE(world.Log().Contains("UpdateOfflineCash data len error!!!"));
     Player().UpdateOfflineCash({"a028", "7029", "9", "60", "7", "0"});  // not registered

@@ -6,6 +6,7 @@
 #include "core/GameConfigs.h"
 #include "core/PathUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "startup/assets/AssetManager.h"
 
 namespace Brindle::Asset {
@@ -13,13 +14,6 @@ namespace Brindle::Asset {
 namespace {
 
 std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 bool IsBlueprintsFile(const std::string& file) {
     std::vector<std::string> parts;
@@ -85,7 +79,7 @@ AssetBundleLoader::Resolved AssetBundleLoader::Resolve(const std::string& path) 
     r.bundleName = PathUtils::GetAssetBundleNameWithPath(path, assetRootPath);
     std::error_code ec;
     r.file = std::filesystem::exists(r.key, ec) ? r.key
-                                                : ReplaceAll(r.key, assetRootPath, GameConfigs::GameResExportPath());
+                                                : engine::ReplaceAll(r.key, assetRootPath, GameConfigs::GameResExportPath());
     LoadManifest();
     LoadDependencies(r.bundleName);
     return r;

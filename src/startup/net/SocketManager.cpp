@@ -1,6 +1,7 @@
 #include "startup/net/SocketManager.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "hud/MessageBoxHelper.h"
 #include "startup/LoadingHubWindow.h"
@@ -51,12 +53,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
     }
     out.push_back(std::move(cur));
     return out;
-}
-
-std::string ToLowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // The received-line log without the account fields of the login reply.
@@ -176,7 +172,8 @@ void SocketManager::SendMsg(std::vector<std::string> datas) {
     // Analytics of diamond spends; a failure here never stops the request.
     try {
         AdManager* ads = AdManager::instance.Get();
-        auto at = [&](size_t i) { return i < datas.size() ? datas[i] : std::string(); };
+        // A field the request lacks fails the read, and so reports nothing.
+        auto at = [&](size_t i) -> const std::string& { return datas.at(i); };
         std::string event;
         if (id == "7051" && at(1) == "0") {
             event = "gemBuildComplete";
@@ -362,28 +359,23 @@ void SocketManager::HandleMsg(const std::string& msg) {
     if (answered == "7009")
         if (AdManager* ads = AdManager::instance.Get()) ads->ShareRewardDone();
 
-    if ((m_sendMsgType && ToLowerAscii(*m_sendMsgType) == ToLowerAscii(answered)) || head == "error" ||
+    if ((m_sendMsgType && engine::AsciiLower(*m_sendMsgType) == engine::AsciiLower(answered)) || head == "error" ||
         head == "a000" || head == "0" || head == "a002") {
         m_sendMsgType.reset();
         LoadingHubWindow::Instance().Hide();
     }
 
-    std::string id = ToLowerAscii(head);
-    if (id == SocketMessage::Net_error) {
-        Disconnect();
-    } else if (id == SocketMessage::Net_connect) {
-        if (fields.size() >= 2) OnConnectResult(fields);
-    } else if (id == SocketMessage::Net_LoginSdkDone) {
-        try {
-            Connect();
-        } catch (const std::exception& e) {
-            engine::Log::Info(std::string("login error:") + e.what());
+    const std::string id = engine::AsciiLower(head);
+    if (const ReplyRoute* route = FindRoute(id)) {
+        if (fields.size() >= route->leastFields) {
+            route->handle(*this, fields);
+        } else if (route->shortLine == ShortLine::Logged) {
+            LogUtil_dvk::LogSocket(!route->lenError.empty()
+                                       ? std::string(route->lenError)
+                                       : fields[0] + " data len error!!! (" + std::to_string(fields.size()) +
+                                             " fields, " + std::to_string(route->leastFields) + " needed)");
         }
-    } else if (id == SocketMessage::Net_loginDone) {
-        OnLoginReply(fields);
-    } else if (id == SocketMessage::Net_heartDone) {
-        m_requestHeart = false;
-    } else if (!DispatchReply(id, fields)) {
+    } else {
         std::vector<std::any> args;
         args.reserve(fields.size());
         for (auto& f : fields) args.emplace_back(f);
@@ -392,23 +384,7 @@ void SocketManager::HandleMsg(const std::string& msg) {
     Fire(GameEvents::Msg_ServerReturn, {answered});
 }
 
-namespace {
-
-// A reply too short for what its entry reads: logged, and the line changes nothing.
-bool Needs(const std::vector<std::string>& fields, size_t count) {
-    if (fields.size() >= count) return true;
-    LogUtil_dvk::LogSocket(fields[0] + " data len error!!! (" + std::to_string(fields.size()) + " fields, " +
-                           std::to_string(count) + " needed)");
-    return false;
-}
-
-}  // namespace
-
 void SocketManager::OnIncome(const std::vector<std::string>& fields) {
-    if (fields.size() < 6) {
-        LogUtil_dvk::LogSocket("Net_updateIncome data len error!!!");
-        return;
-    }
     int o = ExtensionString::ToInt(fields[2]);
     int t = ExtensionString::ToInt(fields[3]);
     const std::string& text = fields[4];
@@ -425,144 +401,178 @@ void SocketManager::OnIncome(const std::vector<std::string>& fields) {
     }
 }
 
-bool SocketManager::DispatchReply(const std::string& id, const std::vector<std::string>& fields) {
-    auto& data = GlobalDataManater::Instance();
-    const size_t n = fields.size();
-    RouletteController* roulette = RouletteController::Instance.Get();
-    auto toInt = [&](size_t i) { return ExtensionString::ToInt(fields[i]); };
-
-    if (id == "aaaa") return true;
-    if (id == "a000") {
-        if (n >= 2 && (fields[1] == "TASK_NOT_FINISH" || fields[1] == "TASK_HAVE_OVER"))
-            Fire(GameEvents::Msg_TaskRewardError);
-        return true;
-    }
-    if (id == "a00a") return data.UpdateRequestData(fields), true;
-    if (id == "a010") return data.UpdateGameValue(fields), true;
-    if (id == "a011") {
-        if (n > 4) data.UpdatePlayerValue(fields[3], fields[4]);
-        return true;
-    }
-    if (id == "a014") {
-        if (n > 3) data.UpdateGiftValue(fields[3]);
-        return true;
-    }
-    if (id == "a019") {
-        if (Needs(fields, 4)) data.UpdateDayData(fields[3]);
-        return true;
-    }
-    if (id == "a020" || id == "a061") return data.UpdateMapValue(fields), true;
-    if (id == "a021" || id == "a060") return data.UpdateMap(fields), true;
-    if (id == "a022" || id == "a062" || id == "a023" || id == "a063") {
-        if (id == "a022" || id == "a062")
-            data.UpdateRegion(fields);
+const std::vector<SocketManager::ReplyRoute>& SocketManager::ReplyRoutes() {
+    using Fields = std::vector<std::string>;
+    using S = ShortLine;
+    auto gameData = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateRequestData(f); };
+    auto mapValue = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateMapValue(f); };
+    auto map = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateMap(f); };
+    auto region = [](SocketManager&, const Fields& f) {
+        GlobalDataManater::Instance().UpdateRegion(f);
+        Fire(GameEvents::Msg_updateMapValue, {f.size() > 1 ? f[1] : std::string("null")});
+    };
+    auto item = [](SocketManager&, const Fields& f) {
+        GlobalDataManater::Instance().UpdateItem(f);
+        Fire(GameEvents::Msg_updateMapValue, {f.size() > 1 ? f[1] : std::string("null")});
+    };
+    auto employ = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateEmploy(f); };
+    auto income = [](SocketManager& self, const Fields& f) { self.OnIncome(f); };
+    auto goldIncome = [](SocketManager&, const Fields& f) {
+        Fire(GameEvents::Msg_upgradeGoldIncome, {ExtensionString::ToInt(f[2]), ExtensionString::ToInt(f[3])});
+    };
+    auto taskList = [](SocketManager&, const Fields& f) {
+        // A payload that is not a list reads as none: no finished tasks.
+        auto parsed = ReplyFields::Parse(f.back());
+        nlohmann::ordered_json list;
+        if (parsed && parsed->is_array())
+            list = std::move(*parsed);
         else
-            data.UpdateItem(fields);
-        Fire(GameEvents::Msg_updateMapValue, {n > 1 ? fields[1] : std::string("null")});
-        return true;
-    }
-    if (id == "a024" || id == "a064") return data.UpdateEmploy(fields), true;
-    if (id == "a025" || id == "a065") return OnIncome(fields), true;
-    if (id == "a026" || id == "a066") {
-        if (n >= 4) Fire(GameEvents::Msg_upgradeGoldIncome, {toInt(2), toInt(3)});
-        return true;
-    }
-    if (id == "a027" || id == "a069") {
-        if (n <= 2) {
-            LogUtil_dvk::LogSocket("Net_updateTaskList data len error!!!");
-            return true;
-        }
-        auto list = ReplyFields::Parse(fields.back());
-        if (!list || !list->is_array()) {
-            LogUtil_dvk::LogSocket("Net_updateTaskList: the task list is not a JSON list");
-            return true;
-        }
-        data.GetCurMapData()->FinishTasks = *list;
-        if (TTaskManager* tasks = TTaskManager::Instance()) tasks->UpdateTaskList(*list);
-        return true;
-    }
-    if (id == "a028" || id == "a06a") return data.UpdateOfflineCash(fields), true;
-    if (id == "a029" || id == "a067") return data.UpdateBuffer(fields), true;
-    if (id == "a02a") {
-        if (n <= 2) {
-            LogUtil_dvk::LogSocket("Net_updateServerTime data len error!!!");
-            return true;
-        }
-        int64_t serverTime = 0;
-        if (!ReplyFields::ReadLong(fields[2], serverTime)) {
-            LogUtil_dvk::LogSocket("Net_updateServerTime: '" + fields[2] + "' is not a server time");
-            return true;
-        }
-        data.UpdateServerTime(serverTime);
-        return true;
-    }
-    if (id == "a02b" || id == "a068") {
-        if (n >= 3) Fire(GameEvents::Msg_sponsorIncomeSuccess, {toInt(2)});
-        return true;
-    }
-    if (id == "a02e") return data.updateMaterials(fields), true;
-    if (id == "a030" || id == "a031" || id == "a032" || id == "a033" || id == "a034" || id == "a035" ||
-        id == "a070" || id == "a071") {
-        if (!roulette) return true;
-        if (id == "a030" && Needs(fields, 3)) roulette->SetRouletteInfo(fields[2]);
-        if (id == "a031" && Needs(fields, 3)) roulette->RoulettePlayerBets(fields[2]);
-        if (id == "a032" && Needs(fields, 4)) roulette->FLyChip(toInt(2), ExtensionString::ToLong(fields[3]));
-        if (id == "a033" && Needs(fields, 4)) roulette->RouletteFinish(fields[2], fields[3]);
-        if (id == "a034" && Needs(fields, 3)) roulette->RouletteRankInfo(fields[2], RankInfoType::Previous);
-        if (id == "a035" && Needs(fields, 4)) roulette->RouletteRecord(fields[2], fields[3]);
-        if (id == "a070" && Needs(fields, 5)) roulette->RouletteRankInfo(fields[4], RankInfoType::World);
-        if (id == "a071" && Needs(fields, 5)) roulette->RouletteRankInfo(fields[4], RankInfoType::Daily);
-        return true;
-    }
-    if (id == "a036") {
-        if (!Needs(fields, 3)) return true;
-        double amount = ExtensionString::ToDouble(fields[2]);
-        Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("-1"), amount, amount >= 0 ? 1 : 0});
-        engine::Prefs::SetInt("LeaveResult", 1);
-        return true;
-    }
-    if (id == "a038") {
-        if (Needs(fields, 4)) Fire(GameEvents::Msg_UpdateSingleCardData, {fields[1], fields[2], fields[3]});
-        return true;
-    }
-    if (id == "a039") {
-        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCardTatolData, {fields[2]});
-        return true;
-    }
-    if (id == "a03a") {
-        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCard, {fields[1], fields[2]});
-        return true;
-    }
-    if (id == "a03b") {
-        if (Needs(fields, 3)) Fire(GameEvents::Msg_UpdateCardData, {fields[2]});
-        return true;
-    }
-    if (id == "a03c") return data.UpdateCardValue(fields), true;
-    if (id == "a050") {
-        if (Needs(fields, 3)) data.GetCurMapData()->UpdateStarRewards(fields[2]);
-        return true;
-    }
-    if (id == "a052") return Fire(GameEvents::Msg_AdDoneCallback, {0, 1}), true;
-    if (id == "a054") return data.UpdateFinishAchieveGroups(fields), true;
-    if (id == "a055") return data.UpdateFinishSubAchieve(fields), true;
-    if (id == "a056") return data.UpdateAchieveData(fields), true;
-    if (id == "a06b") {
-        if (n > 2) data.ResetActivityFinishedChests(fields[2]);
-        return true;
-    }
-    if (id == "a06c") {
-        if (!Needs(fields, 4)) return true;
-        data.GetActivityMyRankData(fields[2]);
-        data.GetActivityRankData(fields[3]);
-        return true;
-    }
-    if (id == "a080") {
-        if (n >= 3) data.UpdateMailData(fields[2]);
-        return true;
-    }
-    if (id == "a082") {
-        if (n >= 2) data.UpdateMailData(fields[1]);
-        return true;
-    }
-    return false;
+            LogUtil_dvk::LogSocket("Net_updateTaskList: the task list is not a JSON list, read as none");
+        GlobalDataManater::Instance().GetCurMapData()->FinishTasks = list;
+        if (TTaskManager* tasks = TTaskManager::Instance()) tasks->UpdateTaskList(list);
+    };
+    auto offlineCash = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateOfflineCash(f); };
+    auto buffer = [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateBuffer(f); };
+    auto sponsorIncome = [](SocketManager&, const Fields& f) {
+        Fire(GameEvents::Msg_sponsorIncomeSuccess, {ExtensionString::ToInt(f[2])});
+    };
+
+    static const std::vector<ReplyRoute> table = {
+        // Pseudo lines of the connection.
+        {SocketMessage::Net_error, 1, S::Ignored, {}, [](SocketManager& self, const Fields&) { self.Disconnect(); }},
+        {SocketMessage::Net_connect, 2, S::Ignored, {},
+         [](SocketManager& self, const Fields& f) { self.OnConnectResult(f); }},
+        {SocketMessage::Net_LoginSdkDone, 1, S::Ignored, {},
+         [](SocketManager& self, const Fields&) {
+             try {
+                 self.Connect();
+             } catch (const std::exception& e) {
+                 engine::Log::Info(std::string("login error:") + e.what());
+             }
+         }},
+        // Replies.
+        {"a000", 2, S::Ignored, {},
+         [](SocketManager&, const Fields& f) {
+             if (f[1] == "TASK_NOT_FINISH" || f[1] == "TASK_HAVE_OVER") Fire(GameEvents::Msg_TaskRewardError);
+         }},
+        {SocketMessage::Net_loginDone, 1, S::Ignored, {},
+         [](SocketManager& self, const Fields& f) { self.OnLoginReply(f); }},
+        {SocketMessage::Net_heartDone, 1, S::Ignored, {},
+         [](SocketManager& self, const Fields&) { self.m_requestHeart = false; }},
+        {"a00a", 1, S::Ignored, {}, gameData},
+        {"a010", 1, S::Ignored, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateGameValue(f); }},
+        {"a011", 5, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdatePlayerValue(f[3], f[4]); }},
+        {"a014", 4, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateGiftValue(f[3]); }},
+        {"a019", 4, S::Logged, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateDayData(f[3]); }},
+        {"a020", 1, S::Ignored, {}, mapValue},
+        {"a061", 1, S::Ignored, {}, mapValue},
+        {"a021", 1, S::Ignored, {}, map},
+        {"a060", 1, S::Ignored, {}, map},
+        {"a022", 1, S::Ignored, {}, region},
+        {"a062", 1, S::Ignored, {}, region},
+        {"a023", 1, S::Ignored, {}, item},
+        {"a063", 1, S::Ignored, {}, item},
+        {"a024", 1, S::Ignored, {}, employ},
+        {"a064", 1, S::Ignored, {}, employ},
+        {"a025", 6, S::Logged, "Net_updateIncome data len error!!!", income},
+        {"a065", 6, S::Logged, "Net_updateIncome data len error!!!", income},
+        {"a026", 4, S::Ignored, {}, goldIncome},
+        {"a066", 4, S::Ignored, {}, goldIncome},
+        {"a027", 3, S::Logged, "Net_updateTaskList data len error!!!", taskList},
+        {"a069", 3, S::Logged, "Net_updateTaskList data len error!!!", taskList},
+        {"a028", 1, S::Ignored, {}, offlineCash},
+        {"a06a", 1, S::Ignored, {}, offlineCash},
+        {"a029", 1, S::Ignored, {}, buffer},
+        {"a067", 1, S::Ignored, {}, buffer},
+        {"a02a", 3, S::Logged, "Net_updateServerTime data len error!!!",
+         [](SocketManager&, const Fields& f) {
+             int64_t serverTime = 0;
+             if (!ReplyFields::ReadLong(f[2], serverTime)) {
+                 LogUtil_dvk::LogSocket("Net_updateServerTime: '" + f[2] + "' is not a server time");
+                 return;
+             }
+             GlobalDataManater::Instance().UpdateServerTime(serverTime);
+         }},
+        {"a02b", 3, S::Ignored, {}, sponsorIncome},
+        {"a068", 3, S::Ignored, {}, sponsorIncome},
+        {"a02e", 1, S::Ignored, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().updateMaterials(f); }},
+        // The roulette table, when the scene has one; without one its replies change nothing.
+        {"a030", 3, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->SetRouletteInfo(f[2]);
+         }},
+        {"a031", 3, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RoulettePlayerBets(f[2]);
+         }},
+        {"a032", 4, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get())
+                 r->FLyChip(ExtensionString::ToInt(f[2]), ExtensionString::ToLong(f[3]));
+         }},
+        {"a033", 4, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RouletteFinish(f[2], f[3]);
+         }},
+        {"a034", 3, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RouletteRankInfo(f[2], RankInfoType::Previous);
+         }},
+        {"a035", 4, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RouletteRecord(f[2], f[3]);
+         }},
+        {"a070", 5, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RouletteRankInfo(f[4], RankInfoType::World);
+         }},
+        {"a071", 5, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             if (auto* r = RouletteController::Instance.Get()) r->RouletteRankInfo(f[4], RankInfoType::Daily);
+         }},
+        {"a036", 3, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             double amount = ExtensionString::ToDouble(f[2]);
+             Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("-1"), amount, amount >= 0 ? 1 : 0});
+             engine::Prefs::SetInt("LeaveResult", 1);
+         }},
+        {"a038", 4, S::Logged, {},
+         [](SocketManager&, const Fields& f) { Fire(GameEvents::Msg_UpdateSingleCardData, {f[1], f[2], f[3]}); }},
+        {"a039", 3, S::Logged, {}, [](SocketManager&, const Fields& f) { Fire(GameEvents::Msg_UpdateCardTatolData, {f[2]}); }},
+        {"a03a", 3, S::Logged, {}, [](SocketManager&, const Fields& f) { Fire(GameEvents::Msg_UpdateCard, {f[1], f[2]}); }},
+        {"a03b", 3, S::Logged, {}, [](SocketManager&, const Fields& f) { Fire(GameEvents::Msg_UpdateCardData, {f[2]}); }},
+        {"a03c", 1, S::Ignored, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateCardValue(f); }},
+        {"a050", 3, S::Logged, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().GetCurMapData()->UpdateStarRewards(f[2]); }},
+        {"a052", 1, S::Ignored, {}, [](SocketManager&, const Fields&) { Fire(GameEvents::Msg_AdDoneCallback, {0, 1}); }},
+        {"a054", 1, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateFinishAchieveGroups(f); }},
+        {"a055", 1, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateFinishSubAchieve(f); }},
+        {"a056", 1, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateAchieveData(f); }},
+        {"a06b", 3, S::Ignored, {},
+         [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().ResetActivityFinishedChests(f[2]); }},
+        {"a06c", 4, S::Logged, {},
+         [](SocketManager&, const Fields& f) {
+             GlobalDataManater::Instance().GetActivityMyRankData(f[2]);
+             GlobalDataManater::Instance().GetActivityRankData(f[3]);
+         }},
+        {"a080", 3, S::Ignored, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateMailData(f[2]); }},
+        {"a082", 2, S::Ignored, {}, [](SocketManager&, const Fields& f) { GlobalDataManater::Instance().UpdateMailData(f[1]); }},
+        {"aaaa", 1, S::Ignored, {}, [](SocketManager&, const Fields&) {}},
+    };
+    return table;
+}
+
+const SocketManager::ReplyRoute* SocketManager::FindRoute(std::string_view id) {
+    static const std::unordered_map<std::string_view, const ReplyRoute*> byId = [] {
+        std::unordered_map<std::string_view, const ReplyRoute*> out;
+        for (const ReplyRoute& r : ReplyRoutes()) out.emplace(r.id, &r);
+        return out;
+    }();
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -70,6 +71,19 @@ public:
     // Received lines waiting for the next drain (any thread).
     size_t QueuedLines() const;
 
+    // One entry of the reply table, by field 0 in lower case. A line with fewer than
+    // `leastFields` fields does nothing more than its length error, when it has one: the
+    // given text, or for an empty text "<field 0> data len error!!! (n fields, k needed)".
+    enum class ShortLine { Ignored, Logged };
+    struct ReplyRoute {
+        std::string_view id;
+        size_t leastFields;
+        ShortLine shortLine;
+        std::string_view lenError;
+        void (*handle)(SocketManager& self, const std::vector<std::string>& fields);
+    };
+    static const std::vector<ReplyRoute>& ReplyRoutes();
+
     // Received lines not yet dispatched; shared with the network worker.
     struct LineQueue {
         std::mutex mutex;
@@ -80,9 +94,8 @@ private:
     void Drain();
     void OnConnectResult(const std::vector<std::string>& fields);
     void OnLoginReply(const std::vector<std::string>& fields);
-    // The reply table: false for an id it does not list.
-    bool DispatchReply(const std::string& id, const std::vector<std::string>& fields);
     void OnIncome(const std::vector<std::string>& fields);
+    static const ReplyRoute* FindRoute(std::string_view id);
     void ShowReconnectBox();
 
     std::shared_ptr<LineQueue> m_msgList;

@@ -17,6 +17,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Strings.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/SystemBrowser.h"
 #include "engine/net/HttpClient.h"
@@ -56,15 +57,14 @@ void Tip(const std::string& text) { Fire(GameEvents::Msg_Tips, {text}); }
 std::string NewDeviceId() {
     std::string id;
     for (char c : engine::Platform::NewGuid())
-        if (c != '-') id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return id;
+        if (c != '-') id += c;
+    return engine::AsciiLower(id);
 }
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-bool ContainsToken(std::string key) {
-    for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key.find("token") != std::string::npos;
+bool ContainsToken(const std::string& key) {
+    return engine::AsciiLower(key).find("token") != std::string::npos;
 }
 
 void RedactTokens(Json& value) {

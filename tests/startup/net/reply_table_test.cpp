@@ -111,8 +111,14 @@ TEST_F(ReplyTable, EntriesReachThePlayerState) {
 
     socket->HandleMsg("a027\r28710\r[1,2,3]");
     EXPECT_EQ(player.GetCurMapData()->FinishTasks, nlohmann::ordered_json::parse("[1,2,3]"));
-    socket->HandleMsg("a027\r28710\r{}");  // not a list: the tasks stay
-    EXPECT_EQ(player.GetCurMapData()->FinishTasks.size(), 3u);
+    for (const char* line : {"a027\r28710\r{}", "a069\r28710\r[1,2", "a027\r28710\r[]\r7"}) {
+        SCOPED_TRACE(line);
+        // Not a list: the finished tasks read as none.
+        player.GetCurMapData()->FinishTasks = nlohmann::ordered_json::parse("[1,2,3]");
+        socket->HandleMsg(line);
+        EXPECT_TRUE(player.GetCurMapData()->FinishTasks.is_null());
+    }
+    EXPECT_EQ(w.Log().Count("the task list is not a JSON list, read as none"), 3u);
     socket->HandleMsg("a027\r28710");
     EXPECT_TRUE(w.Log().Contains("Net_updateTaskList data len error!!!"));
 
@@ -121,4 +127,96 @@ TEST_F(ReplyTable, EntriesReachThePlayerState) {
     EXPECT_EQ(std::any_cast<std::string>(rec.entries[0].args.at(0)), "7022");
     socket->HandleMsg("a019\r1\r2");
     EXPECT_TRUE(w.Log().Contains("a019 data len error!!!"));
+}
+
+namespace {
+
+// Every id the dispatcher routes, with the least field count its entry reads and what a
+// shorter line logs: nullptr for nothing, "" for the length error naming the counts.
+struct Route {
+    const char* id;
+    size_t least;
+    const char* lenError;
+};
+const Route kRoutes[] = {
+    {"error", 1, nullptr}, {"0", 2, nullptr},    {"sdklogin", 1, nullptr}, {"a000", 2, nullptr},
+    {"a002", 1, nullptr},  {"a003", 1, nullptr}, {"a00a", 1, nullptr},     {"a010", 1, nullptr},
+    {"a011", 5, nullptr},  {"a014", 4, nullptr}, {"a019", 4, ""},          {"a020", 1, nullptr},
+    {"a061", 1, nullptr},  {"a021", 1, nullptr}, {"a060", 1, nullptr},     {"a022", 1, nullptr},
+    {"a062", 1, nullptr},  {"a023", 1, nullptr}, {"a063", 1, nullptr},     {"a024", 1, nullptr},
+    {"a064", 1, nullptr},  {"a026", 4, nullptr}, {"a066", 4, nullptr},     {"a028", 1, nullptr},
+    {"a06a", 1, nullptr},  {"a029", 1, nullptr}, {"a067", 1, nullptr},     {"a02b", 3, nullptr},
+    {"a068", 3, nullptr},  {"a02e", 1, nullptr}, {"a030", 3, ""},          {"a031", 3, ""},
+    {"a032", 4, ""},       {"a033", 4, ""},      {"a034", 3, ""},          {"a035", 4, ""},
+    {"a070", 5, ""},       {"a071", 5, ""},      {"a036", 3, ""},          {"a038", 4, ""},
+    {"a039", 3, ""},       {"a03a", 3, ""},      {"a03b", 3, ""},          {"a03c", 1, nullptr},
+    {"a050", 3, ""},       {"a052", 1, nullptr}, {"a054", 1, nullptr},     {"a055", 1, nullptr},
+    {"a056", 1, nullptr},  {"a06b", 3, nullptr}, {"a06c", 4, ""},          {"a080", 3, nullptr},
+    {"a082", 2, nullptr},  {"aaaa", 1, nullptr},
+    {"a025", 6, "Net_updateIncome data len error!!!"},     {"a065", 6, "Net_updateIncome data len error!!!"},
+    {"a027", 3, "Net_updateTaskList data len error!!!"},   {"a069", 3, "Net_updateTaskList data len error!!!"},
+    {"a02a", 3, "Net_updateServerTime data len error!!!"},
+};
+
+// A line of `count` fields: the id, then 1s.
+std::string LineOf(const std::string& id, size_t count) {
+    std::string line = id;
+    for (size_t i = 1; i < count; ++i) line += "\r1";
+    return line;
+}
+
+}  // namespace
+
+TEST_F(ReplyTable, EveryIdHasItsLeastFieldCount) {
+    const auto& table = SocketManager::ReplyRoutes();
+    EXPECT_EQ(table.size(), std::size(kRoutes));
+    for (const Route& want : kRoutes) {
+        SCOPED_TRACE(want.id);
+        size_t found = 0;
+        for (const SocketManager::ReplyRoute& r : table) {
+            if (r.id != want.id) continue;
+            ++found;
+            EXPECT_EQ(r.leastFields, want.least);
+            EXPECT_EQ(r.shortLine == SocketManager::ShortLine::Logged, want.lenError != nullptr);
+            EXPECT_EQ(r.lenError, want.lenError ? want.lenError : "");
+        }
+        EXPECT_EQ(found, 1u);
+    }
+}
+
+// A line one field short of its entry does nothing but log its length error, when it has one,
+// and return; a line of the least count passes the check. Field 0 is matched in lower case.
+TEST_F(ReplyTable, AShortLineIsRefusedAsItsEntrySays) {
+    for (const Route& r : kRoutes) {
+        if (r.least < 2) continue;
+        for (bool upper : {false, true}) {
+            std::string id = r.id;
+            if (upper)
+                for (char& c : id) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            SCOPED_TRACE(id + (upper ? " (upper case)" : ""));
+            w.Log().Clear();
+            Recorder rec{GameEvents::Msg_TaskRewardError, GameEvents::Msg_upgradeGoldIncome,
+                         GameEvents::Msg_sponsorIncomeSuccess, GameEvents::Msg_incomeOrPaySuccess,
+                         GameEvents::Msg_immediaIncomeSuccess, GameEvents::Msg_UpdateSingleCardData,
+                         GameEvents::Msg_UpdateCardTatolData, GameEvents::Msg_UpdateCard, GameEvents::Msg_UpdateCardData,
+                         GameEvents::Msg_AdDoneCallback, GameEvents::Msg_ServerData, GameEvents::Msg_updateMapValue,
+                         GameEvents::Msg_Login, GameEvents::Msg_UpdatePlayerHead, GameEvents::Msg_GetActivityShopData,
+                         GameEvents::Msg_GetTaskAward, GameEvents::Msg_UpdateMail, GameEvents::Msg_ServerReturn};
+            socket->HandleMsg(LineOf(id, r.least - 1));
+            EXPECT_EQ(rec.Names(), (std::vector<std::string>{GameEvents::Msg_ServerReturn}));
+            std::vector<std::string> logged;
+            for (const auto& e : w.Log().Entries())
+                if (e.text.find("Socket----:msg:") == std::string::npos) logged.push_back(e.text);
+            std::vector<std::string> expected;
+            if (r.lenError)
+                expected.push_back("Socket----:" + (*r.lenError ? std::string(r.lenError)
+                                                                 : id + " data len error!!! (" + std::to_string(r.least - 1) +
+                                                                       " fields, " + std::to_string(r.least) + " needed)"));
+            EXPECT_EQ(logged, expected);
+
+            w.Log().Clear();
+            socket->HandleMsg(LineOf(id, r.least));
+            EXPECT_FALSE(w.Log().Contains("len error"));
+        }
+    }
 }

@@ -344,6 +344,47 @@ TEST_F(Ads, ShareRewardIsAskedOnceAndSentAgainAfterEveryReconnectionUntilAnswere
     EXPECT_EQ(shares(), sent);
 }
 
+// Diamond spends are reported by the request that spends them; a request that lacks a field
+// its report reads reports nothing, and goes out all the same.
+TEST_F(Ads, DiamondSpendsAreReportedFromTheRequestsSent) {
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {{"a002", "0", "1"}});
+    w.Engine().Scenes().LoadScene("Level1");
+    UseServer(server);
+    socket->Connect();
+    ASSERT_TRUE(StepUntil([&] { return bus.Count(GameEvents::Msg_Login) == 1; }));
+    struct Case {
+        Args request;
+        const char* reported;  // nullptr: nothing
+    } cases[] = {
+        {{"7052", "1"}, nullptr},
+        {{"7052", "1", "0"}, "gemSponsorGet"},
+        {{"7052", "1", "5"}, "gemOfflineIncome3x"},
+        {{"7052", "1", "9"}, "gemDawnGet"},
+        {{"7052", "1", "3"}, nullptr},
+        {{"7052", "0", "1"}, nullptr},
+        {{"7051", "0"}, "gemBuildComplete"},
+        {{"7051"}, nullptr},
+        {{"7036", "0", "3"}, "gemLegendaryChest"},
+        {{"7036", "0"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.at(0) + " " + std::to_string(c.request.size()));
+        host->ClearCalls();
+        socket->SendMsg(c.request);
+        auto events = CallsOf("TrackEvent");
+        if (!c.reported) {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].args, (Args{c.reported, ""}));
+    }
+    ASSERT_TRUE(server.WaitForRequests(1 + std::size(cases), 30));
+    auto received = server.Received();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(received.at(i + 1), cases[i].request);
+}
+
 TEST_F(Ads, ShareOutcomesTipRewardOrNothing) {
     auto& player = GlobalDataManater::Instance();
     // Not completed: the host's text as a tip, nothing stored or sent.

@@ -1,0 +1,16 @@
+#pragma once
+// Small text helpers shared by the engine and the game. Letter case is ASCII only: ids, keys,
+// schemes and file names are compared this way, whatever the process locale.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The text with 'A' to 'Z' turned into 'a' to 'z'; every other byte as it is.
+std::string AsciiLower(std::string_view text);
+
+// Every occurrence of `from`, left to right and not overlapping, replaced by `to`; a
+// replacement is not searched again. An empty `from` leaves the text as it is.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace engine
