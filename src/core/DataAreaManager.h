@@ -1,7 +1,13 @@
 #pragma once
 // Look-ups on the area table "SceneArea" for the current map, and the vocabulary of its
 // column and area names.
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "world/MapDetails.h"
+
+struct lxw_worksheet;
 
 class DataAreaManager {
 public:
@@ -109,6 +115,14 @@ public:
     static std::string GetValue(const std::string& prop, const std::string& id);
     // The number of places in the area's queue, as text.
     static std::string GetWaitPerNumValue(const std::string& id);
+
+    // Development export of the facility lists of layouts to a spreadsheet under the
+    // application-data folder ("/Editor/ExcelData/ExcelFiles/<name>.xlsx").
+    static void ExportExcel();
+    static bool ExportMapDetails(const std::vector<std::shared_ptr<MapDetails>>& mapDetailsList, const std::string& excelName);
+    static bool WriteExcel(const std::shared_ptr<MapDetails>& mapDetails, const std::string* mapName);
+    // One row per item from row excelIndex (0-based) on; the next free row.
+    static int WriteRow(lxw_worksheet* sheet, const ItemDetailsList& itemDetails, int excelIndex, int mapID);
 
     DataAreaManager() = delete;
 };

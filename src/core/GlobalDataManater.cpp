@@ -11,6 +11,7 @@
 #include "engine/core/WallClock.h"
 #include "hud/ServiceUpManage.h"
 #include "tasks/tutorial/TutorialManager.h"
+#include "world/DataManager.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -69,9 +70,18 @@ std::shared_ptr<RegionData> GlobalDataManater::GetRegion(const std::string& regi
 }
 
 int GlobalDataManater::CalRegionConsume(const std::string& regionId) const {
-    // The layout items of the area raise this by their levels' consumption; the map layout
-    // store that holds them is not loaded in this build, so the area has no layout items.
-    return ExtensionString::ToInt(Manager::ExcelDataHelper::Instance().GetValue("SceneAreaNumber", regionId, "consume"));
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    int consume = ExtensionString::ToInt(tables.GetValue("SceneAreaNumber", regionId, "consume"));
+    const std::string areaName = tables.GetValue("SceneArea", regionId, "area_id");
+    const ItemDetailsList* items = DataManager::Instance().MapDetails->MapItemDetails.get(areaName);
+    if (!items) return consume;
+    for (const auto& item : *items) {
+        if (!item || item->ModelLevel <= 0) continue;
+        const std::string group = tables.GetValue("SceneAreaItem", std::to_string(item->ItemID), "level_value");
+        auto rows = tables.GetRowList("SceneAreaItemLvNum", {"group", group, "lv", std::to_string(item->ModelLevel)});
+        if (!rows.empty()) consume += ExtensionString::ToInt(tables.GetValue(rows.front(), "consume_total"));
+    }
+    return consume;
 }
 
 int GlobalDataManater::CalRegionConsumeByName(const std::string& regionName) const {

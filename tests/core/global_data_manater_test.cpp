@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/WallClock.h"
 #include "tests/world/WorldFixture.h"
+#include "world/DataManager.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -137,6 +138,30 @@ TEST_F(GlobalDataManaterTest, RegionConsumption) {
     EXPECT_EQ(Player().CalRegionConsumeByName("pool"), 0);
     Player().m_mapId = "3";
     EXPECT_EQ(Player().CalRegionConsumeByName("bar"), 0);
+}
+
+TEST_F(GlobalDataManaterTest, RegionConsumptionAddsTheBuiltLayoutItemsLevels) {
+    Tables()
+        .Row("SceneArea", "301", {{"area_id", "bar"}, {"scene_id", "1"}})
+        .Row("SceneAreaNumber", "301", {{"consume", "5"}})
+        .Row("SceneAreaItem", "11", {{"level_value", "g1"}})
+        .Row("SceneAreaItem", "12", {{"level_value", "g2"}})
+        .Row("SceneAreaItemLvNum", "1", {{"group", "g1"}, {"lv", "2"}, {"consume_total", "7"}})
+        .Row("SceneAreaItemLvNum", "2", {{"group", "g1"}, {"lv", "2"}, {"consume_total", "100"}})
+        .Row("SceneAreaItemLvNum", "3", {{"group", "g2"}, {"lv", "1"}, {"consume_total", "bad"}})
+        .Row("SceneAreaItemLvNum", "4", {{"group", "g2"}, {"lv", "3"}, {"consume_total", "4"}})
+        .Install();
+    DataManager::DestroyInstance();
+    auto& items = DataManager::Instance().MapDetails->MapItemDetails["bar"];
+    for (auto [itemId, level] : {std::pair{11, 2}, {12, 1}, {12, 3}, {11, 0}}) {
+        auto item = std::make_shared<ItemDetails>();
+        item->ItemID = itemId;
+        item->ModelLevel = level;
+        items.push_back(item);
+    }
+    // 5 + 7 (the first matching row) + 0 (a cell that does not parse) + 4; unbuilt items add nothing.
+    EXPECT_EQ(Player().CalRegionConsume("301"), 16);
+    DataManager::DestroyInstance();
 }
 
 TEST_F(GlobalDataManaterTest, FirstBuildTutorialsOncePerInstallation) {

@@ -188,6 +188,8 @@ TEST_F(PhysicsTest, DestroyedCollidersLeaveTheQueries) {
 }
 
 TEST(Layers, TableByName) {
+    // The program may name game layers at start-up; this test starts from the built-in ones.
+    Layers::ResetToDefaults();
     EXPECT_EQ(Layers::NameToLayer("Default"), 0);
     EXPECT_EQ(Layers::NameToLayer("TransparentFX"), 1);
     EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);

@@ -1,0 +1,84 @@
+#pragma once
+// The map layout file: regions with their grid cells, the facility models placed in them and
+// the way points. Members are named and ordered as the file spells them; the writer emits
+// them in this order.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class AreaMeshData {
+public:
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    std::string name;
+};
+
+class ItemInfo {
+public:
+    // Facility: "Model" row id; way point: 900000 plus the way-point type.
+    int ModelType = 0;
+    int ItemID = 0;
+    int ModelKeyID = 0;
+    int ModelLevel = 0;
+    // "x,y,z"; a way point may join several with '|'.
+    std::string StartPosition;
+    std::string StartRotation;
+    std::string StartScale;
+    // Empty for an independent model; the relation key of the parent's position otherwise.
+    std::string RelationID;
+    std::string RegionName;
+};
+
+class RegionSaveInfo {
+public:
+    std::string RegionName;
+    int RegionLevel = 0;
+    std::vector<::AreaMeshData> AreaMeshData;
+    std::vector<ItemInfo> MapItemData;
+    std::vector<ItemInfo> MovePointData;
+    std::vector<ItemInfo> NpcPointData;
+    bool Look = false;
+    bool BeFullOf = false;
+    int ShowLevel = 0;
+};
+
+class MapInfo {
+public:
+    std::vector<RegionSaveInfo> SaveRegionInfo;
+    std::string MapMeshLength;
+    std::string MapMeshWidth;
+
+    using Json = nlohmann::ordered_json;
+
+    // Reads a layout. Members that are missing or of another kind keep their defaults; each
+    // such member is reported in `problems` (one line each, bounded) so a broken file can be
+    // found without stopping the map. Returns false when the text is no JSON object at all.
+    static bool FromJson(const Json& json, MapInfo& out, std::vector<std::string>* problems = nullptr);
+    static bool Parse(const std::string& text, MapInfo& out, std::vector<std::string>* problems = nullptr);
+    Json ToJson() const;
+};
+
+// The editor's grid record of one region.
+class MeshData {
+public:
+    std::string saveName;
+    std::string levelId = "0";
+    bool isRule = true;
+    std::vector<AreaMeshData> areaMeshData;
+};
+
+// The grid editor's whole record; the file store keeps it without looking inside.
+class SaveMeshData {
+public:
+    std::string mapId;
+    std::string parentVec;
+    std::vector<MeshData> meshDataList;
+    std::vector<std::string> desGameList;
+    std::string scrollPosition;
+
+    using Json = nlohmann::ordered_json;
+    static bool FromJson(const Json& json, SaveMeshData& out);
+    Json ToJson() const;
+};
