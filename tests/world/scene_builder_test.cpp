@@ -99,7 +99,9 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     engine::SceneObject* slot = Child("QW1_TCW01(Clone)");
     EXPECT_EQ(slot->Layer(), engine::Layers::NameToLayer("Outdoor"));
     EXPECT_FALSE(slot->GetComponent<Model>()->YanwuEff);
-    builder.CreatParkingPoint(ItemInfo{.RegionName = "parking_area"}, 1020105, false, nullptr);
+    ItemInfo again;
+    again.RegionName = "parking_area";
+    builder.CreatParkingPoint(again, 1020105, false, nullptr);
     EXPECT_EQ(cars.size(), 4u);
 
     // Models keep their layout position until their first frame, which moves them by the shift.
