@@ -93,7 +93,9 @@ float RegionHeight(const std::string& map, const std::string& region) {
 }
 
 struct PointSpec {
-    std::initializer_list<const char*> stems;
+    // A vector, not an initializer_list: the list's array would not outlive the table's
+    // initialisation, and the stems are read on every placed model.
+    std::vector<std::string> stems;
     NPCPointType type;
     // Shifts in the model's frame; the second set is used in "triple" rooms when given.
     std::vector<engine::Vector3> shifts;
@@ -357,7 +359,7 @@ engine::SceneObject* ModelManager::CreatItem(const ItemInfo& itemInfo, bool doAn
         const std::string stem = Stem(item.Name());
         const std::string room = itemInfo.RegionName.substr(0, itemInfo.RegionName.find('_'));
         for (const PointSpec& spec : PointSpecs()) {
-            if (std::none_of(spec.stems.begin(), spec.stems.end(), [&](const char* s) { return stem == s; })) continue;
+            if (std::find(spec.stems.begin(), spec.stems.end(), stem) == spec.stems.end()) continue;
             const auto& shifts = room == "triple" && !spec.tripleShifts.empty() ? spec.tripleShifts : spec.shifts;
             for (const auto& shift : shifts) DataManager::Instance().CreatPoint(itemInfo, spec.type, 1, shift, spec.rotation);
             hasPoints = true;
