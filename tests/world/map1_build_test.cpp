@@ -75,6 +75,7 @@ protected:
         GameConfigs::ResetForTests();
         Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
         DataManager::DestroyInstance();
+        Manager::ExcelDataHelper::DestroyInstance();  // the tables come from the packed content
         const std::string builtin = world.Dir().Str() + "/builtin.bundle";
         auto report = testsupport::PackShippedContent(world.Dir().Str() + "/streaming", builtin);
         EXPECT_TRUE(report.ok) << report.error;
@@ -158,6 +159,7 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     // Every template of the "Model" table sits in its slot (shared set and map 1's own).
     ModelManager& builder = *ModelManager::Instance;
     auto& tables = Manager::ExcelDataHelper::Instance();
+    ASSERT_NE(tables.excelData(), nullptr);
     const TableData* modelTable = nullptr;
     for (const auto& t : tables.excelData()->DataArray)
         if (t.filename == "Model") modelTable = &t;
