@@ -16,6 +16,7 @@
 #include "core/GlobalDataManater.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMesh.h"
@@ -27,6 +28,7 @@
 #include "support/ShippedContent.h"
 #include "tests/core/SnapshotFixture.h"
 #include "world/DataManager.h"
+#include "world/FileSystemManager.h"
 #include "world/MapData.h"
 #include "world/MapDetails.h"
 #include "world/MapInfo.h"
@@ -283,6 +285,63 @@ TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " mask " + std::to_string(c.mask));
         EXPECT_EQ(engine::NavMesh::SamplePosition(c.at, 0.5f, c.mask).has_value(), c.reached);
+    }
+}
+
+// The shipped rows agree with each other and with the layout: every item names a model row and
+// a level row of its own list; every facility slot of a region has its facility row; every
+// level row names a model and has its item, cost and figures rows.
+TEST_F(Map1Build, TheShippedTablesAgreeWithTheLayout) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    ASSERT_NE(tables.excelData(), nullptr);
+    const auto rows = [&](const std::string& name) {
+        for (const auto& t : tables.excelData()->DataArray)
+            if (t.filename == name) return &t.rowList;
+        return static_cast<const std::vector<RowData>*>(nullptr);
+    };
+    for (const char* table : {"Model", "SceneArea", "SceneAreaNumber", "SceneAreaFacility", "SceneAreaItem",
+                              "SceneAreaItemLvModel", "SceneAreaItemLvCost", "SceneAreaItemLvNum"})
+        ASSERT_NE(rows(table), nullptr) << table;
+
+    for (const auto& level : *rows("SceneAreaItemLvModel")) {
+        SCOPED_TRACE("level row " + level.id);
+        EXPECT_EQ(tables.GetValue(&level, "item_id"), level.id);
+        EXPECT_NE(tables.GetRow("Model", tables.GetValue(&level, "model_id")), nullptr);
+        const RowData* item = tables.GetRow("SceneAreaItem", level.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(tables.GetValue(item, "list_id"), tables.GetValue(&level, "list_id"));
+        EXPECT_NE(tables.GetRow("SceneAreaItemLvCost", level.id), nullptr);
+        EXPECT_FALSE(tables.GetRowList("SceneAreaItemLvNum", {"group", tables.GetValue(item, "level_value"), "lv",
+                                                              tables.GetValue(&level, "lv")})
+                         .empty());
+    }
+
+    DataManager::Instance().ConfigurationBlueprints["Map1"] =
+        std::make_shared<engine::TextAsset>("Map1", testsupport::ShippedContent("Json/Map1.json"));
+    const MapInfo layout = FileSystemManager::GetInstance().GetMapData("Map1");
+    ASSERT_FALSE(layout.SaveRegionInfo.empty());
+    for (const auto& region : layout.SaveRegionInfo) {
+        SCOPED_TRACE(region.RegionName);
+        const RowData* area = tables.GetRow("SceneArea", std::vector<std::string>{"scene_id", "1", "area_id", region.RegionName});
+        if (region.RegionName != "other") ASSERT_NE(area, nullptr);
+        size_t slots = 0;
+        for (const auto& item : region.MapItemData) {
+            SCOPED_TRACE("item at " + item.StartPosition);
+            EXPECT_EQ(item.RegionName, region.RegionName);
+            EXPECT_NE(tables.GetRow("Model", std::to_string(item.ModelType)), nullptr);
+            const RowData* level = tables.GetRow(
+                "SceneAreaItemLvModel",
+                std::vector<std::string>{"list_id", std::to_string(item.ModelKeyID), "lv", std::to_string(std::max(item.ModelLevel, 1))});
+            ASSERT_NE(level, nullptr);
+            if (item.ModelLevel > 0) EXPECT_EQ(std::to_string(item.ItemID), level->id);
+            slots += item.RelationID.empty();
+        }
+        for (const auto& point : region.MovePointData) EXPECT_GT(point.ModelType, 900000) << point.StartPosition;
+        if (!area || region.MapItemData.empty()) continue;
+        for (size_t i = 0; i < slots; ++i)
+            EXPECT_NE(tables.GetRow("SceneAreaFacility", std::to_string(ExtensionString::ToInt(area->id) * 100 + static_cast<int>(i))),
+                      nullptr)
+                << "slot " << i;
     }
 }
 
