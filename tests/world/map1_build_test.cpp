@@ -174,8 +174,8 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
         EXPECT_EQ(tmpl->Name(), tables.GetValue(&row, "model"));
     }
 
-    // Regions: all of the layout parsed; one object each except "other" and the two areas
-    // the interface never shows; active exactly when open.
+    // Regions: all of the layout parsed; one object each except "other" and the areas the
+    // interface never shows (but the manager's and the storehouse); active exactly when open.
     const auto& layout = store.mapInfo.SaveRegionInfo;
     const auto& details = *store.MapDetails;
     EXPECT_EQ(details.LockRegionInfo.size() + details.UnlockRegionInfo.size(), layout.size());
@@ -184,8 +184,11 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
         if (!child->GetComponent<Model>()) regionObjects[child->Name()].push_back(child.get());
     for (const auto& region : layout) {
         SCOPED_TRACE(region.RegionName);
-        const bool hidden = region.RegionName == "other" || region.RegionName == "born_area" ||
-                            region.RegionName == "leave_area";
+        const RowData* area =
+            tables.GetRow("SceneArea", std::vector<std::string>{"scene_id", "1", "area_id", region.RegionName});
+        const bool hidden = region.RegionName == "other" ||
+                            (area && tables.GetValue(area, "showInUI") == "0" && region.RegionName != "manager_area" &&
+                             region.RegionName != "storehouse");
         ASSERT_EQ(regionObjects[region.RegionName].size(), hidden ? 0u : 1u);
         if (!hidden) EXPECT_EQ(regionObjects[region.RegionName][0]->ActiveSelf(), Unlocked(region.RegionName));
     }
