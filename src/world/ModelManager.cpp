@@ -93,6 +93,8 @@ float RegionHeight(const std::string& map, const std::string& region) {
 }
 
 struct PointSpec {
+    // A vector, not an initializer_list: the list's array would not outlive the table's
+    // initialisation, and the stems are read on every placed model.
     std::vector<std::string> stems;
     NPCPointType type;
     // Shifts in the model's frame; the second set is used in "triple" rooms when given.
@@ -361,7 +363,7 @@ engine::SceneObject* ModelManager::CreatItem(const ItemInfo& entry, bool doAnim,
         const std::string stem = Stem(item.Name());
         const std::string room = itemInfo.RegionName.substr(0, itemInfo.RegionName.find('_'));
         for (const PointSpec& spec : PointSpecs()) {
-            if (std::none_of(spec.stems.begin(), spec.stems.end(), [&](const std::string& s) { return stem == s; })) continue;
+            if (std::find(spec.stems.begin(), spec.stems.end(), stem) == spec.stems.end()) continue;
             const auto& shifts = room == "triple" && !spec.tripleShifts.empty() ? spec.tripleShifts : spec.shifts;
             for (const auto& shift : shifts) DataManager::Instance().CreatPoint(itemInfo, spec.type, 1, shift, spec.rotation);
             hasPoints = true;
