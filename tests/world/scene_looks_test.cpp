@@ -7,6 +7,7 @@
 #include "core/GameEvents.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/DocumentAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "tests/core/CoreWorld.h"
+#include "world/CameraController.h"
 #include "world/MobileShadow.h"
 #include "world/SpecialEffectAdaptation.h"
 #include "world/WaterColor.h"
@@ -276,6 +278,47 @@ TEST(SpecialEffectAdaptation, EffectsShrinkOnNarrowScreensFromTheirFirstScale) {
         ExpectNear(glow.transform().LocalScale(), Vector3::One() * k.factor);
         EXPECT_EQ(a.m_ScaleData.size(), 3u);
     }
+}
+
+// The way a map scene sets these up: the camera with its listener child, the shadow under
+// the sun over the static models, the water's tint.
+TEST(MapSceneLooks, ASceneDocumentWiresTheCameraShadowAndWater) {
+    coretest::CoreWorld world;
+    engine::Screen::SetSize(1080, 1920);
+    auto doc = engine::DocumentAsset::Parse("Level", R"({"kind": "scene", "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [-88, 100, -78], "rotation": [30.93, 45, 0],
+       "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 20}},
+                      {"type": "CameraController", "fields": {"LBCornerPos": [-30, 0, -30], "RTCornerPos": [90, 0, 110]}}],
+       "children": [{"name": "audioListener", "components": [{"type": "AudioListener"}]}]},
+      {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
+      {"name": "AllItem", "children": [{"name": "QW1_dizuo", "components": [{"type": "Renderer"}]}]},
+      {"name": "Shadow", "components": [{"type": "MobileShadow", "fields": {
+          "root": {"ref": "AllItem"}, "plane": {"ref": "Shadow/ShadowPlane", "component": "Renderer"},
+          "direction": {"ref": "Sun"}, "layers": 1, "offset": 50, "size": 40}}],
+       "children": [{"name": "ShadowPlane", "components": [{"type": "Renderer"}]}]},
+      {"name": "Water", "layer": "Water", "components": [{"type": "Renderer"}, {"type": "WaterColor"}]}]})");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->BuildScene().size(), 5u);
+    world.Step(2);
+
+    CameraController* camera = CameraController::Instance.Get();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->RTCornerPos, (Vector3{90, 0, 110}));
+    EXPECT_LT(camera->m_Left, camera->m_Right) << "the frame fits the map at the first size";
+    EXPECT_LT(camera->m_Back, camera->m_Front);
+    camera->UpdateCameraSize(camera->m_ScaleMax, false);
+    EXPECT_LT(camera->m_Left, camera->m_Right) << "and when zoomed out";
+
+    auto* shadow = SceneObject::Find("Shadow")->GetComponent<MobileShadow>();
+    ASSERT_TRUE(shadow);
+    ASSERT_EQ(shadow->casters.size(), 1u);
+    EXPECT_EQ(shadow->casters[0]->gameObject().Name(), "QW1_dizuo");
+    EXPECT_EQ(shadow->camera.Get(), camera->GetComponent<engine::Camera>());
+    EXPECT_EQ(shadow->texture->Draws().size(), 1u);
+    EXPECT_NEAR(SceneObject::Find("Shadow/ShadowPlane")->transform().Position().y, 0.01f, 1e-5f);
+    // The water here has no material (the shipped scene names one): that is said, and survived.
+    EXPECT_TRUE(SceneObject::Find("Water")->GetComponent<WaterColor>());
+    EXPECT_TRUE(world.Log().Contains("WaterColor: 'Water' has no water material"));
 }
 
 }  // namespace
