@@ -1,7 +1,6 @@
 #include "world/CameraController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/GlobalDataManater.h"
