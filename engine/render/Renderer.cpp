@@ -5,49 +5,52 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Renderer, FIELD(localBounds), FIELD(sortingLayerName), FIELD(sortingOrder));
+ENGINE_COMPONENT(Renderer, FIELD(localBounds), FIELD_NAMED("materials", slots), FIELD(sortingLayerName),
+                 FIELD(sortingOrder));
 
 Renderer::Renderer(const Renderer& o)
     : Component(o),
       localBounds(o.localBounds),
       sortingLayerName(o.sortingLayerName),
       sortingOrder(o.sortingOrder),
-      slots_(o.slots_),
-      owned_(o.slots_.size(), false) {}
+      slots(o.slots),
+      owned_(o.slots.size(), false) {}
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_.front(); }
+std::shared_ptr<Material> Renderer::sharedMaterial() const { return slots.empty() ? nullptr : slots.front(); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (slots_.empty()) {
-        slots_.push_back(std::move(material));
+    owned_.resize(slots.size(), false);
+    if (slots.empty()) {
+        slots.push_back(std::move(material));
         owned_.push_back(false);
         return;
     }
-    slots_.front() = std::move(material);
+    slots.front() = std::move(material);
     owned_.front() = false;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-    slots_ = std::move(materials);
-    owned_.assign(slots_.size(), false);
+    slots = std::move(materials);
+    owned_.assign(slots.size(), false);
 }
 
 std::shared_ptr<Material> Renderer::OwnCopy(size_t slot) {
-    if (!slots_[slot]) return nullptr;
+    owned_.resize(slots.size(), false);
+    if (!slots[slot]) return nullptr;
     if (!owned_[slot]) {
-        auto copy = std::make_shared<Material>(*slots_[slot]);
+        auto copy = std::make_shared<Material>(*slots[slot]);
         copy->name += " (Instance)";
-        slots_[slot] = std::move(copy);
+        slots[slot] = std::move(copy);
         owned_[slot] = true;
     }
-    return slots_[slot];
+    return slots[slot];
 }
 
-std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : OwnCopy(0); }
+std::shared_ptr<Material> Renderer::material() { return slots.empty() ? nullptr : OwnCopy(0); }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
-    for (size_t i = 0; i < slots_.size(); ++i) OwnCopy(i);
-    return slots_;
+    for (size_t i = 0; i < slots.size(); ++i) OwnCopy(i);
+    return slots;
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> material) {
@@ -56,8 +59,8 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 }
 
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
-    slots_ = std::move(materials);
-    owned_.assign(slots_.size(), true);
+    slots = std::move(materials);
+    owned_.assign(slots.size(), true);
 }
 
 Bounds Renderer::bounds() const {

@@ -23,10 +23,13 @@ public:
     // Draw order among renderers: by sorting layer, then by order within it (higher on top).
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // The material slots, as shared materials until code asks for its own copies; documents
+    // set them by asset name ("materials").
+    std::vector<std::shared_ptr<Material>> slots;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots_; }
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     // The renderer's own copy of the first slot's material, made on first use; nullptr when
@@ -44,7 +47,7 @@ public:
 private:
     std::shared_ptr<Material> OwnCopy(size_t slot);
 
-    std::vector<std::shared_ptr<Material>> slots_;
+    // Which slots hold the renderer's own copy; shorter than the slots when a document set them.
     std::vector<bool> owned_;
 };
 

@@ -3,6 +3,8 @@
 // layout "Map1" at the server's levels.
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -151,6 +153,17 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     ASSERT_TRUE(LoadMap1(bus));
     ASSERT_EQ(bus.Count(GameEvents::Msg_LoadingMapFinish), 1u);
     EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_LoadingMapFinish)->args.at(0)), "Map1");
+
+    // The scene's looks found what they work on: the water's material, the shadow's camera.
+    for (const auto& e : world.Log().Entries())
+        if (e.text.find("WaterColor") != std::string::npos || e.text.find("MobileShadow") != std::string::npos ||
+            e.text.find("CameraController") != std::string::npos)
+            ADD_FAILURE() << e.text;
+    engine::SceneObject* water = engine::SceneObject::Find("Water");
+    ASSERT_TRUE(water);
+    auto* waterRenderer = water->GetComponent<engine::Renderer>();
+    ASSERT_TRUE(waterRenderer && waterRenderer->sharedMaterial());
+    EXPECT_EQ(waterRenderer->sharedMaterial()->name, "WaterMat");
 
     // The preloads came from the packed bundles; only map 1 ships a layout.
     auto& store = DataManager::Instance();
