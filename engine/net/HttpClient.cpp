@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/net/WorkerRegistry.h"
 
 namespace engine {
 namespace {
@@ -189,32 +190,7 @@ struct HttpTransfer {
     }
 };
 
-struct HttpClient::Worker {
-    // Workers are detached, so that no main-thread call waits for one (a name look-up can
-    // hold it for its whole time-out). So that none is still running while static objects
-    // are destroyed, process exit cancels those still running and waits a short, bounded
-    // time for them to end.
-    struct Registry {
-        std::mutex mutex;
-        std::condition_variable idle;
-        std::unordered_set<Worker*> running;  // each entry is kept alive by its thread
-        int live = 0;
-    };
-
-    static std::shared_ptr<Registry> Workers() {
-        static const std::shared_ptr<Registry> workers = std::make_shared<Registry>();
-        static std::once_flag once;
-        std::call_once(once, [] { std::atexit(StopAllAtExit); });
-        return workers;
-    }
-
-    static void StopAllAtExit() {
-        auto workers = Workers();
-        std::unique_lock lock(workers->mutex);
-        for (Worker* w : workers->running) w->Stop();
-        workers->idle.wait_for(lock, std::chrono::seconds(2), [&] { return workers->live == 0; });
-    }
-
+struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
     std::mutex mutex;
     std::deque<HttpClientJob> incoming;
     std::vector<HttpClientResult> done;

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/net/WorkerRegistry.h"
 
 namespace engine {
 namespace {
@@ -34,31 +35,7 @@ struct TcpIo {
     asio::ip::tcp::socket socket{context};
 };
 
-struct TcpConnection::State {
-    // Workers are detached. So that none of them is still running callbacks while static
-    // objects are destroyed, process exit closes the connections that are still open and
-    // waits a short, bounded time for their workers to end.
-    struct Registry {
-        std::mutex mutex;
-        std::condition_variable idle;
-        std::unordered_set<State*> running;  // each entry is kept alive by its worker
-        int live = 0;
-    };
-
-    static std::shared_ptr<Registry> Workers() {
-        static const std::shared_ptr<Registry> workers = std::make_shared<Registry>();
-        static std::once_flag once;
-        std::call_once(once, [] { std::atexit(StopAllAtExit); });
-        return workers;
-    }
-
-    static void StopAllAtExit() {
-        auto workers = Workers();
-        std::unique_lock lock(workers->mutex);
-        for (State* state : workers->running) state->Stop();
-        workers->idle.wait_for(lock, std::chrono::seconds(2), [&] { return workers->live == 0; });
-    }
-
+struct TcpConnection::State : WorkerRegistry<TcpConnection::State> {
     std::mutex ioMutex;  // guards the pointer, never held across a callback
     std::unique_ptr<TcpIo> io = std::make_unique<TcpIo>();
 
