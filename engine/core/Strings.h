@@ -13,4 +13,7 @@ std::string AsciiLower(std::string_view text);
 // replacement is not searched again. An empty `from` leaves the text as it is.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// The UTF-8 form of one code point, appended.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace engine

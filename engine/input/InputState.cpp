@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -87,24 +88,6 @@ void InputState::Promote() {
     if (!fingers_.empty()) mousePosition_ = fingers_.front().touch.position;
 }
 
-void InputState::AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 InputState::Finger* InputState::LiveFinger(int id) {
     for (auto& f : fingers_)
         if (f.touch.fingerId == id && !f.ended) return &f;
@@ -170,7 +153,7 @@ void InputState::Apply(const Event& e) {
             }
             break;
         }
-        case Kind::Character: AppendUtf8(typed_, static_cast<char32_t>(e.code)); break;
+        case Kind::Character: engine::AppendUtf8(typed_, static_cast<char32_t>(e.code)); break;
         case Kind::KeyUp: {
             auto k = static_cast<KeyCode>(e.code);
             if (keysHeld_.erase(k) > 0) keysUp_.insert(k);

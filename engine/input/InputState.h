@@ -55,7 +55,6 @@ private:
     void Promote();
     void Apply(const Event& e);
     Finger* LiveFinger(int id);
-    static void AppendUtf8(std::string& out, char32_t c);
 
     FrameHook hook_;
     long frame_ = -1;

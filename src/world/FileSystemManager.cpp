@@ -9,6 +9,7 @@
 #include "engine/assets/ContentAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "world/DataManager.h"
 
 namespace {
@@ -43,24 +44,6 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string FromUtf16(const std::string& bytes, size_t start, bool little) {
     std::string out;
     auto unit = [&](size_t i) {
@@ -80,7 +63,7 @@ std::string FromUtf16(const std::string& bytes, size_t start, bool little) {
         } else if (c >= 0xD800 && c < 0xE000) {
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        engine::AppendUtf8(out, static_cast<char32_t>(c));
     }
     return out;
 }
