@@ -28,6 +28,9 @@ public:
     // True while the shop page or the card page exists; those pages are not built yet.
     bool IsOpenShopOrCardPage() const { return false; }
 
+    // Shows the game clock ("06:05") on the main screen; the main screen is not built yet.
+    void SetGameTime(const std::string& sTime) { (void)sTime; }
+
     // Redraw the activity rank page's list or the player's own row when that page is open;
     // the page is not built yet, so there is nothing to redraw.
     void RefreshActivityRankData() {}
