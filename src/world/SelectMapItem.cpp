@@ -1,6 +1,8 @@
 #include "world/SelectMapItem.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -198,8 +200,12 @@ void SelectMapItem::ReadDataOfflineTime() {
     const float limit = ExtensionString::ToFloat(Manager::ExcelDataHelper::Instance().GetValue("Cost", "201", "numValue"));
     const float adjusted = player.GetCardValue("", limit, std::to_string(mapId), {kOfflineCardEffect});
     const auto map = MapOf(mapId);
-    const int64_t left = static_cast<int64_t>(std::trunc(adjusted)) - map->OfflineSeconds;
-    remainingOfflineTime = static_cast<int>(std::max<int64_t>(left, INT32_MIN));
+    // A limit out of range of a whole number of seconds is held at the range's ends.
+    const double limitSeconds = std::isnan(adjusted) ? 0.0
+                                : std::clamp(std::trunc(static_cast<double>(adjusted)), double{INT32_MIN},
+                                             double{INT32_MAX});
+    const int64_t left = static_cast<int64_t>(limitSeconds) - map->OfflineSeconds;
+    remainingOfflineTime = static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
     if (remainingOfflineTime <= 0) return;
     if (map->IsUnLock) isTimeCount = true;
     dataTime = remainingOfflineTime;
