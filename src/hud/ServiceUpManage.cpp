@@ -3,6 +3,7 @@
 #include "core/ExcelDataHelper.h"
 #include "core/LocalizationManager.h"
 #include "engine/core/Log.h"
+#include "hud/UiMainInterface.h"
 
 engine::Ref<ServiceUpManage> ServiceUpManage::instance;
 
@@ -25,3 +26,10 @@ std::optional<engine::Sprite> ServiceUpManage::GetLanguageSprite(const std::stri
     engine::Log::Error("Error! current Sprite Not Exist in Atlas");
     return std::nullopt;
 }
+
+SelectMapData ServiceUpManage::GetSelectMapData(int position) const {
+    if (position < 0 || position >= static_cast<int>(selectMapDataList.size())) return SelectMapData{};
+    return selectMapDataList[position];
+}
+
+UiMainInterface* ServiceUpManage::GetUiMainInterface() const { return UiMainInterface::instance.Get(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The main tasks of the current map. The task model comes with the tasks subsystem; until
 // then there is no instance and callers skip it.
+#include <any>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,10 @@ public:
     void Init(const nlohmann::ordered_json& data);
     // The finished main-task ids as the server sent them (null: no data).
     void UpdateTaskList(const nlohmann::ordered_json& data);
+    // Up to six active main tasks to show, reached ones first.
+    std::vector<std::any> GetCurrentShowTask() const;
+    // Replays the current map's areas and items into the task conditions.
+    void InitTaskProgress();
 
 private:
     static inline std::unique_ptr<TTaskManager> s_instance;
