@@ -162,8 +162,12 @@ TEST_F(GameManagerTest, ADayFadesTheLightsAndAnnouncesDayAndNight) {
                 sunAt.emplace_back(s, sun->color);
                 insideAt.emplace_back(s, inside->color);
             }
-        if (Player().TotalMinutes() == 6 * 60) EXPECT_EQ(Sounds(), std::vector<std::string>{"morning_sound"});
-        if (Player().TotalMinutes() == 18 * 60) EXPECT_EQ(Sounds(), std::vector<std::string>{"night_sound"});
+        if (Player().TotalMinutes() == 6 * 60) {
+            EXPECT_EQ(Sounds(), std::vector<std::string>{"morning_sound"});
+        }
+        if (Player().TotalMinutes() == 18 * 60) {
+            EXPECT_EQ(Sounds(), std::vector<std::string>{"night_sound"});
+        }
     }
     EXPECT_EQ(Player().TotalMinutes(), 4 * 60 + 59);
     const std::vector<std::pair<int, int>> expected = {{360, 0}, {1080, 1}};

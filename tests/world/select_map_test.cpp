@@ -164,7 +164,9 @@ TEST_F(SelectMapTest, TilesAreCurrentOpenOpenableOrNeedStars) {
             EXPECT_TRUE(Active(t.dispatchBut));  // the player has two maps: 1 and 3
             EXPECT_EQ(t.describeText.Get()->color, (engine::Color{1, 222 / 255.f, 91 / 255.f, 1}));
         }
-        if (c.state == Open) EXPECT_EQ(Active(t.lockAndTimeTf), true);
+        if (c.state == Open) {
+            EXPECT_EQ(Active(t.lockAndTimeTf), true);
+        }
         const auto& lock = t.lockIco.Get()->sprite;
         ASSERT_TRUE(lock);
         EXPECT_EQ(lock->name, c.openPadlock ? "qw2_qhdt_icon_012_shuo02" : "qw2_qhdt_icon_012_shuo01");
