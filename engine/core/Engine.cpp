@@ -83,7 +83,7 @@ Engine::~Engine() {
     scenes_->DestroyAll();
     routines_.clear();
     http_.reset();
-    Prefs::Save();
+    Call("preference save", nullptr, [] { Prefs::Save(); });
     scenes_.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -145,7 +145,7 @@ void Engine::Step(double dt) {
     scenes_->RunPendingLoad();
     Compact();
     inFrame_ = false;
-    Prefs::FlushIfDirty();
+    Call("preference flush", nullptr, [] { Prefs::FlushIfDirty(); });
 }
 
 long Engine::RunFor(double seconds, double dt) {
@@ -173,7 +173,7 @@ void Engine::Quit() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->owner_->activeInHierarchy_)
             Call("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
-    Prefs::Save();
+    Call("preference save", nullptr, [] { Prefs::Save(); });
 }
 
 void Engine::SetPaused(bool paused) {
@@ -182,7 +182,7 @@ void Engine::SetPaused(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->owner_->activeInHierarchy_)
             Call("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
-    if (paused) Prefs::Save();
+    if (paused) Call("preference save", nullptr, [] { Prefs::Save(); });
 }
 
 // --- components -----------------------------------------------------------------------
@@ -294,25 +294,34 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyNow(SceneObject& obj) {
     if (!obj.IsAlive()) return;
+    // OnDisable and OnDestroy may destroy anything at once, this object too: walk handles.
+    auto alive = obj.LifeToken();
     obj.destroying_ = true;
     std::vector<Ref<SceneObject>> tree;
     obj.VisitTree(true, [&](const SceneObject& o) {
         tree.push_back(Ref<SceneObject>(const_cast<SceneObject*>(&o)));
         return true;
     });
+    std::vector<Ref<Component>> components;
     for (auto& r : tree)
         if (SceneObject* o = r.Get()) {
             o->destroying_ = true;
-            for (auto* c : o->GetComponents<Component>()) Deactivate(*c);
+            components.clear();
+            for (auto* c : o->GetComponents<Component>()) components.emplace_back(c);
+            for (auto& rc : components)
+                if (Component* c = rc.Get()) Deactivate(*c);
         }
     for (auto& r : tree)
-        if (SceneObject* o = r.Get())
-            for (auto* c : o->GetComponents<Component>())
-                if (c->awoken_) {
+        if (SceneObject* o = r.Get()) {
+            components.clear();
+            for (auto* c : o->GetComponents<Component>()) components.emplace_back(c);
+            for (auto& rc : components)
+                if (Component* c = rc.Get(); c && c->awoken_) {
                     c->awoken_ = false;
                     Call("OnDestroy", c, [c] { c->OnDestroy(); });
                 }
-    if (!obj.IsAlive()) return;
+        }
+    if (!*alive) return;
     // Children may have been moved away by OnDestroy; what is below obj now goes with it.
     obj.VisitTree(true, [&](const SceneObject& o) {
         auto& so = const_cast<SceneObject&>(o);
@@ -328,12 +337,14 @@ void Engine::DestroyNow(SceneObject& obj) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (c.removed_) return;
+    auto alive = c.LifeToken();  // OnDisable or OnDestroy may destroy its object at once
     Deactivate(c);
+    if (!*alive) return;
     if (c.awoken_) {
         c.awoken_ = false;
         Call("OnDestroy", &c, [&c] { c.OnDestroy(); });
     }
-    if (c.removed_ || !c.IsAlive()) return;
+    if (!*alive || c.removed_) return;
     StopAllRoutinesOf(c);
     Unregister(c);
     c.owner_->DetachComponent(&c);
