@@ -78,6 +78,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->RefreshLive();
     Engine* e = Engine::Current();
     auto alive = LifeToken();
     if (e) {
