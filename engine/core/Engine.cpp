@@ -500,7 +500,8 @@ const Component* OwnerOf(const RoutineState& s) { return *s.ownerAlive ? s.owner
 
 }  // namespace
 
-void Engine::ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked) {
+void Engine::ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked,
+                         bool resumed, bool stopRequested) {
     // An explicit stack instead of nested resumption: deep chains of child routines cannot
     // exhaust the native stack. The routine being resumed is r; the parents waiting for it
     // are on chain_ above where this call began (a routine may start others while it runs).
@@ -515,17 +516,21 @@ void Engine::ResumeChain(RoutineState* state, Routine::Handle handle, const bool
         return true;
     };
     while (true) {
-        if ((!stateChecked && r.state->done) || !*r.ownerAlive) {
-            Stop(*r.state);
-            if (below()) continue;
-            break;
-        }
-        stateChecked = false;
         auto& p = r.handle.promise();
-        resuming_.push_back({r.state, false});
-        r.handle.resume();
-        const bool stopRequested = resuming_.back().stopRequested;
-        resuming_.pop_back();
+        if (resumed) {
+            resumed = false;
+        } else {
+            if ((!stateChecked && r.state->done) || !*r.ownerAlive) {
+                Stop(*r.state);
+                if (below()) continue;
+                break;
+            }
+            stateChecked = false;
+            resuming_.push_back({r.state, false});
+            r.handle.resume();
+            stopRequested = resuming_.back().stopRequested;
+            resuming_.pop_back();
+        }
         if (p.error) [[unlikely]] {
             try {
                 std::rethrow_exception(p.error);
@@ -641,7 +646,16 @@ void Engine::RunRoutines() {
         }
         bool ready = p.wait.kind == WaitKind::NextFrame ? clock_.frameCount > p.wait.frame
                                                          : Ready({state, handle, ownerAlive});
-        if (ready) ResumeChain(state, handle, ownerAlive, true);
+        if (!ready) continue;
+        // The common case here, without a call: resumed, it waits again on something plain.
+        resuming_.push_back({state, false});
+        handle.resume();
+        const bool stopRequested = resuming_.back().stopRequested;
+        resuming_.pop_back();
+        if (!stopRequested && !p.error && !handle.done() && !p.pendingChild && *ownerAlive &&
+            p.wait.kind != WaitKind::Handle && p.wait.kind != WaitKind::EndOfFrame)
+            continue;
+        ResumeChain(state, handle, ownerAlive, true, true, stopRequested);
     }
 }
 

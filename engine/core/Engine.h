@@ -121,7 +121,10 @@ private:
     void RunRoutines();
     void RunEndOfFrameRoutines();
     // Fields apart (not a Resumable by value): they go in registers.
-    void ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked);
+    // With resumed, the routine has just been resumed (stopRequested saying whether it asked
+    // to be stopped meanwhile) and the chain goes on from what it yielded.
+    void ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked,
+                     bool resumed = false, bool stopRequested = false);
     bool Ready(const Resumable& r);
     void Stop(RoutineState& s);
     bool IsResuming(const RoutineState* s) const;
