@@ -137,18 +137,19 @@ void Engine::Step(double dt) {
     RunHooks(FramePhase::FrameStart);
     scenes_->AdvanceAsync();
     RunStarts();
-    ForEachLive(components_, "Update", false, [](Component* c) { c->Update(); });
+    ForEachLive(components_, "Update", false, [](Component* c, size_t) { c->Update(); });
     RunRoutines();
-    ForEachLive(lateUpdates_, "LateUpdate", false, [this](Component* c) {
+    ForEachLive(lateUpdates_, "LateUpdate", false, [this](Component* c, size_t i) {
         c->LateUpdate();
-        if (c->noLateUpdate_ && c->lateSlot_ >= 0 && lateUpdates_[c->lateSlot_] == c) {
-            lateUpdates_[c->lateSlot_] = nullptr;
+        // Still in its place (LateUpdate may have destroyed it) and only the base body ran.
+        if (lateUpdates_[i] == c && c->noLateUpdate_) {
+            lateUpdates_[i] = nullptr;
             c->lateSlot_ = -1;
             ++lateHoles_;
         }
     });
     RunHooks(FramePhase::Render);
-    if (guiUsers_) ForEachLive(components_, "OnGUI", true, [](Component* c) { c->OnGUI(); });
+    if (guiUsers_) ForEachLive(components_, "OnGUI", true, [](Component* c, size_t) { c->OnGUI(); });
     RunEndOfFrameRoutines();
     RunHooks(FramePhase::FrameEnd);
     RunDestroys();
@@ -167,7 +168,7 @@ void Engine::ForEachLive(std::vector<Component*>& list, const char* hook, bool g
         try {
             for (; i < list.size(); ++i) {
                 Component* c = list[i];
-                if (c && c->live_ && (!guiOnly || c->receivesGui_)) call(c);
+                if (c && c->live_ && (!guiOnly || c->receivesGui_)) call(c, i);
             }
         } catch (...) {
             LogException(hook, list[i]);  // empty if it was destroyed at once

@@ -189,8 +189,8 @@ TEST(Lifecycle, ImmediateDestroyFromOnDisableOrOnDestroyFreesNothingStillWalked)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::World world;
         int destroyed[3] = {0, 0, 0};
+        testsupport::World world;
         auto& root = SceneObject::Create("root");
         SceneObject& holder = c.fromChild ? SceneObject::Create("child", &root.transform()) : root;
         auto& first = holder.AddComponent<Reentrant>();
@@ -210,5 +210,53 @@ TEST(Lifecycle, ImmediateDestroyFromOnDisableOrOnDestroyFreesNothingStillWalked)
         world.Step(2);
         EXPECT_FALSE(rootRef);
         for (int d : destroyed) EXPECT_EQ(d, 1);
+    }
+}
+
+namespace {
+
+// Throws from, or destroys itself at once in, Update or LateUpdate.
+class Unruly : public Component {
+public:
+    bool late = false, destroySelf = false;
+    int* destroyed = nullptr;
+    void Update() override {
+        if (!late) Act();
+    }
+    void LateUpdate() override {
+        if (late) Act();
+    }
+    void OnDestroy() override { ++*destroyed; }
+    void Act() {
+        if (destroySelf) SceneObject::DestroyImmediate(&gameObject());
+        else throw std::runtime_error("unruly");
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, AHookThatThrowsOrDestroysItselfEndsOnlyItsOwnCall) {
+    for (bool late : {false, true}) {
+        for (bool destroySelf : {false, true}) {
+            SCOPED_TRACE(std::string(late ? "LateUpdate" : "Update") + (destroySelf ? " destroys itself" : " throws"));
+            g_events.clear();
+            int destroyed = 0;
+            testsupport::World world;
+            MakeProbe("before");
+            auto& u = SceneObject::Create("unruly").AddComponent<Unruly>();
+            u.late = late;
+            u.destroySelf = destroySelf;
+            u.destroyed = &destroyed;
+            MakeProbe("after");
+            world.Step(2);
+            for (const char* e : {"before:Update@2", "before:LateUpdate@2", "after:Update@2", "after:LateUpdate@2"})
+                EXPECT_NE(std::find(g_events.begin(), g_events.end(), e), g_events.end()) << e;
+            if (destroySelf) {
+                EXPECT_EQ(destroyed, 1);
+                EXPECT_EQ(SceneObject::Find("unruly"), nullptr);
+            } else {
+                EXPECT_EQ(world.Log().Count("unruly"), 2u);
+            }
+        }
     }
 }
