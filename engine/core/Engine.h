@@ -120,9 +120,10 @@ private:
     };
     void RunRoutines();
     void RunEndOfFrameRoutines();
-    // Fields apart (not a Resumable by value): they go in registers.
-    // With resumed, the routine has just been resumed (stopRequested saying whether it asked
-    // to be stopped meanwhile) and the chain goes on from what it yielded.
+    // Resumes a routine, then its children and parents as they start and end. The fields come
+    // apart (not a Resumable by value) so that they go in registers. With resumed, the routine
+    // was just resumed by the caller (stopRequested: it was stopped meanwhile) and the chain
+    // goes on from what it yielded.
     void ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked,
                      bool resumed = false, bool stopRequested = false);
     bool Ready(const Resumable& r);

@@ -91,7 +91,7 @@ TEST(Prefs, TextThatIsNotUtf8IsStoredAndReadBack) {
     const std::string brokenValue = std::string("caf\xe9 \xc3(") + '\0' + "\xff";
     Prefs::SetString(latinKey, brokenValue);
     Prefs::SetInt("\xf0\x9f\x8e", 7);                     // cut in the middle of a character
-    Prefs::SetString("hex:5f", "a key like an escaped one");
+    Prefs::SetString("hex:f09f8e", "a key like the escaped one");  // the label the key above would take
     Prefs::SetString("名前", "ünïcode");                   // valid text is stored as it stands
     EXPECT_NO_THROW(world.Step());
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -103,7 +103,7 @@ TEST(Prefs, TextThatIsNotUtf8IsStoredAndReadBack) {
     ASSERT_TRUE(Prefs::UseFile(file.string()));
     EXPECT_EQ(Prefs::GetString(latinKey), brokenValue);
     EXPECT_EQ(Prefs::GetInt("\xf0\x9f\x8e"), 7);
-    EXPECT_EQ(Prefs::GetString("hex:5f"), "a key like an escaped one");
+    EXPECT_EQ(Prefs::GetString("hex:f09f8e"), "a key like the escaped one");
     EXPECT_EQ(Prefs::GetString("名前"), "ünïcode");
 }
 
