@@ -24,12 +24,18 @@ Component::~Component() {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    RefreshLive();
     Engine* e = Engine::Current();
     if (!e || !owner_ || !owner_->ActiveInHierarchy() || removed_) return;
     if (on)
         e->Activate(*this);
     else
         e->Deactivate(*this);
+}
+
+void Component::SetReceivesGui(bool on) {
+    receivesGui_ = on;
+    if (Engine* e = Engine::Current(); e && on) e->NoteGuiUser();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -47,14 +47,16 @@ public:
     void CancelInvoke();
 
     // Opts in to the immediate-mode GUI pass (OnGUI), which most components do not use.
-    void SetReceivesGui(bool on) { receivesGui_ = on; }
+    void SetReceivesGui(bool on);
     bool ReceivesGui() const { return receivesGui_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base body tells the engine that the class has no late work, and the component leaves
+    // the late pass (an override need not call it; one that did would leave the pass too).
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -65,6 +67,8 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    void RefreshLive() { live_ = started_ && enabled_ && !removed_ && owner_ && owner_->activeInHierarchy_; }
+
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool receivesGui_ = false;
@@ -73,7 +77,12 @@ private:
     bool started_ = false;
     bool removed_ = false;
     bool startQueued_ = false;
+    // Started, enabled, not removed and on an active object: what the per-frame passes test,
+    // kept here so that they need not reach into the object. Refreshed wherever one changes.
+    bool live_ = false;
+    bool noLateUpdate_ = false;
     long slot_ = -1;               // index in the engine's update list
+    long lateSlot_ = -1;           // index in the engine's late update list
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<RoutineHandle> invokes_;
 };

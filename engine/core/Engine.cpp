@@ -32,14 +32,23 @@ std::string Describe(const Component* c) {
     return c->IsAlive() ? "'" + c->name() + "' (" + type + ")" : type;
 }
 
-template <class F>
-inline void Call(const char* hook, Component* c, F&& f) {
+// Logs the exception being handled, naming the hook and object.
+void LogException(const char* hook, const Component* c) {
     try {
-        f();
+        throw;
     } catch (const std::exception& e) {
         Log::Error(std::string("exception in ") + hook + " of " + Describe(c) + ": " + e.what());
     } catch (...) {
         Log::Error(std::string("exception in ") + hook + " of " + Describe(c));
+    }
+}
+
+template <class F>
+inline void Call(const char* hook, Component* c, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        LogException(hook, c);
     }
 }
 
@@ -52,6 +61,7 @@ void Engine::Guard(const char* hook, const Component* c, const std::function<voi
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     if (g_current) Log::Error("a second engine was created; the first one is no longer current");
     g_current = this;
+    detail::frameCounter = &clock_.frameCount;
     Folders::SetApplicationData(settings_.applicationData);
     Folders::SetStreamingAssets(settings_.streamingAssets);
     Folders::SetPersistentData(settings_.persistentData);
@@ -81,11 +91,15 @@ HttpClient& Engine::Http() {
 
 Engine::~Engine() {
     scenes_->DestroyAll();
+    endOfFrame_.clear();
     routines_.clear();
     http_.reset();
-    Prefs::Save();
+    Call("preference save", nullptr, [] { Prefs::Save(); });
     scenes_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        detail::frameCounter = nullptr;
+    }
 }
 
 Engine* Engine::Current() { return g_current; }
@@ -123,29 +137,44 @@ void Engine::Step(double dt) {
     RunHooks(FramePhase::FrameStart);
     scenes_->AdvanceAsync();
     RunStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Call("Update", c, [c] { c->Update(); });
-    }
-    RunRoutines(false);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            Call("LateUpdate", c, [c] { c->LateUpdate(); });
-    }
+    ForEachLive(components_, "Update", false, [](Component* c, size_t) { c->Update(); });
+    RunRoutines();
+    ForEachLive(lateUpdates_, "LateUpdate", false, [this](Component* c, size_t i) {
+        c->LateUpdate();
+        // Still in its place (LateUpdate may have destroyed it) and only the base body ran.
+        if (lateUpdates_[i] == c && c->noLateUpdate_) {
+            lateUpdates_[i] = nullptr;
+            c->lateSlot_ = -1;
+            ++lateHoles_;
+        }
+    });
     RunHooks(FramePhase::Render);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->receivesGui_ && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            Call("OnGUI", c, [c] { c->OnGUI(); });
-    }
-    RunRoutines(true);
+    if (guiUsers_) ForEachLive(components_, "OnGUI", true, [](Component* c, size_t) { c->OnGUI(); });
+    RunEndOfFrameRoutines();
     RunHooks(FramePhase::FrameEnd);
     RunDestroys();
     scenes_->RunPendingLoad();
     Compact();
     inFrame_ = false;
-    Prefs::FlushIfDirty();
+    Call("preference flush", nullptr, [] { Prefs::FlushIfDirty(); });
+}
+
+template <class F>
+void Engine::ForEachLive(std::vector<Component*>& list, const char* hook, bool guiOnly, F call) {
+    // One try around the whole pass rather than one per call: the pass is most of a frame. An
+    // exception ends only the call that threw; the pass goes on with the next component.
+    size_t i = 0;
+    while (i < list.size()) {
+        try {
+            for (; i < list.size(); ++i) {
+                Component* c = list[i];
+                if (c && c->live_ && (!guiOnly || c->receivesGui_)) call(c, i);
+            }
+        } catch (...) {
+            LogException(hook, list[i]);  // empty if it was destroyed at once
+            ++i;
+        }
+    }
 }
 
 long Engine::RunFor(double seconds, double dt) {
@@ -173,7 +202,7 @@ void Engine::Quit() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->owner_->activeInHierarchy_)
             Call("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
-    Prefs::Save();
+    Call("preference save", nullptr, [] { Prefs::Save(); });
 }
 
 void Engine::SetPaused(bool paused) {
@@ -182,7 +211,7 @@ void Engine::SetPaused(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->owner_->activeInHierarchy_)
             Call("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
-    if (paused) Prefs::Save();
+    if (paused) Call("preference save", nullptr, [] { Prefs::Save(); });
 }
 
 // --- components -----------------------------------------------------------------------
@@ -190,6 +219,11 @@ void Engine::SetPaused(bool paused) {
 void Engine::Register(Component& c) {
     c.slot_ = static_cast<long>(components_.size());
     components_.push_back(&c);
+    if (!c.noLateUpdate_) {
+        c.lateSlot_ = static_cast<long>(lateUpdates_.size());
+        lateUpdates_.push_back(&c);
+    }
+    if (c.receivesGui_) guiUsers_ = true;
     if (c.owner_->activeInHierarchy_) Activate(c);
 }
 
@@ -199,7 +233,13 @@ void Engine::Unregister(Component& c) {
         ++holes_;
     }
     c.slot_ = -1;
+    if (c.lateSlot_ >= 0 && c.lateSlot_ < static_cast<long>(lateUpdates_.size()) && lateUpdates_[c.lateSlot_] == &c) {
+        lateUpdates_[c.lateSlot_] = nullptr;
+        ++lateHoles_;
+    }
+    c.lateSlot_ = -1;
     c.removed_ = true;
+    c.live_ = false;
     std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
     std::replace(deferred_.begin(), deferred_.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -258,6 +298,7 @@ void Engine::RunStarts() {
             continue;
         }
         c->started_ = true;
+        c->RefreshLive();
         Call("Start", c, [c] { c->Start(); });
     }
 }
@@ -294,25 +335,34 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyNow(SceneObject& obj) {
     if (!obj.IsAlive()) return;
+    // OnDisable and OnDestroy may destroy anything at once, this object too: walk handles.
+    auto alive = obj.LifeToken();
     obj.destroying_ = true;
     std::vector<Ref<SceneObject>> tree;
     obj.VisitTree(true, [&](const SceneObject& o) {
         tree.push_back(Ref<SceneObject>(const_cast<SceneObject*>(&o)));
         return true;
     });
+    std::vector<Ref<Component>> components;
     for (auto& r : tree)
         if (SceneObject* o = r.Get()) {
             o->destroying_ = true;
-            for (auto* c : o->GetComponents<Component>()) Deactivate(*c);
+            components.clear();
+            for (auto* c : o->GetComponents<Component>()) components.emplace_back(c);
+            for (auto& rc : components)
+                if (Component* c = rc.Get()) Deactivate(*c);
         }
     for (auto& r : tree)
-        if (SceneObject* o = r.Get())
-            for (auto* c : o->GetComponents<Component>())
-                if (c->awoken_) {
+        if (SceneObject* o = r.Get()) {
+            components.clear();
+            for (auto* c : o->GetComponents<Component>()) components.emplace_back(c);
+            for (auto& rc : components)
+                if (Component* c = rc.Get(); c && c->awoken_) {
                     c->awoken_ = false;
                     Call("OnDestroy", c, [c] { c->OnDestroy(); });
                 }
-    if (!obj.IsAlive()) return;
+        }
+    if (!*alive) return;
     // Children may have been moved away by OnDestroy; what is below obj now goes with it.
     obj.VisitTree(true, [&](const SceneObject& o) {
         auto& so = const_cast<SceneObject&>(o);
@@ -328,18 +378,30 @@ void Engine::DestroyNow(SceneObject& obj) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (c.removed_) return;
+    auto alive = c.LifeToken();  // OnDisable or OnDestroy may destroy its object at once
     Deactivate(c);
+    if (!*alive) return;
     if (c.awoken_) {
         c.awoken_ = false;
         Call("OnDestroy", &c, [&c] { c.OnDestroy(); });
     }
-    if (c.removed_ || !c.IsAlive()) return;
+    if (!*alive || c.removed_) return;
     StopAllRoutinesOf(c);
     Unregister(c);
     c.owner_->DetachComponent(&c);
 }
 
 void Engine::Compact() {
+    if (lateHoles_ > 64 && lateHoles_ * 4 > static_cast<long>(lateUpdates_.size())) {
+        size_t out = 0;
+        for (size_t i = 0; i < lateUpdates_.size(); ++i)
+            if (Component* c = lateUpdates_[i]) {
+                c->lateSlot_ = static_cast<long>(out);
+                lateUpdates_[out++] = c;
+            }
+        lateUpdates_.resize(out);
+        lateHoles_ = 0;
+    }
     if (holes_ > 64 && holes_ * 4 > static_cast<long>(components_.size())) {
         size_t out = 0;
         for (size_t i = 0; i < components_.size(); ++i)
@@ -350,7 +412,17 @@ void Engine::Compact() {
         components_.resize(out);
         holes_ = 0;
     }
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+    // Done routines are dropped in batches: a pass over every routine each frame would cost
+    // as much as resuming them.
+    if (doneRoutines_ > 0 && (doneRoutines_ >= 64 || doneRoutines_ * 4 >= static_cast<long>(routines_.size()))) {
+        // A state still in the end-of-frame list stays until that list has run.
+        std::erase_if(routines_, [](const Scheduled& e) { return e.state->done && !e.state->queuedEndOfFrame; });
+        doneRoutines_ = 0;
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            routines_[i].state->slot = i;
+            if (routines_[i].state->done) ++doneRoutines_;
+        }
+    }
 }
 
 // --- routines -------------------------------------------------------------------------
@@ -377,107 +449,176 @@ RoutineHandle Engine::StartRoutineOn(Component& owner, Routine routine) {
     state->ownerAlive = owner.LifeToken();
     std::erase_if(owner.routines_, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
     owner.routines_.push_back(state);
-    routines_.push_back(state);
+    Schedule(state);
     RoutineHandle handle(state);
-    ResumeChain(state);
+    ResumeChain(state.get(), state->handle, state->ownerAlive.get(), false);
     return handle;
 }
 
+void Engine::Schedule(const std::shared_ptr<RoutineState>& s) {
+    s->sequence = nextRoutine_++;
+    s->slot = routines_.size();
+    routines_.push_back({s, s->handle, s->ownerAlive.get()});
+}
+
 void Engine::StopRoutine(const RoutineHandle& h) {
-    auto s = h.State().lock();
-    if (!s || s->done) return;
-    if (s->running) {
-        s->stopRequested = true;
-        return;
-    }
-    s->done = true;
-    if (s->handle) {
-        s->handle.destroy();
-        s->handle = {};
+    if (auto s = h.State().lock()) Stop(*s);
+}
+
+bool Engine::IsResuming(const RoutineState* s) const {
+    for (const Resuming& r : resuming_)
+        if (r.state == s) return true;
+    return false;
+}
+
+void Engine::Stop(RoutineState& s) {
+    if (s.done) return;
+    for (Resuming& r : resuming_)
+        if (r.state == &s) {
+            r.stopRequested = true;
+            return;
+        }
+    s.done = true;
+    ++doneRoutines_;
+    if (s.slot < routines_.size() && routines_[s.slot].state.get() == &s) routines_[s.slot].handle = {};
+    if (s.handle) {
+        s.handle.destroy();
+        s.handle = {};
     }
 }
 
 void Engine::StopAllRoutinesOf(Component& c) {
     auto list = std::move(c.routines_);
     c.routines_.clear();
-    for (auto& w : list) StopRoutine(RoutineHandle(w));
+    for (auto& w : list)
+        if (auto s = w.lock()) Stop(*s);
 }
 
-void Engine::ResumeChain(std::shared_ptr<RoutineState> start) {
+namespace {
+
+// The owner of a routine, when it still exists (for log lines).
+const Component* OwnerOf(const RoutineState& s) { return *s.ownerAlive ? s.owner : nullptr; }
+
+}  // namespace
+
+void Engine::ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked,
+                         bool resumed, bool stopRequested) {
     // An explicit stack instead of nested resumption: deep chains of child routines cannot
-    // exhaust the native stack.
-    std::vector<std::shared_ptr<RoutineState>> stack{std::move(start)};
-    while (!stack.empty()) {
-        auto s = stack.back();
-        if (s->done || !*s->ownerAlive) {
-            s->done = true;
-            stack.pop_back();
-            continue;
+    // exhaust the native stack. The routine being resumed is r; the parents waiting for it
+    // are on chain_ above where this call began (a routine may start others while it runs).
+    // Most resumes end at a plain wait again and touch neither the stack nor the state.
+    const size_t base = chain_.size();
+    Resumable r{state, handle, ownerAlive};
+    auto below = [&]() {
+        if (chain_.size() == base) return false;
+        r = chain_.back();
+        chain_.pop_back();
+        stateChecked = false;
+        return true;
+    };
+    while (true) {
+        auto& p = r.handle.promise();
+        if (resumed) {
+            resumed = false;
+        } else {
+            if ((!stateChecked && r.state->done) || !*r.ownerAlive) {
+                Stop(*r.state);
+                if (below()) continue;
+                break;
+            }
+            stateChecked = false;
+            resuming_.push_back({r.state, false});
+            r.handle.resume();
+            stopRequested = resuming_.back().stopRequested;
+            resuming_.pop_back();
         }
-        s->running = true;
-        s->handle.resume();
-        s->running = false;
-        auto& p = s->handle.promise();
-        if (p.error) {
+        if (p.error) [[unlikely]] {
             try {
                 std::rethrow_exception(p.error);
             } catch (const std::exception& e) {
-                Log::Error(std::string("exception in routine of ") + Describe(s->owner) + ": " + e.what());
+                Log::Error(std::string("exception in routine of ") + Describe(OwnerOf(*r.state)) + ": " + e.what());
             } catch (...) {
-                Log::Error("exception in routine of " + Describe(s->owner));
+                Log::Error("exception in routine of " + Describe(OwnerOf(*r.state)));
             }
             p.error = nullptr;
-            StopRoutine(RoutineHandle(s));
-            stack.pop_back();
-            continue;
+            Stop(*r.state);
+            if (below()) continue;
+            break;
         }
-        if (s->stopRequested || s->handle.done() || !*s->ownerAlive) {
-            s->stopRequested = false;
-            StopRoutine(RoutineHandle(s));
-            stack.pop_back();
+        if (stopRequested || r.handle.done() || !*r.ownerAlive) {
+            RoutineState* ended = r.state;
+            Stop(*ended);
+            if (below()) continue;
             // The parent goes on in the same frame as its child ends.
-            if (stack.empty())
-                if (auto parent = s->parent.lock(); parent && !parent->done && !parent->running) stack.push_back(parent);
-            continue;
+            auto parent = ended->parent.lock();
+            if (parent && !parent->done && !IsResuming(parent.get())) {
+                r = {parent.get(), parent->handle, parent->ownerAlive.get()};
+                continue;
+            }
+            break;
         }
         if (p.pendingChild) {
             auto child = std::make_shared<RoutineState>();
             child->handle = p.pendingChild->Release();
             p.pendingChild.reset();
-            child->owner = s->owner;
-            child->ownerAlive = s->ownerAlive;
-            child->parent = s;
+            child->owner = r.state->owner;
+            child->ownerAlive = r.state->ownerAlive;
+            child->parent = r.state->weak_from_this();
             p.wait.child = child;
-            if (*s->ownerAlive) s->owner->routines_.push_back(child);
-            routines_.push_back(child);
+            if (*r.ownerAlive) r.state->owner->routines_.push_back(child);
+            Schedule(child);
             if (!child->handle) {
                 child->done = true;
+                ++doneRoutines_;
+                routines_.back().handle = {};
                 continue;
             }
-            stack.push_back(child);
+            chain_.push_back(r);
+            r = {child.get(), child->handle, child->ownerAlive.get()};
             continue;
         }
         if (p.wait.kind == WaitKind::Handle) {
             auto target = p.wait.child.lock();
             if (!target || target->done) continue;  // already over: go on at once
         }
+        if (p.wait.kind == WaitKind::EndOfFrame && !r.state->queuedEndOfFrame) {
+            r.state->queuedEndOfFrame = true;
+            endOfFrame_.push_back(r.state);
+        }
         break;
     }
+    chain_.resize(base);  // the parents left wait for the routine that now waits
 }
 
-bool Engine::Ready(const RoutineState& s, bool endOfFrame) const {
-    const Wait& w = s.handle.promise().wait;
-    if (w.kind == WaitKind::EndOfFrame) return endOfFrame && clock_.frameCount >= w.frame;
-    if (endOfFrame || clock_.frameCount <= w.frame) return false;
+bool Engine::Ready(const Resumable& r) {
+    const Wait& w = r.handle.promise().wait;
+    if (clock_.frameCount <= w.frame) return false;
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
+        case WaitKind::EndOfFrame: return false;
         case WaitKind::Seconds: return clock_.time + 1e-9 >= w.until;
         case WaitKind::RealSeconds: return clock_.realtime + 1e-9 >= w.until;
         case WaitKind::Until:
         case WaitKind::While: {
+            // The predicate may stop this routine or destroy its owner. It counts as part of
+            // the routine's run, so its wait (the predicate itself) stays until it returns.
             bool value = false;
-            Call("routine condition", s.owner, [&] { value = w.predicate && w.predicate(); });
+            resuming_.push_back({r.state, false});
+            try {
+                value = w.predicate && w.predicate();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("exception in routine condition of ") + Describe(OwnerOf(*r.state)) + ": " +
+                           e.what());
+            } catch (...) {
+                Log::Error("exception in routine condition of " + Describe(OwnerOf(*r.state)));
+            }
+            const bool stopRequested = resuming_.back().stopRequested;
+            resuming_.pop_back();
+            if (stopRequested || !*r.ownerAlive) {
+                Stop(*r.state);
+                return false;
+            }
             return w.kind == WaitKind::Until ? value : !value;
         }
         case WaitKind::Operation: return !w.operation || w.operation->IsDone();
@@ -486,22 +627,62 @@ bool Engine::Ready(const RoutineState& s, bool endOfFrame) const {
             auto c = w.child.lock();
             return !c || c->done;
         }
-        case WaitKind::EndOfFrame: break;
     }
     return false;
 }
 
-void Engine::RunRoutines(bool endOfFrame) {
+void Engine::RunRoutines() {
     size_t count = routines_.size();  // routines started meanwhile already ran to their first wait
     for (size_t i = 0; i < count; ++i) {
-        auto& s = routines_[i];
-        if (s->done || s->running) continue;
-        if (!*s->ownerAlive) {
-            StopRoutine(RoutineHandle(s));
+        // Copies: resuming may start routines and so move the list.
+        Routine::Handle handle = routines_[i].handle;
+        if (!handle) continue;  // done
+        RoutineState* state = routines_[i].state.get();
+        const bool* ownerAlive = routines_[i].ownerAlive;
+        const auto& p = handle.promise();
+        if (!resuming_.empty() && IsResuming(state)) continue;
+        if (!*ownerAlive) {
+            Stop(*state);
             continue;
         }
-        if (Ready(*s, endOfFrame)) ResumeChain(routines_[i]);
+        bool ready = p.wait.kind == WaitKind::NextFrame ? clock_.frameCount > p.wait.frame
+                                                         : Ready({state, handle, ownerAlive});
+        if (!ready) continue;
+        // The common case here, without a call: resumed, it waits again on something plain.
+        resuming_.push_back({state, false});
+        handle.resume();
+        const bool stopRequested = resuming_.back().stopRequested;
+        resuming_.pop_back();
+        if (!stopRequested && !p.error && !handle.done() && !p.pendingChild && *ownerAlive &&
+            p.wait.kind != WaitKind::Handle && p.wait.kind != WaitKind::EndOfFrame)
+            continue;
+        ResumeChain(state, handle, ownerAlive, true, true, stopRequested);
     }
+}
+
+void Engine::RunEndOfFrameRoutines() {
+    // Only the routines that wait for it, in the order they were started. Those that wait
+    // again from here are queued for the next frame.
+    std::swap(endOfFrame_, endOfFrameRun_);
+    std::sort(endOfFrameRun_.begin(), endOfFrameRun_.end(),
+              [](const RoutineState* a, const RoutineState* b) { return a->sequence < b->sequence; });
+    for (RoutineState* s : endOfFrameRun_) s->queuedEndOfFrame = false;
+    for (RoutineState* s : endOfFrameRun_) {
+        if (s->done || IsResuming(s)) continue;
+        if (!*s->ownerAlive) {
+            Stop(*s);
+            continue;
+        }
+        const Wait& w = s->handle.promise().wait;
+        if (w.kind != WaitKind::EndOfFrame) continue;
+        if (clock_.frameCount >= w.frame) {
+            ResumeChain(s, s->handle, s->ownerAlive.get(), false);
+        } else if (!s->queuedEndOfFrame) {
+            s->queuedEndOfFrame = true;
+            endOfFrame_.push_back(s);
+        }
+    }
+    endOfFrameRun_.clear();
 }
 
 }  // namespace engine

@@ -85,6 +85,7 @@ public:
     void DestroyNow(SceneObject& obj);
     void DestroyComponentNow(Component& c);
     RoutineHandle StartRoutineOn(Component& owner, Routine routine);
+    void NoteGuiUser() { guiUsers_ = true; }
     void StopRoutine(const RoutineHandle& h);
     void StopAllRoutinesOf(Component& c);
     // While held, Awake and OnEnable of new components wait until the last one ends, so that a
@@ -102,10 +103,33 @@ public:
 private:
     struct RoutineRunner;
     void RunHooks(FramePhase phase);
+    template <class F>
+    void ForEachLive(std::vector<Component*>& list, const char* hook, bool guiOnly, F call);
     void RunStarts();
-    void RunRoutines(bool endOfFrame);
-    void ResumeChain(std::shared_ptr<RoutineState> state);
-    bool Ready(const RoutineState& s, bool endOfFrame) const;
+    // What resuming a routine reads, copied out of its state so that the pass over all
+    // routines touches only this list and the coroutine frames.
+    struct Resumable {
+        RoutineState* state;
+        Routine::Handle handle;
+        const bool* ownerAlive;
+    };
+    struct Scheduled {
+        std::shared_ptr<RoutineState> state;
+        Routine::Handle handle;  // empty once the routine is done
+        const bool* ownerAlive;
+    };
+    void RunRoutines();
+    void RunEndOfFrameRoutines();
+    // Resumes a routine, then its children and parents as they start and end. The fields come
+    // apart (not a Resumable by value) so that they go in registers. With resumed, the routine
+    // was just resumed by the caller (stopRequested: it was stopped meanwhile) and the chain
+    // goes on from what it yielded.
+    void ResumeChain(RoutineState* state, Routine::Handle handle, const bool* ownerAlive, bool stateChecked,
+                     bool resumed = false, bool stopRequested = false);
+    bool Ready(const Resumable& r);
+    void Stop(RoutineState& s);
+    bool IsResuming(const RoutineState* s) const;
+    void Schedule(const std::shared_ptr<RoutineState>& s);
     void RunDestroys();
     void Compact();
 
@@ -121,8 +145,26 @@ private:
     std::vector<Component*> deferred_;
     std::vector<Component*> components_;
     long holes_ = 0;
+    // Components in creation order that may have late work (see Component::LateUpdate).
+    std::vector<Component*> lateUpdates_;
+    long lateHoles_ = 0;
     std::vector<Component*> startQueue_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Every started routine in start order; a state stays here (and so at its address) until
+    // the end of a frame after it is done, so the scheduler walks raw pointers within a frame.
+    std::vector<Scheduled> routines_;
+    long doneRoutines_ = 0;
+    uint64_t nextRoutine_ = 1;
+    std::vector<RoutineState*> endOfFrame_;     // waiting for the end of a frame
+    std::vector<RoutineState*> endOfFrameRun_;  // the list being run
+    std::vector<Resumable> chain_;              // parents waiting for the routine being resumed
+    // Routines inside a resume (or asking their wait's predicate), innermost last: stopping
+    // one of them is only noted, and done when it returns.
+    struct Resuming {
+        RoutineState* state;
+        bool stopRequested;
+    };
+    std::vector<Resuming> resuming_;
+    bool guiUsers_ = false;                     // some component opted in to OnGUI
     struct PendingDestroy {
         double due;
         std::shared_ptr<bool> alive;

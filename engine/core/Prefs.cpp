@@ -47,15 +47,89 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// Strict UTF-8, as the JSON writer requires: no overlong forms, surrogates or code points
+// past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned c = *p++;
+        if (c < 0x80) continue;
+        int more;
+        unsigned low = 0x80, high = 0xBF;  // bounds of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more) return false;
+        if (*p < low || *p > high) return false;
+        for (int i = 1; i < more; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        p += more;
+    }
+    return true;
+}
+
+std::string ToHex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+bool FromHex(const std::string& hex, std::string& out) {
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    if (hex.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// Text is stored as it stands when it is UTF-8. Other bytes (an account name in a legacy
+// encoding) cannot go into JSON text, so they are stored as hex: a value as "sx" in place of
+// "s", a key as "kx" beside the value, under a label that no other entry uses.
 std::string Serialize(const std::map<std::string, Value>& values) {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values) {
-        if (auto* s = std::get_if<std::string>(&v))
-            j[k] = {{"s", *s}};
-        else if (auto* i = std::get_if<int>(&v))
-            j[k] = {{"i", *i}};
-        else
-            j[k] = {{"f", std::get<float>(v)}};
+        nlohmann::json entry = nlohmann::json::object();
+        if (auto* s = std::get_if<std::string>(&v)) {
+            if (IsUtf8(*s))
+                entry["s"] = *s;
+            else
+                entry["sx"] = ToHex(*s);
+        } else if (auto* i = std::get_if<int>(&v)) {
+            entry["i"] = *i;
+        } else {
+            entry["f"] = std::get<float>(v);
+        }
+        std::string label = k;
+        if (!IsUtf8(k)) {
+            entry["kx"] = ToHex(k);
+            label = "hex:" + entry["kx"].get<std::string>();
+            while (j.contains(label) || values.count(label)) label += "~";
+        }
+        j[label] = std::move(entry);
     }
     return j.dump(1);
 }
@@ -126,13 +200,23 @@ bool Prefs::UseFile(const std::string& path) {
     bool ok = j.is_object();
     if (ok) {
         for (auto& [k, v] : j.items()) {
-            if (!v.is_object() || v.size() != 1) continue;
+            if (!v.is_object()) continue;
+            std::string key = k;
+            size_t fields = v.size();
+            if (v.contains("kx")) {
+                if (!v["kx"].is_string() || !FromHex(v["kx"].get<std::string>(), key)) continue;
+                --fields;
+            }
+            if (fields != 1) continue;
+            std::string bytes;
             if (v.contains("s") && v["s"].is_string())
-                s.values[k] = v["s"].get<std::string>();
+                s.values[key] = v["s"].get<std::string>();
+            else if (v.contains("sx") && v["sx"].is_string() && FromHex(v["sx"].get<std::string>(), bytes))
+                s.values[key] = bytes;
             else if (v.contains("i") && v["i"].is_number_integer())
-                s.values[k] = v["i"].get<int>();
+                s.values[key] = v["i"].get<int>();
             else if (v.contains("f") && v["f"].is_number())
-                s.values[k] = v["f"].get<float>();
+                s.values[key] = v["f"].get<float>();
         }
         return true;
     }

@@ -16,11 +16,15 @@ bool RoutineHandle::IsRunning() const {
     return s && !s->done;
 }
 
-std::suspend_always Routine::promise_type::Set(WaitKind k) {
-    wait = Wait{};
-    wait.kind = k;
-    if (auto* c = ClockOf()) wait.frame = c->frameCount;
-    return {};
+void Routine::promise_type::ClearHeldWait() {
+    switch (wait.kind) {
+        case WaitKind::Until:
+        case WaitKind::While: wait.predicate = nullptr; break;
+        case WaitKind::Operation: wait.operation.reset(); break;
+        case WaitKind::Child:
+        case WaitKind::Handle: wait.child.reset(); break;
+        default: break;
+    }
 }
 
 std::suspend_always Routine::promise_type::yield_value(WaitSeconds w) {

@@ -52,7 +52,13 @@ private:
     std::weak_ptr<RoutineState> state_;
 };
 
+// Kinds from Until on hold a function or a handle.
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Until, While, Operation, Child, Handle };
+
+namespace detail {
+// The running engine's frame count (set by the engine), stamped on every wait.
+inline const long* frameCounter = nullptr;
+}  // namespace detail
 
 struct Wait {
     WaitKind kind = WaitKind::None;
@@ -92,7 +98,16 @@ public:
         std::suspend_always yield_value(RoutineHandle started);
 
     private:
-        std::suspend_always Set(WaitKind k);
+        std::suspend_always Set(WaitKind k) {
+            // Clear only what the last wait used: most waits are a frame or a time, and
+            // resetting the function and the handles every time was much of a resume's cost.
+            if (wait.kind >= WaitKind::Until) ClearHeldWait();
+            wait.kind = k;
+            wait.until = 0;
+            wait.frame = detail::frameCounter ? *detail::frameCounter : 0;
+            return {};
+        }
+        void ClearHeldWait();
     };
     using Handle = std::coroutine_handle<promise_type>;
 

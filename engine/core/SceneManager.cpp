@@ -102,17 +102,18 @@ void SceneManager::Replace(const std::string& name, const Builder& builder) {
     Engine* e = Engine::Current();
     auto old = std::move(scenes_);
     scenes_.clear();
-    active_ = nullptr;
+    // The incoming scene is active before the old roots go, so that objects created from
+    // OnDestroy (an effect, a toast) land in it and live on.
+    scenes_.push_back(std::make_unique<Scene>(name));
+    active_ = scenes_.back().get();
     for (auto& scene : old) {
-        // Destroy roots one by one: OnDestroy may create objects, which land in no scene yet.
+        // Destroy roots one by one: OnDestroy may move or destroy other roots.
         while (!scene->roots_.empty()) {
             SceneObject* root = scene->roots_.back().get();
             if (e) e->DestroyNow(*root);
             if (!scene->roots_.empty() && scene->roots_.back().get() == root) scene->roots_.pop_back();
         }
     }
-    scenes_.push_back(std::make_unique<Scene>(name));
-    active_ = scenes_.back().get();
     if (e) e->GetClock().levelLoadTime = e->GetClock().time;
     {
         Engine::DeferAwake defer;
@@ -143,6 +144,20 @@ bool SceneManager::UnloadScene(const std::string& name) {
         if (!scene->roots_.empty() && scene->roots_.back().get() == root) scene->roots_.pop_back();
     }
     return true;
+}
+
+Scene& SceneManager::SceneForNewObjects() {
+    if (active_) return *active_;
+    // Objects made before any scene was loaded go to an unnamed scene. During a frame (or
+    // from OnDestroy while the last scene is unloaded) it is made at once, as a load would
+    // only come at the end of the frame.
+    Engine* e = Engine::Current();
+    if (!e || !e->InFrame()) LoadScene("");
+    if (!active_) {
+        scenes_.push_back(std::make_unique<Scene>(""));
+        active_ = scenes_.back().get();
+    }
+    return *active_;
 }
 
 std::string SceneManager::ActiveSceneName() const { return active_ ? active_->Name() : std::string(); }

@@ -51,6 +51,8 @@ public:
     std::string ActiveSceneName() const;
     Scene& PersistentScene() { return *persistent_; }
     std::vector<Scene*> LoadedScenes() const;
+    // Where a new root object goes: the active scene, or an unnamed one when there is none.
+    Scene& SceneForNewObjects();
 
     int AddLoadedListener(std::function<void(Scene&)> listener);
     void RemoveLoadedListener(int id);

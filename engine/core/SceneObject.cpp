@@ -21,12 +21,7 @@ Engine& Require() {
     return *e;
 }
 
-Scene& TargetScene(Engine& e) {
-    if (Scene* s = e.Scenes().ActiveScene()) return *s;
-    // Objects made before any scene was loaded go to an unnamed scene.
-    e.Scenes().LoadScene("");
-    return *e.Scenes().ActiveScene();
-}
+Scene& TargetScene(Engine& e) { return e.Scenes().SceneForNewObjects(); }
 
 bool MatchesPath(const SceneObject& o, std::string_view path) {
     bool rooted = !path.empty() && path.front() == '/';
@@ -83,6 +78,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->RefreshLive();
     Engine* e = Engine::Current();
     auto alive = LifeToken();
     if (e) {

@@ -153,3 +153,110 @@ TEST(Lifecycle, ExceptionInUpdateIsLoggedAndOthersGoOn) {
     EXPECT_EQ(world.Log().Count("boom"), 2u);
     EXPECT_NE(std::find(g_events.begin(), g_events.end(), "b:Update@2"), g_events.end());
 }
+
+namespace {
+
+// Counts its own OnDestroy and runs an action from OnDisable or OnDestroy.
+class Reentrant : public Component {
+public:
+    std::function<void(Reentrant&)> onDisable, onDestroy;
+    int* destroyed = nullptr;
+    void OnDisable() override {
+        if (auto f = onDisable) f(*this);
+    }
+    void OnDestroy() override {
+        ++*destroyed;
+        if (auto f = onDestroy) f(*this);
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, ImmediateDestroyFromOnDisableOrOnDestroyFreesNothingStillWalked) {
+    auto destroyOwner = [](Reentrant& self) { SceneObject::DestroyImmediate(&self.gameObject()); };
+    auto destroyRoot = [](Reentrant& self) { SceneObject::DestroyImmediate(self.gameObject().ParentObject()); };
+    struct Case {
+        const char* name;
+        bool destroyComponentOnly;  // Destroy(first component) instead of Destroy(object)
+        bool fromChild;             // the first component sits on a child of the destroyed object
+        std::function<void(Reentrant&)> onDisable, onDestroy;
+    } cases[] = {
+        {"object, OnDisable destroys it at once", false, false, destroyOwner, nullptr},
+        {"object, OnDestroy destroys it at once", false, false, nullptr, destroyOwner},
+        {"object, a child's OnDestroy destroys the root", false, true, nullptr, destroyRoot},
+        {"component, OnDisable destroys its object", true, false, destroyOwner, nullptr},
+        {"component, OnDestroy destroys its object", true, false, nullptr, destroyOwner},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int destroyed[3] = {0, 0, 0};
+        testsupport::World world;
+        auto& root = SceneObject::Create("root");
+        SceneObject& holder = c.fromChild ? SceneObject::Create("child", &root.transform()) : root;
+        auto& first = holder.AddComponent<Reentrant>();
+        auto& second = holder.AddComponent<Reentrant>();
+        auto& third = root.AddComponent<Reentrant>();
+        first.destroyed = &destroyed[0];
+        second.destroyed = &destroyed[1];
+        third.destroyed = &destroyed[2];
+        first.onDisable = c.onDisable;
+        first.onDestroy = c.onDestroy;
+        Ref<SceneObject> rootRef(root);
+        world.Step();
+        if (c.destroyComponentOnly)
+            SceneObject::Destroy(&first);
+        else
+            SceneObject::Destroy(&root);
+        world.Step(2);
+        EXPECT_FALSE(rootRef);
+        for (int d : destroyed) EXPECT_EQ(d, 1);
+    }
+}
+
+namespace {
+
+// Throws from, or destroys itself at once in, Update or LateUpdate.
+class Unruly : public Component {
+public:
+    bool late = false, destroySelf = false;
+    int* destroyed = nullptr;
+    void Update() override {
+        if (!late) Act();
+    }
+    void LateUpdate() override {
+        if (late) Act();
+    }
+    void OnDestroy() override { ++*destroyed; }
+    void Act() {
+        if (destroySelf) SceneObject::DestroyImmediate(&gameObject());
+        else throw std::runtime_error("unruly");
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, AHookThatThrowsOrDestroysItselfEndsOnlyItsOwnCall) {
+    for (bool late : {false, true}) {
+        for (bool destroySelf : {false, true}) {
+            SCOPED_TRACE(std::string(late ? "LateUpdate" : "Update") + (destroySelf ? " destroys itself" : " throws"));
+            g_events.clear();
+            int destroyed = 0;
+            testsupport::World world;
+            MakeProbe("before");
+            auto& u = SceneObject::Create("unruly").AddComponent<Unruly>();
+            u.late = late;
+            u.destroySelf = destroySelf;
+            u.destroyed = &destroyed;
+            MakeProbe("after");
+            world.Step(2);
+            for (const char* e : {"before:Update@2", "before:LateUpdate@2", "after:Update@2", "after:LateUpdate@2"})
+                EXPECT_NE(std::find(g_events.begin(), g_events.end(), e), g_events.end()) << e;
+            if (destroySelf) {
+                EXPECT_EQ(destroyed, 1);
+                EXPECT_EQ(SceneObject::Find("unruly"), nullptr);
+            } else {
+                EXPECT_EQ(world.Log().Count("unruly"), 2u);
+            }
+        }
+    }
+}

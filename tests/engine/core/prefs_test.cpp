@@ -82,3 +82,55 @@ TEST(Prefs, KilledWriterLeavesOldOrNewContent) {
         Prefs::UseMemory();
     }
 }
+
+// The platform account name is used as a key and may hold any bytes.
+TEST(Prefs, TextThatIsNotUtf8IsStoredAndReadBack) {
+    testsupport::World world({.filePreferences = true});
+    auto file = world.Dir().Path() / "persistent" / "prefs.json";
+    const std::string latinKey = "UserAcount_\xe9t\xe9";
+    const std::string brokenValue = std::string("caf\xe9 \xc3(") + '\0' + "\xff";
+    Prefs::SetString(latinKey, brokenValue);
+    Prefs::SetInt("\xf0\x9f\x8e", 7);                     // cut in the middle of a character
+    Prefs::SetString("hex:f09f8e", "a key like the escaped one");  // the label the key above would take
+    Prefs::SetString("名前", "ünïcode");                   // valid text is stored as it stands
+    EXPECT_NO_THROW(world.Step());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::string stored = ReadFile(file);
+    EXPECT_NE(stored.find("\"名前\""), std::string::npos);
+    EXPECT_NE(stored.find("ünïcode"), std::string::npos);
+
+    Prefs::UseMemory();
+    ASSERT_TRUE(Prefs::UseFile(file.string()));
+    EXPECT_EQ(Prefs::GetString(latinKey), brokenValue);
+    EXPECT_EQ(Prefs::GetInt("\xf0\x9f\x8e"), 7);
+    EXPECT_EQ(Prefs::GetString("hex:f09f8e"), "a key like the escaped one");
+    EXPECT_EQ(Prefs::GetString("名前"), "ünïcode");
+}
+
+TEST(Prefs, FilesWrittenBeforeAreReadAsTheyStand) {
+    testsupport::TempDir dir;
+    auto file = dir.Write("prefs.json",
+                          "{\"GUID\": {\"s\": \"g-1\"}, \"volume\": {\"f\": 0.5}, \"FirstGameload\": {\"i\": 1},"
+                          " \"名前\": {\"s\": \"ünïcode\"}, \"odd\": {\"s\": \"x\", \"i\": 2}}");
+    ASSERT_TRUE(Prefs::UseFile(file.string()));
+    EXPECT_EQ(Prefs::GetString("GUID"), "g-1");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(Prefs::GetInt("FirstGameload"), 1);
+    EXPECT_EQ(Prefs::GetString("名前"), "ünïcode");
+    EXPECT_FALSE(Prefs::HasKey("odd"));  // not one of the forms written
+    Prefs::UseMemory();
+}
+
+TEST(Prefs, AFlushThatThrowsIsLoggedAndTheFrameGoesOn) {
+    testsupport::World world({.filePreferences = true});
+    auto file = world.Dir().Path() / "persistent" / "prefs.json";
+    Prefs::SetBeforeRenameHookForTests([] { throw std::runtime_error("disk gone"); });
+    Prefs::SetString("GUID", "g-1");
+    EXPECT_NO_THROW(world.Step());
+    EXPECT_TRUE(world.Log().Contains("disk gone"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Prefs::SetBeforeRenameHookForTests(nullptr);
+    world.Step();  // still due: written now
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(ReadFile(file).find("g-1"), std::string::npos);
+}

@@ -184,3 +184,54 @@ TEST(Routines, PlainCodeRunsRoutinesOnTheEngineHostAcrossLoads) {
     world.Step(2);
     EXPECT_EQ(ticks, 3);
 }
+
+namespace {
+
+Routine WaitOn(bool until, std::function<bool()> predicate, int* after) {
+    if (until) {
+        WaitUntil w{std::move(predicate)};
+        co_yield std::move(w);
+    } else {
+        WaitWhile w{std::move(predicate)};
+        co_yield std::move(w);
+    }
+    ++*after;
+}
+
+}  // namespace
+
+// The predicate runs inside the routine's own wait; ending the routine from there must not
+// free the wait (or the predicate) while it still runs.
+TEST(Routines, PredicateThatEndsItsOwnRoutine) {
+    struct Case {
+        const char* name;
+        bool destroyOwner;  // else stop the routine through its handle
+    } cases[] = {{"stops its routine", false}, {"destroys the owner at once", true}};
+    for (auto& c : cases) {
+        for (bool until : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (until ? ", until" : ", while"));
+            testsupport::World world;
+            auto& host = MakeHost("host");
+            auto& other = MakeHost("other");
+            int after = 0, ticks = 0, asked = 0;
+            RoutineHandle self;
+            bool destroyOwner = c.destroyOwner;
+            Host* hostPtr = &host;
+            auto predicate = [&, destroyOwner, hostPtr, until] {
+                ++asked;
+                if (destroyOwner)
+                    SceneObject::DestroyImmediate(&hostPtr->gameObject());
+                else
+                    hostPtr->StopRoutine(self);
+                return until;  // would let the routine go on
+            };
+            self = host.StartRoutine(WaitOn(until, predicate, &after));
+            other.StartRoutine(Forever(&ticks));
+            world.Step(3);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(after, 0);
+            EXPECT_FALSE(self.IsRunning());
+            EXPECT_EQ(ticks, 4);
+        }
+    }
+}

@@ -97,3 +97,80 @@ TEST(Scenes, LoadDuringAFrameTakesEffectAtItsEnd) {
     EXPECT_EQ(SceneObject::Find("inA"), nullptr);
     EXPECT_NE(SceneObject::Find("inB"), nullptr);
 }
+
+namespace {
+
+// Spawns an effect when it goes, as a toast or explosion would.
+class SpawnsOnDestroy : public Component {
+public:
+    void OnDestroy() override {
+        auto& toast = SceneObject::Create("Toast");
+        toast.AddComponent<SpawnsNothing>();
+        Scene* s = toast.GetScene();
+        landedIn = s ? s->Name() : "(none)";
+    }
+    class SpawnsNothing : public Component {
+    public:
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    static inline std::string landedIn;
+};
+
+}  // namespace
+
+TEST(Scenes, ObjectsCreatedWhileTheOldSceneIsTornDownLandInTheIncomingScene) {
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::World&)> change;
+        const char* expectedScene;
+    } cases[] = {
+        {"load outside a frame", [](testsupport::World& w) { w.Engine().Scenes().LoadScene("B"); }, "B"},
+        {"load during a frame",
+         [](testsupport::World& w) {
+             auto& o = SceneObject::Create("loader");
+             SceneObject::KeepAcrossLoads(&o);
+             struct LoadsB : Component {
+                 void Update() override {
+                     Engine::Current()->Scenes().LoadScene("B");
+                     SetEnabled(false);
+                 }
+             };
+             o.AddComponent<LoadsB>();
+             w.Step();
+         },
+         "B"},
+        {"asynchronous load",
+         [](testsupport::World& w) {
+             auto op = w.Engine().Scenes().LoadSceneAsync("B");
+             w.Step(5);
+             EXPECT_TRUE(op->IsDone());
+         },
+         "B"},
+        {"unload of the only scene", [](testsupport::World& w) { w.Engine().Scenes().UnloadScene("A"); }, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::World world;
+        auto& scenes = world.Engine().Scenes();
+        scenes.Register("A", [](Scene&) { SceneObject::Create("Chest").AddComponent<SpawnsOnDestroy>(); });
+        scenes.Register("B", [](Scene&) { SceneObject::Create("inB"); });
+        scenes.LoadScene("A");
+        world.Step();
+        SpawnsOnDestroy::landedIn.clear();
+        c.change(world);
+        EXPECT_EQ(SpawnsOnDestroy::landedIn, c.expectedScene);
+        EXPECT_EQ(SceneObject::Find("Chest"), nullptr);
+        SceneObject* toast = SceneObject::Find("Toast");
+        ASSERT_NE(toast, nullptr);
+        ASSERT_NE(toast->GetScene(), nullptr);
+        EXPECT_EQ(toast->GetScene()->Name(), c.expectedScene);
+        if (*c.expectedScene) {
+            EXPECT_NE(SceneObject::Find("inB"), nullptr);
+        }
+        world.Step(2);
+        auto* effect = toast->GetComponent<SpawnsOnDestroy::SpawnsNothing>();
+        ASSERT_NE(effect, nullptr);
+        EXPECT_GE(effect->updates, 1);  // it lives on in the new scene
+    }
+}
