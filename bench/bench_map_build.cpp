@@ -1,6 +1,7 @@
 // Building map 1 from its shipped layout: the layout store parses "Map1" and the scene builder
 // creates its regions, placed models, attached pieces and way points, in the scene "Level1"
-// of the packed content. Counters give the median and the worst run.
+// of the packed content; and one frame of the built map. Counters give the median and the
+// worst run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,6 +84,7 @@ public:
         engine_->Step(kFrame);
     }
     void Settle() { engine_->Step(kFrame); }
+    void Step() { engine_->Step(kFrame); }
     size_t Built() const { return ModelManager::Instance->EquipParent()->ChildCount(); }
 
 private:
@@ -123,5 +125,27 @@ void BM_BuildMap1FromLayout(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(built);
 }
 BENCHMARK(BM_BuildMap1FromLayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One frame of the built map 1 as the map scene runs it (scene driver, scene builder, placed
+// models, cable cars, navigation surface, camera, shadows): everything but the characters.
+void BM_FrameOfBuiltMap1(benchmark::State& state) {
+    Map1Scene scene;
+    if (!scene.Error().empty()) {
+        state.SkipWithError(scene.Error().c_str());
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        scene.Step();
+        auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        frames.push_back(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["median_us"] = Median(frames) * 1e6;
+    state.counters["worst_us"] = *std::max_element(frames.begin(), frames.end()) * 1e6;
+    state.counters["objects"] = static_cast<double>(scene.Built());
+}
+BENCHMARK(BM_FrameOfBuiltMap1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 }  // namespace
