@@ -403,6 +403,20 @@ std::string ContentPacker::Md5Hex(const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+std::vector<ContentPacker::Check>& Checks() {
+    static std::vector<ContentPacker::Check> checks;
+    return checks;
+}
+
+}  // namespace
+
+bool ContentPacker::AddCheck(Check check) {
+    Checks().push_back(std::move(check));
+    return true;
+}
+
 ContentPacker::Report ContentPacker::Pack(const Options& options) {
     Report report;
     try {
@@ -412,6 +426,8 @@ ContentPacker::Report ContentPacker::Pack(const Options& options) {
         Packer p{options, report, {}, {}, {}};
         p.Collect();
         p.CheckDocuments();
+        for (const auto& check : Checks())
+            if (std::string problem = check(options.contentDir); !problem.empty()) Fail(problem);
         p.Write();
         report.ok = true;
     } catch (const Failure& f) {

@@ -10,6 +10,7 @@
 // Every document is checked against the registered component types, every table against
 // RFC 4180; the first problem stops the packing with the file, line or object path and the
 // reason. The output depends only on the content: packing twice gives the same bytes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     };
 
     static Report Pack(const Options& options);
+
+    // Checks of the content that the program adds (the game checks its map layouts against its
+    // tables and templates). Each gets the content folder and returns the first problem as
+    // "<file>: <reason>", or nothing. They run after the documents are checked.
+    using Check = std::function<std::string(const std::string& contentDir)>;
+    static bool AddCheck(Check check);
     // The MD5 of the bytes in lower-case hexadecimal, as the lists give it.
     static std::string Md5Hex(const std::string& bytes);
 };
