@@ -10,6 +10,7 @@
 #include "engine/assets/Asset.h"
 #include "characters/NPCPointType.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "world/MapDetails.h"
 #include "world/MapInfo.h"
 
@@ -33,6 +34,12 @@ public:
     // is also kept in MapDetails. With no name there is no file dialog here: the build ends
     // with no new layout.
     std::shared_ptr<::MapDetails> LoadMapItemData(const std::string& mapName, bool isExportExcel);
+
+    // Development tool: writes the layout of the models under itemParentTransform (the placement
+    // editor passes "AllItem/EquipParent") and of the grid editor's regions as the file
+    // "Map" + mapName. False, writing nothing, when a region's level is not a number or a
+    // piece's parent is not found.
+    bool SaveMapItemData(engine::Transform& itemParentTransform, const std::string& mapName);
 
     // Largest "icon_sort" first; equal keys keep their order, since the index is the
     // facility's identity towards the server.
