@@ -29,6 +29,8 @@ engine::SceneObject* Draw(const std::vector<engine::SceneObject*>& candidates) {
 
 const PointManager::PointList& PointManager::AddMovePathPoints() {
     if (!movePointParent) {
+        // Points hang below their parent: with it gone, so are they.
+        Forget();
         auto& parent = engine::SceneObject::Create(Define::ParentName::point_parent);
         if (engine::SceneObject* equip = engine::SceneObject::Find("EquipParent"))
             parent.transform().SetPosition(equip->transform().Position());
