@@ -16,7 +16,6 @@
 namespace {
 
 struct Catalogue {
-    std::vector<NewNPCInfos> car, head, body, item, bubble, eff;
     const TableData* table = nullptr;
     // The engine whose scene loads refill the pools.
     engine::Engine* listening = nullptr;
@@ -50,7 +49,7 @@ void MakePool(const std::shared_ptr<engine::DocumentAsset>& doc, const std::stri
     engine::SceneObject::Destroy(&holder);
 }
 
-void Load(const RowData& row, std::vector<NewNPCInfos>& (*list)(), bool sceneObject) {
+void Load(const RowData& row, std::vector<NewNPCInfos>* list, bool sceneObject) {
     NewNPCInfos entry;
     entry.name = Cell(row, NewAIAssetLoad::Property::name);
     entry.type = Cell(row, NewAIAssetLoad::Property::type);
@@ -64,23 +63,22 @@ void Load(const RowData& row, std::vector<NewNPCInfos>& (*list)(), bool sceneObj
             engine::Log::Error("Error! trans is null,name is: " + entry.name);
             return;
         }
-        list().push_back(entry);
+        list->push_back(entry);
         MakePool(doc, entry.name);
     };
     Brindle::Asset::AssetManager::Instance().LoadAssetAsync<engine::Asset>(GameConfigs::GetUIPath(entry.name),
                                                                            std::move(arrived));
 }
 
+std::vector<std::vector<NewNPCInfos>*> Lists() {
+    return {&NewAIAssetLoad::carList,  &NewAIAssetLoad::headList,   &NewAIAssetLoad::bodyList,
+            &NewAIAssetLoad::itemList, &NewAIAssetLoad::bubbleList, &NewAIAssetLoad::effList};
+}
+
 bool IsMapScene(const engine::Scene& scene) { return scene.Name().rfind("Level", 0) == 0; }
 
 }  // namespace
 
-std::vector<NewNPCInfos>& NewAIAssetLoad::carList() { return State().car; }
-std::vector<NewNPCInfos>& NewAIAssetLoad::headList() { return State().head; }
-std::vector<NewNPCInfos>& NewAIAssetLoad::bodyList() { return State().body; }
-std::vector<NewNPCInfos>& NewAIAssetLoad::itemList() { return State().item; }
-std::vector<NewNPCInfos>& NewAIAssetLoad::bubbleList() { return State().bubble; }
-std::vector<NewNPCInfos>& NewAIAssetLoad::effList() { return State().eff; }
 const TableData* NewAIAssetLoad::aiblueprintExcel() { return State().table; }
 
 void NewAIAssetLoad::Init() {
@@ -127,14 +125,12 @@ void NewAIAssetLoad::LoadEff(const RowData& row) { Load(row, &effList, false); }
 void NewAIAssetLoad::LoadCar(const RowData& row) { Load(row, &carList, false); }
 
 void NewAIAssetLoad::ClearAIBlueprintList() {
-    Catalogue& c = State();
-    for (auto* list : {&c.car, &c.head, &c.body, &c.item, &c.bubble, &c.eff}) list->clear();
+    for (auto* list : Lists()) list->clear();
 }
 
 void NewAIAssetLoad::RefillPools() {
-    Catalogue& c = State();
     std::set<std::string> seen;
-    for (const auto* list : {&c.car, &c.head, &c.body, &c.item, &c.bubble, &c.eff})
+    for (const auto* list : Lists())
         for (const NewNPCInfos& entry : *list) {
             if (!seen.insert(entry.name).second) continue;
             std::string name = entry.name;
@@ -144,4 +140,7 @@ void NewAIAssetLoad::RefillPools() {
         }
 }
 
-void NewAIAssetLoad::ResetForTests() { Holder().reset(); }
+void NewAIAssetLoad::ResetForTests() {
+    ClearAIBlueprintList();
+    Holder().reset();
+}

@@ -24,14 +24,13 @@ public:
         static constexpr char kind[] = "kind";
     };
 
-    // Made on first use; entries appended in the order their templates arrive (table order
-    // when the templates are cached).
-    static std::vector<NewNPCInfos>& carList();
-    static std::vector<NewNPCInfos>& headList();
-    static std::vector<NewNPCInfos>& bodyList();
-    static std::vector<NewNPCInfos>& itemList();
-    static std::vector<NewNPCInfos>& bubbleList();
-    static std::vector<NewNPCInfos>& effList();
+    // Entries in the order their templates arrive (table order when the templates are cached).
+    static inline std::vector<NewNPCInfos> carList;
+    static inline std::vector<NewNPCInfos> headList;  // "human" of kind "head"
+    static inline std::vector<NewNPCInfos> bodyList;  // "human" of kind "body"
+    static inline std::vector<NewNPCInfos> itemList;
+    static inline std::vector<NewNPCInfos> bubbleList;
+    static inline std::vector<NewNPCInfos> effList;
     // The table "NewNPCInfos" as it was at first use; nullptr when it was missing.
     static const TableData* aiblueprintExcel();
 

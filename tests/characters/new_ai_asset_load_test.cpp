@@ -59,13 +59,13 @@ TEST_F(NewAIAssetLoadTest, CachedTemplatesFillTheListsInTableOrderBeforeInitRetu
         Cached(n);
 
     NewAIAssetLoad::Init();
-    EXPECT_EQ(Names(NewAIAssetLoad::bodyList()), (std::vector<std::string>{"body_man", "body_girl"}));
-    EXPECT_EQ(Names(NewAIAssetLoad::headList()), std::vector<std::string>{"head_a"});
-    EXPECT_EQ(Names(NewAIAssetLoad::carList()), std::vector<std::string>{"car_blue"});
-    EXPECT_EQ(Names(NewAIAssetLoad::effList()), std::vector<std::string>{"EFF_shuijiao_daren"});
-    EXPECT_EQ(Names(NewAIAssetLoad::itemList()), std::vector<std::string>{"cup"});
-    EXPECT_EQ(Names(NewAIAssetLoad::bubbleList()), std::vector<std::string>{"QW1_qipao"});
-    const NewNPCInfos& girl = NewAIAssetLoad::bodyList()[1];
+    EXPECT_EQ(Names(NewAIAssetLoad::bodyList), (std::vector<std::string>{"body_man", "body_girl"}));
+    EXPECT_EQ(Names(NewAIAssetLoad::headList), std::vector<std::string>{"head_a"});
+    EXPECT_EQ(Names(NewAIAssetLoad::carList), std::vector<std::string>{"car_blue"});
+    EXPECT_EQ(Names(NewAIAssetLoad::effList), std::vector<std::string>{"EFF_shuijiao_daren"});
+    EXPECT_EQ(Names(NewAIAssetLoad::itemList), std::vector<std::string>{"cup"});
+    EXPECT_EQ(Names(NewAIAssetLoad::bubbleList), std::vector<std::string>{"QW1_qipao"});
+    const NewNPCInfos& girl = NewAIAssetLoad::bodyList[1];
     EXPECT_EQ(girl.type, "human");
     EXPECT_EQ(girl.kind, "body");
     EXPECT_EQ(girl.sex, "0");
@@ -97,17 +97,17 @@ TEST_F(NewAIAssetLoadTest, AHumanRowOfUnknownKindIsRefusedAndSameNamesShareOnePo
     Cached("tail");
     NewAIAssetLoad::Init();
     EXPECT_TRUE(world.Log().Contains("Error! Unknow Type:  tail"));
-    EXPECT_EQ(NewAIAssetLoad::bodyList().size(), 2u);
-    EXPECT_TRUE(NewAIAssetLoad::headList().empty());
+    EXPECT_EQ(NewAIAssetLoad::bodyList.size(), 2u);
+    EXPECT_TRUE(NewAIAssetLoad::headList.empty());
     EXPECT_EQ(Pooled("body_man"), 15);
     EXPECT_EQ(Pooled("tail"), 0);
 
     // Starting again appends every entry again; the pools stay as they are.
     NewAIAssetLoad::Init();
-    EXPECT_EQ(NewAIAssetLoad::bodyList().size(), 4u);
+    EXPECT_EQ(NewAIAssetLoad::bodyList.size(), 4u);
     EXPECT_EQ(Pooled("body_man"), 15);
     NewAIAssetLoad::ClearAIBlueprintList();
-    EXPECT_TRUE(NewAIAssetLoad::bodyList().empty());
+    EXPECT_TRUE(NewAIAssetLoad::bodyList.empty());
     EXPECT_EQ(Pooled("body_man"), 15);
 }
 
@@ -123,8 +123,8 @@ TEST_F(NewAIAssetLoadTest, AMissingTemplateIsLoggedAndLeftOut) {
     ASSERT_TRUE(world.StepUntil([&] { return world.Log().Count("Error! trans is null,name is: ") == 2; }, 10, 200));
     EXPECT_TRUE(world.Log().Contains("Error! trans is null,name is: nobody"));
     EXPECT_TRUE(world.Log().Contains("Error! trans is null,name is: nothing"));
-    EXPECT_EQ(Names(NewAIAssetLoad::bodyList()), std::vector<std::string>{"body_man"});
-    EXPECT_TRUE(NewAIAssetLoad::effList().empty());
+    EXPECT_EQ(Names(NewAIAssetLoad::bodyList), std::vector<std::string>{"body_man"});
+    EXPECT_TRUE(NewAIAssetLoad::effList.empty());
     EXPECT_EQ(ObjectPoolManager::Instance().GetObject("nobody"), nullptr);
 }
 
@@ -134,14 +134,14 @@ TEST_F(NewAIAssetLoadTest, AMissingTableLeavesTheCatalogueEmpty) {
     NewAIAssetLoad::Init();
     EXPECT_TRUE(world.Log().Contains("Error! aiblueprintExcel is null"));
     EXPECT_EQ(NewAIAssetLoad::aiblueprintExcel(), nullptr);
-    EXPECT_TRUE(NewAIAssetLoad::bodyList().empty());
+    EXPECT_TRUE(NewAIAssetLoad::bodyList.empty());
 
     // The table is taken once, at first use: arriving later does not change that.
     Row("1", "body_man", "human", "body");
     tables.Install();
     Cached("body_man");
     NewAIAssetLoad::LoadAsset();
-    EXPECT_TRUE(NewAIAssetLoad::bodyList().empty());
+    EXPECT_TRUE(NewAIAssetLoad::bodyList.empty());
 }
 
 TEST_F(NewAIAssetLoadTest, AMapSceneThatStartsWithEmptiedPoolsGetsThemAgain) {
@@ -167,7 +167,7 @@ TEST_F(NewAIAssetLoadTest, AMapSceneThatStartsWithEmptiedPoolsGetsThemAgain) {
     world.Step();
     EXPECT_EQ(Pooled("body_man"), 15);
     EXPECT_EQ(Pooled("cup"), 15);
-    EXPECT_EQ(NewAIAssetLoad::bodyList().size(), 1u);  // the lists are not filled again
+    EXPECT_EQ(NewAIAssetLoad::bodyList.size(), 1u);  // the lists are not filled again
 
     // A pool that is there is left as it is.
     ASSERT_NE(ObjectPoolManager::Instance().GetObject("cup"), nullptr);

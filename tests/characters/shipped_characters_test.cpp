@@ -78,17 +78,17 @@ TEST_F(ShippedCharacters, TheCatalogueFillsEveryListAndPoolFromThePackedTemplate
     NewAIAssetLoad::Init();
     const size_t rows = infos.rowList.size();
     auto loaded = [] {
-        return NewAIAssetLoad::bodyList().size() + NewAIAssetLoad::headList().size() + NewAIAssetLoad::itemList().size() +
-               NewAIAssetLoad::effList().size() + NewAIAssetLoad::bubbleList().size() + NewAIAssetLoad::carList().size();
+        return NewAIAssetLoad::bodyList.size() + NewAIAssetLoad::headList.size() + NewAIAssetLoad::itemList.size() +
+               NewAIAssetLoad::effList.size() + NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size();
     };
     ASSERT_TRUE(world.StepUntil([&] { return loaded() == rows; }, 20, 2000)) << loaded() << " of " << rows;
     EXPECT_FALSE(world.Log().Contains("Error!"));
 
     // A body for every age and sex.
     std::set<std::pair<std::string, std::string>> looks;
-    for (const auto& b : NewAIAssetLoad::bodyList()) looks.insert({b.age, b.sex});
+    for (const auto& b : NewAIAssetLoad::bodyList) looks.insert({b.age, b.sex});
     EXPECT_EQ(looks, (std::set<std::pair<std::string, std::string>>{{"0", "0"}, {"0", "1"}, {"1", "0"}, {"1", "1"}}));
-    EXPECT_GE(NewAIAssetLoad::carList().size(), 3u);
+    EXPECT_GE(NewAIAssetLoad::carList.size(), 3u);
 
     for (const RowData& r : infos.rowList) {
         const std::string name = Cell(r, "name");
@@ -165,7 +165,9 @@ TEST_F(ShippedCharacters, ActionRowsNameOnlyWhatExists) {
             start = hash + 1;
         }
         const std::string anim = Cell(r, "animate_name");
-        if (!vehicle && !anim.empty()) EXPECT_TRUE(states.count(anim)) << anim;
+        if (!vehicle && !anim.empty()) {
+            EXPECT_TRUE(states.count(anim)) << anim;
+        }
     }
     // Every action type of persons is exercised.
     EXPECT_EQ(personTypes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13}));
@@ -181,7 +183,9 @@ TEST_F(ShippedCharacters, PropAndLookRowsNameCataloguedTemplatesAndShippedMateri
         SCOPED_TRACE(r.id);
         EXPECT_TRUE(items.count(Cell(r, "model_name"))) << Cell(r, "model_name");
         const std::string anim = Cell(r, "animate_name");
-        if (!anim.empty()) EXPECT_TRUE(states.count(anim)) << anim;
+        if (!anim.empty()) {
+            EXPECT_TRUE(states.count(anim)) << anim;
+        }
         ages.insert(Cell(r, "age"));
         sexes.insert(Cell(r, "sex"));
     }
