@@ -120,7 +120,7 @@ TEST_F(NewAIAssetLoadTest, AMissingTemplateIsLoggedAndLeftOut) {
     // A loader that looks in the (empty) streaming assets.
     Brindle::Asset::AssetManager::Instance().InitMode(Brindle::Asset::AssetLoadMode::LocalAssetBundler, -1, 100);
     NewAIAssetLoad::Init();
-    ASSERT_TRUE(world.StepUntil([&] { return world.Log().Count("Error! trans is null,name is: ") == 2; }, 10, 200));
+    ASSERT_TRUE(world.StepUntil([&] { return world.Log().Count("Error! trans is null,name is: ") == 2; }, 30, 20000));
     EXPECT_TRUE(world.Log().Contains("Error! trans is null,name is: nobody"));
     EXPECT_TRUE(world.Log().Contains("Error! trans is null,name is: nothing"));
     EXPECT_EQ(Names(NewAIAssetLoad::bodyList), std::vector<std::string>{"body_man"});

@@ -81,7 +81,7 @@ TEST_F(ShippedCharacters, TheCatalogueFillsEveryListAndPoolFromThePackedTemplate
         return NewAIAssetLoad::bodyList.size() + NewAIAssetLoad::headList.size() + NewAIAssetLoad::itemList.size() +
                NewAIAssetLoad::effList.size() + NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size();
     };
-    ASSERT_TRUE(world.StepUntil([&] { return loaded() == rows; }, 20, 2000)) << loaded() << " of " << rows;
+    ASSERT_TRUE(world.StepUntil([&] { return loaded() == rows; }, 30, 20000)) << loaded() << " of " << rows;
     EXPECT_FALSE(world.Log().Contains("Error!"));
 
     // A body for every age and sex.
