@@ -341,13 +341,10 @@ void GameManager::UpdateAdmitNum() {
 
 void GameManager::UpdateParkNum() {
     int n = 0;
-    if (PointManager* points = PointManager::Instance()) {
-        if (auto list = points->GetAllMovePointTran("parking_area", static_cast<int>(NPCPointType::NormalCarPoint))) {
-            for (const auto& point : *list) {
-                engine::SceneObject* obj = point.Get();
-                PointRecord* record = obj ? obj->GetComponent<PointRecord>() : nullptr;
-                if (record && !record->useing) ++n;
-            }
+    if (auto list = PointManager::GetAllMovePointTran("parking_area", static_cast<int>(NPCPointType::NormalCarPoint))) {
+        for (engine::SceneObject* obj : *list) {
+            PointRecord* record = obj ? obj->GetComponent<PointRecord>() : nullptr;
+            if (record && !record->useing) ++n;
         }
     }
     if (engine::Text3D* text = m_curParkText.Get()) text->text = std::to_string(n);

@@ -1,0 +1,5 @@
+#include "characters/PointParentGuard.h"
+
+#include "characters/PointManager.h"
+
+void PointParentGuard::OnDestroy() { PointManager::ParentDestroyed(&gameObject()); }
