@@ -114,6 +114,7 @@ void InputFeed::Handle(const SDL_Event& e, int screenHeight) {
                 pinchX_ = x_;
                 pinchY_ = y_;
                 spread_ = kPinchHalfGap;
+                justBegan_ = true;
                 InputInjector::TouchBegin(0, {pinchX_ - spread_, pinchY_});
                 InputInjector::TouchBegin(1, {pinchX_ + spread_, pinchY_});
             }
@@ -128,9 +129,6 @@ void InputFeed::Handle(const SDL_Event& e, int screenHeight) {
             if (name.empty()) break;
             if (e.type == SDL_KEYDOWN) InputInjector::KeyDown(name);
             else InputInjector::KeyUp(name);
-            // Return and backspace count as typed text too, as the engine's text input reads them.
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) InputInjector::TypeText("\b");
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN) InputInjector::TypeText("\n");
             break;
         }
         case SDL_TEXTINPUT:
@@ -143,6 +141,11 @@ void InputFeed::Handle(const SDL_Event& e, int screenHeight) {
 
 void InputFeed::BeforeFrame() {
     if (!pinching_) return;
+    // The fingers first touch down where they start, so that the pinch reads a change.
+    if (justBegan_) {
+        justBegan_ = false;
+        return;
+    }
     if (pinchSteps_ != 0) {
         spread_ = std::clamp(spread_ * std::pow(kPinchStep, static_cast<float>(pinchSteps_)), 8.0f, 4000.0f);
         pinchSteps_ = 0;

@@ -21,6 +21,7 @@ private:
     Drag drag_ = Drag::None;
     float x_ = 0, y_ = 0;  // the pointer, engine pixels
     bool pinching_ = false;
+    bool justBegan_ = false;
     float pinchX_ = 0, pinchY_ = 0, spread_ = 0;
     int pinchSteps_ = 0;
     int idleFrames_ = 0;
