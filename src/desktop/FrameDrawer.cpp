@@ -191,13 +191,18 @@ void FrameDrawer::Draw(int width, int height) {
     DropUnused();
 }
 
-void FrameDrawer::DrawWorld(int width, int height) {
+std::vector<engine::Renderer*> FrameDrawer::WorldRenderers() {
     std::vector<engine::Renderer*> renderers;
     VisitActive([&](const engine::SceneObject& o) {
         if (o.Layer() == 5) return;  // the UI layer is drawn by the canvases
         for (auto* r : o.GetComponents<engine::Renderer>())
             if (r->enabled()) renderers.push_back(r);
     });
+    return renderers;
+}
+
+void FrameDrawer::DrawWorld(int width, int height) {
+    std::vector<engine::Renderer*> renderers = WorldRenderers();
     WorldView view = WorldView::Make(renderers, width, height);
     const engine::Camera* cam = engine::Camera::Main();
     struct Item {

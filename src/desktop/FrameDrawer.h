@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
+
+namespace engine {
+class Renderer;
+}
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -32,6 +37,8 @@ public:
     void Draw(int width, int height);
     void DrawWorld(int width, int height);
     void DrawCanvases(int width, int height);
+    // The world renderers a frame draws from: enabled, of active objects, not of the UI layer.
+    static std::vector<engine::Renderer*> WorldRenderers();
 
 private:
     struct CachedText {

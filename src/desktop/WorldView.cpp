@@ -18,10 +18,18 @@ WorldView WorldView::Make(const std::vector<engine::Renderer*>& renderers, int w
         v.height_ = height;
         return v;
     }
+    // The view frames the large pieces (ground, floors, water): small things parked far
+    // away (pooled effects) would otherwise shrink the map to a corner.
+    float largest = 0;
+    for (const engine::Renderer* r : renderers) {
+        Bounds b = r->bounds();
+        largest = std::max(largest, b.size.x * b.size.z);
+    }
     Bounds all;
     bool any = false;
     for (const engine::Renderer* r : renderers) {
         Bounds b = r->bounds();
+        if (b.size.x * b.size.z < largest * 0.01f) continue;
         if (!any) all = b;
         else all.Encapsulate(b);
         any = true;
