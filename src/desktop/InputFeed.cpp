@@ -25,7 +25,11 @@ constexpr int kPinchIdleFrames = 2;    // frames without wheel before the finger
 std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>(key));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        std::string name(1, 'f');
+        name += std::to_string(key - SDLK_F1 + 1);
+        return name;
+    }
     switch (key) {
         case SDLK_SPACE: return "space";
         case SDLK_RETURN: return "return";
