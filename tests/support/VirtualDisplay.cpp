@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -71,6 +72,11 @@ VirtualDisplay::VirtualDisplay() {
     setenv("DISPLAY", display_.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The window's programs load the system's X and D-Bus libraries, which leave their own
+    // allocations behind at exit; under the sanitizers their leak check is off (the drawing
+    // itself is leak-checked in process, off screen).
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (asan.empty() ? std::string() : asan + ":").append("detect_leaks=0").c_str(), 1);
 }
 
 VirtualDisplay::~VirtualDisplay() {

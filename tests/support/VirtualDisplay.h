@@ -3,7 +3,8 @@
 // with or without a desktop. The server picks a free display number itself and reports it,
 // so that tests running side by side never meet on one display. While it runs, DISPLAY
 // names it for this process and the programs it starts, and the window draws with the
-// software renderer, so that pixels are the same on every machine.
+// software renderer, so that pixels are the same on every machine; under the sanitizers
+// those programs run without the leak check (see the source).
 #include <string>
 #include <sys/types.h>
 
