@@ -57,6 +57,8 @@ std::optional<Color> Palette::ColorByKind(const engine::SceneObject& object) {
     return ByStem(name, kBuildings);
 }
 
+std::vector<Color> Palette::RegionColors() { return {kRegions.begin(), kRegions.end()}; }
+
 std::optional<Color> Palette::ColorOf(const engine::Renderer& renderer) {
     if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&renderer)) return sprite->color;
     auto material = renderer.sharedMaterial();

@@ -3,11 +3,15 @@
 // their box by alignment, masks cutting rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "desktop/Palette.h"
 #include "desktop/WorldView.h"
+#include <SDL_image.h>
+
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -253,6 +257,45 @@ TEST_F(FrameDrawerTest, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
     target.Draw();
     EXPECT_TRUE(target.At(100, 100).Near(Palette::kBackground));
     EXPECT_TRUE(target.At(150, 150).Near(Palette::kBackground));
+}
+
+TEST_F(FrameDrawerTest, CharactersAreSmallShapesWithAMarkWhereTheyFace) {
+    TopCamera();
+    // A character far smaller than a pixel, facing +x (east, to the right on screen).
+    auto& guest = Box("Guest", {0, 0, 0}, {0.02f, 0.02f, 0.02f}, kYellow);
+    guest.gameObject().AddComponent<engine::NavAgent>();
+    guest.gameObject().transform().SetEulerAngles({0, 90, 0});
+    Settle();
+    target.Draw();
+    auto yellow = [](const Pixel& p) { return p.Near(kYellow); };
+    EXPECT_GE(target.Count(90, 90, 110, 110, yellow), 25) << "a character stays a visible shape";
+    auto dark = [](const Pixel& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    EXPECT_GT(target.Count(101, 98, 110, 102, dark), 0) << "the facing mark points east";
+    EXPECT_EQ(target.Count(85, 85, 99, 115, dark), 0) << "and not west";
+}
+
+TEST_F(FrameDrawerTest, SpritesWithAPictureAreDrawnTintedOthersAsBoxes) {
+    // A 4 x 4 sprite picture, white on its top half and black below.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 255));
+    SDL_Rect top{0, 0, 4, 2};
+    SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 255, 255, 255));
+    std::filesystem::create_directories(world.Dir().Path() / "Sprites");
+    ASSERT_EQ(IMG_SavePNG(picture, (world.Dir().Path() / "Sprites" / "bar.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    target.Drawer().SetSpriteFolder((world.Dir().Path() / "Sprites").string());
+
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& drawn = ImageAt(canvas, "Drawn", {-50, 0}, {40, 40}, kRed);  // x 30..70, y 80..120
+    drawn.sprite = engine::Sprite{"bar", {4, 4}, "ui"};
+    auto& boxed = ImageAt(canvas, "Boxed", {50, 0}, {40, 40}, kBlue);  // x 130..170
+    boxed.sprite = engine::Sprite{"../bar", {4, 4}, "ui"};  // no such picture: a box
+    Settle();
+    target.Draw();
+    EXPECT_TRUE(target.At(50, 110).Near(kRed)) << "the white half tinted red";
+    EXPECT_TRUE(target.At(50, 90).Near(Color::Black()));
+    EXPECT_TRUE(target.At(150, 100).Near(kBlue));
 }
 
 }  // namespace

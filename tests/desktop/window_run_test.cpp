@@ -129,8 +129,8 @@ TEST_F(WindowShot, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("resort: cannot write the screenshot"), std::string::npos) << r.err;
 }
 
-// Ten seconds offline reach the map: the ground fills much of the picture and the regions
-// show in their colours. Needs the start-up road's --offline run.
+// Ten seconds offline reach the map: the ground and the regions show in their colours.
+// Needs the start-up road's --offline run (the in-process map picture test checks places).
 TEST_F(WindowShot, TenSecondsOfflineShowTheMap) {
     Outcome help = Execute("'" + Resort() + "' --help", dir);
     if (help.out.find("--offline") == std::string::npos) GTEST_SKIP() << "this build has no --offline run";
@@ -141,7 +141,13 @@ TEST_F(WindowShot, TenSecondsOfflineShowTheMap) {
     EXPECT_EQ(shot.Width(), 360);
     EXPECT_EQ(shot.Height(), 640);
     int ground = shot.Count([](const Pixel& p) { return p.Near(Palette::kGround); });
-    EXPECT_GT(ground, 360 * 640 / 10) << "the ground covers a tenth of the picture at least";
+    EXPECT_GT(ground, 0) << "the ground shows where nothing covers it";
+    int regions = shot.Count([](const Pixel& p) {
+        for (engine::Color c : Palette::RegionColors())
+            if (p.Near(c)) return true;
+        return false;
+    });
+    EXPECT_GT(regions, 0) << "a region shows in its colour";
 }
 
 }  // namespace
