@@ -41,6 +41,7 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program quits on signals its own way
     if (!explicitDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, set("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
