@@ -85,6 +85,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+            if (o.screenshotFile.empty()) {
+                error = "option --screenshot needs a file name";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -98,15 +104,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "option --seconds needs a number of seconds >= 0, not '" + secondsText + "'";
         return std::nullopt;
     }
+    if (o.headless && !o.screenshotFile.empty()) {
+        error = "option --screenshot needs the window: it cannot go with --headless";
+        return std::nullopt;
+    }
     return o;
 }
 
 std::string OptionsUsage() {
     return "usage: resort [options]\n"
-           "  --headless      frames on the virtual clock, as fast as they run (nothing is drawn either way)\n"
+           "  --headless      no window: frames on the virtual clock, as fast as they run, nothing drawn\n"
            "  --seconds N     run N seconds of frames on the virtual clock, as fast as they run, then stop\n"
+           "  --screenshot F  write a PNG of the window's last frame to F when the run ends\n"
            "  --fps N         frames a second (default 32); paced by the real clock unless --headless or --seconds\n"
-           "  --screen WxH    screen size in pixels (default 1080x1920)\n"
+           "  --screen WxH    screen (and first window) size in pixels (default 1080x1920)\n"
            "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
            "  --assets DIR    streaming-assets folder with the packed content\n"
            "  --log FILE      append the log to FILE as well as to stderr\n"

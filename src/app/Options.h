@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string logFile;
     std::string assetsDir;
+    std::string screenshotFile;  // --screenshot FILE: a PNG of the last frame when the run ends
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets error

@@ -4,11 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "desktop/Window.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -111,6 +113,18 @@ int main(int argc, char** argv) {
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
     engine::Screen::SetSize(options->screenWidth, options->screenHeight);
+    // Without --headless the game is shown in a window; it outlives the engine that draws in it.
+    std::unique_ptr<desktop::Window> window;
+    if (!options->headless) {
+        window = std::make_unique<desktop::Window>();
+        std::string why;
+        if (!window->Open(kAppName, options->screenWidth, options->screenHeight, why)) {
+            std::fprintf(stderr, "resort: no display to open the window on (%s); --headless runs without one\n",
+                         why.c_str());
+            return 2;
+        }
+        window->SetSpriteFolder(settings.streamingAssets + "/Sprites");
+    }
     engine::Engine eng(settings);
     const std::string builtin = engine::BuiltinResources::DefaultFile();
     if (!engine::BuiltinResources::Open(builtin)) {
@@ -123,6 +137,7 @@ int main(int argc, char** argv) {
     }
     CatchQuitSignals();
     eng.AddHook(engine::FramePhase::FrameStart, [&eng] { CheckQuitSignal(eng); });
+    if (window) window->Attach(eng);
     const double frame = 1.0 / options->fps;
     // Without a length and without --headless the frames follow the real clock; otherwise
     // the virtual clock runs as fast as the frames do.
@@ -136,7 +151,12 @@ int main(int argc, char** argv) {
     } else {
         RunPaced(eng, options->fps);
     }
+    bool shotFailed = false;
+    if (window && !options->screenshotFile.empty()) {
+        shotFailed = !window->SaveScreenshot(options->screenshotFile);
+        if (!shotFailed) engine::Log::Info("resort: screenshot written to " + options->screenshotFile);
+    }
     eng.Quit();
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
-    return 0;
+    return shotFailed ? 1 : 0;
 }

@@ -11,10 +11,14 @@ TEST(Options, GoodLines) {
     EXPECT_EQ(o->fps, 60);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->logFile, "l.txt");
+    auto shot = ParseOptions({"--seconds", "1", "--screenshot", "out/shot.png"}, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->screenshotFile, "out/shot.png");
     auto d = ParseOptions({}, error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fps, 32);
     EXPECT_LT(d->seconds, 0);
+    EXPECT_EQ(d->screenshotFile, "");
     // The longest run that still counts its frames: 1e18 of them.
     auto longest = ParseOptions({"--fps", "1000", "--seconds", "1e15"}, error);
     ASSERT_TRUE(longest) << error;
@@ -40,6 +44,11 @@ TEST(Options, BadLinesNameTheProblem) {
         {{"--fps", "0"}, "--fps"},
         {{"--fps", "2.5"}, "2.5"},
         {{"--data"}, "--data"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        // Nothing is drawn without the window, in either order.
+        {{"--headless", "--screenshot", "s.png"}, "--screenshot needs the window"},
+        {{"--screenshot", "s.png", "--headless"}, "--screenshot needs the window"},
     };
     for (auto& c : cases) {
         std::string line;

@@ -4,13 +4,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "support/PollUntil.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -199,8 +202,15 @@ TEST(ResortRun, SigintAndSigtermQuitThroughTheQuitHooks) {
         {"SIGTERM, paced at 50 frames a second", SIGTERM, {"--fps", "50"}, true},
         {"SIGINT during a long --seconds run", SIGINT, {"--seconds", "1e9"}, false},
     };
+    // Runs without --headless open the game's window: on a virtual X server here.
+    testsupport::VirtualDisplay display;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool windowed = std::find(c.options.begin(), c.options.end(), "--headless") == c.options.end();
+        if (windowed && !display.Ok()) {
+            std::fprintf(stderr, "skipped '%s': no virtual X server (%s)\n", c.name, display.Error().c_str());
+            continue;
+        }
         testsupport::TempDir dir;
         std::vector<std::string> args{Resort(), "--data", dir.Str() + "/data"};
         args.insert(args.end(), c.options.begin(), c.options.end());

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the running engine's picture with an SDL renderer (a window's or one on a plain
+// surface): the world as the main camera shows it (renderers as boxes in their colour, or
+// their sprite, far ones first, as the engine sorts them), then every UI canvas by sorting
+// order (images with colour and fill, texts with size, colour and alignment, cut by the masks
+// above them). The immediate-mode GUI pass is the window's (Screen).
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+class Renderer;
+}
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace desktop {
+
+class FrameDrawer {
+public:
+    // Texts are drawn with the font file given (the packaged DejaVu Sans by default).
+    explicit FrameDrawer(SDL_Renderer* renderer, std::string fontFile = DefaultFont());
+    ~FrameDrawer();
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+    static std::string DefaultFont();
+    // PNG sprites by sprite name ("<folder>/<name>.png"); sprites without a file are drawn as
+    // boxes in the graphic's colour.
+    void SetSpriteFolder(std::string folder) { spriteFolder_ = std::move(folder); }
+
+    // Clears to the background and draws the world and the canvases at the screen size.
+    void Draw(int width, int height);
+    void DrawWorld(int width, int height);
+    void DrawCanvases(int width, int height);
+    // The world renderers a frame draws from: enabled, of active objects, not of the UI layer.
+    static std::vector<engine::Renderer*> WorldRenderers();
+
+private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        long used = 0;
+    };
+    TTF_Font* Font(int size);
+    SDL_Texture* Sprite(const std::string& name);
+    const CachedText* TextTexture(const std::string& utf8, int size, unsigned rgba, int wrap, int align);
+    void DropUnused();
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    std::string spriteFolder_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::string, SDL_Texture*> sprites_;
+    std::map<std::tuple<std::string, int, unsigned, int, int>, CachedText> texts_;
+    long frame_ = 0;
+    bool fontFailed_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,29 @@
+#pragma once
+// The colour a world renderer is drawn with: its material's main colour when it has one, else
+// a colour by what the object is (ground, water, road, pavement, floor, region, building by
+// kind), so that the shipped map reads before it has art of its own.
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Renderer;
+class SceneObject;
+}  // namespace engine
+
+namespace desktop {
+
+class Palette {
+public:
+    // Nothing for objects that are not drawn as boxes (shadow planes).
+    static std::optional<engine::Color> ColorOf(const engine::Renderer& renderer);
+    // The colour by the object's name and layer alone.
+    static std::optional<engine::Color> ColorByKind(const engine::SceneObject& object);
+    // The colours regions are drawn in.
+    static std::vector<engine::Color> RegionColors();
+    static constexpr engine::Color kGround{0.42f, 0.62f, 0.33f, 1};
+    static constexpr engine::Color kBackground{0.16f, 0.2f, 0.26f, 1};
+};
+
+}  // namespace desktop

@@ -1,0 +1,301 @@
+// The front end's picture of engine state, drawn off screen: world boxes where the camera
+// shows them and in the engine's order, canvases in sorting order, images with fill, texts in
+// their box by alignment, masks cutting rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "desktop/Palette.h"
+#include "desktop/WorldView.h"
+#include <SDL_image.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/World.h"
+#include "tests/desktop/OffscreenTarget.h"
+
+namespace {
+
+using desktop::Palette;
+using desktoptest::OffscreenTarget;
+using desktoptest::Pixel;
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kYellow{1, 1, 0, 1};
+
+engine::Renderer& Box(const std::string& name, Vector3 position, Vector3 size, std::optional<Color> color) {
+    auto& o = SceneObject::Create(name);
+    o.transform().SetPosition(position);
+    auto& r = o.AddComponent<engine::Renderer>();
+    r.localBounds = {{0, 0, 0}, size};
+    if (color) {
+        auto m = std::make_shared<engine::Material>("Standard");
+        m->SetColor(*color);
+        r.SetSharedMaterial(m);
+    }
+    return r;
+}
+
+// A camera 20 units above the origin looking straight down, showing 10 units of height.
+engine::Camera& TopCamera() {
+    auto& o = SceneObject::Create("Main Camera");
+    o.SetTag("MainCamera");
+    o.transform().SetPosition({0, 20, 0});
+    o.transform().SetEulerAngles({90, 0, 0});
+    auto& cam = o.AddComponent<engine::Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    return cam;
+}
+
+engine::RectTransform& UiRect(SceneObject& o, Vector2 position, Vector2 size) {
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+SceneObject& CanvasObject(const std::string& name, int order) {
+    auto& o = SceneObject::Create(name);
+    o.SetLayer(5);
+    o.AddComponent<engine::Canvas>().sortingOrder = order;
+    return o;
+}
+
+engine::Image& ImageAt(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size, Color c) {
+    auto& o = SceneObject::Create(name, &parent.transform());
+    UiRect(o, position, size);
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = c;
+    return image;
+}
+
+class FrameDrawerTest : public ::testing::Test {
+protected:
+    testsupport::World world;
+    OffscreenTarget target{200, 200};
+    void SetUp() override { ASSERT_TRUE(target.Ok()) << SDL_GetError(); }
+    // Objects made this frame are awake; the camera has registered.
+    void Settle() { world.Step(); }
+};
+
+TEST_F(FrameDrawerTest, BoxesShowWhereTheCameraProjectsThemInTheirMaterialColour) {
+    engine::Camera& cam = TopCamera();
+    Box("Crate", {2, 0, 1}, {1, 0.2f, 1}, kRed);
+    Settle();
+    target.Draw();
+    Vector3 centre = cam.WorldToScreenPoint({2, 0, 1});
+    // 200 px show 10 units: the box is 20 px wide around (140, 120).
+    EXPECT_NEAR(centre.x, 140, 0.01);
+    EXPECT_NEAR(centre.y, 120, 0.01);
+    EXPECT_TRUE(target.At(140, 120).Near(kRed));
+    EXPECT_TRUE(target.At(131, 111).Near(kRed));
+    EXPECT_TRUE(target.At(127, 120).Near(Palette::kBackground)) << "the box reaches beyond its bounds";
+    EXPECT_TRUE(target.At(100, 100).Near(Palette::kBackground));
+}
+
+TEST_F(FrameDrawerTest, NearerBoxesCoverFartherOnesAndSortingOrderComesFirst) {
+    TopCamera();
+    // The higher (nearer) box is made first, yet it is drawn over the lower one.
+    Box("Roof", {0, 2, 0}, {2, 0.2f, 2}, kBlue);
+    Box("Floor", {0, 0, 0}, {4, 0.2f, 4}, kRed);
+    auto& badge = Box("Badge", {-1.5f, 0, -1.5f}, {1, 0.2f, 1}, kYellow);
+    auto& under = Box("Under", {-1.5f, 1, -1.5f}, {1, 0.2f, 1}, kGreen);
+    under.sortingOrder = -1;  // nearer, but drawn before everything of order 0
+    Settle();
+    target.Draw();
+    EXPECT_TRUE(target.At(100, 100).Near(kBlue));
+    EXPECT_TRUE(target.At(100, 125).Near(kRed));
+    EXPECT_TRUE(target.At(70, 70).Near(kYellow)) << "same height: the later renderer is drawn last";
+    badge.sortingOrder = -2;
+    target.Draw();
+    EXPECT_TRUE(target.At(70, 70).Near(kRed)) << "lower orders go under the floor however near they are";
+    under.sortingOrder = 1;
+    target.Draw();
+    EXPECT_TRUE(target.At(70, 70).Near(kGreen));
+}
+
+TEST_F(FrameDrawerTest, RenderersWithoutAColourTakeThePaletteColourOfTheirKind) {
+    TopCamera();
+    Box("Road", {0, 0, 0}, {2, 0.2f, 2}, std::nullopt);
+    Box("ShadowPlane", {3, 0, 3}, {2, 0.2f, 2}, std::nullopt);
+    Settle();
+    auto road = Palette::ColorByKind(*SceneObject::Find("Road"));
+    ASSERT_TRUE(road.has_value());
+    target.Draw();
+    EXPECT_TRUE(target.At(100, 100).Near(*road));
+    EXPECT_TRUE(target.At(160, 160).Near(Palette::kBackground)) << "shadow planes are not drawn as boxes";
+}
+
+TEST_F(FrameDrawerTest, WithoutACameraTheWholeWorldIsSeenFromAbove) {
+    auto& far = Box("Far", {50, 0, 80}, {4, 0.2f, 4}, kRed);
+    auto& near = Box("Near", {-50, 0, -80}, {4, 0.2f, 4}, kBlue);
+    Settle();
+    target.Draw();
+    auto view = desktop::WorldView::Make({&far, &near}, target.Width(), target.Height());
+    ASSERT_FALSE(view.ThroughCamera());
+    for (auto [r, c] : {std::pair{&far, kRed}, std::pair{&near, kBlue}}) {
+        auto rect = view.ProjectBox(r->bounds());
+        ASSERT_TRUE(rect.has_value());
+        EXPECT_GE(rect->x, 0);
+        EXPECT_LE(rect->x + rect->width, target.Width());
+        EXPECT_TRUE(target.At(Vector2{rect->x + rect->width / 2, rect->y + rect->height / 2}).Near(c));
+    }
+}
+
+TEST_F(FrameDrawerTest, CanvasesDrawInSortingOrderOverTheWorld) {
+    TopCamera();
+    Box("Floor", {0, 0, 0}, {10, 0.2f, 10}, kRed);
+    auto& top = CanvasObject("Top", 5);
+    auto& bottom = CanvasObject("Bottom", 1);
+    ImageAt(top, "Cover", {0, 0}, {40, 40}, kBlue);
+    ImageAt(bottom, "Under", {10, 0}, {40, 40}, kGreen);
+    Settle();
+    target.Draw();
+    EXPECT_TRUE(target.At(100, 100).Near(kBlue)) << "the higher canvas is drawn last";
+    EXPECT_TRUE(target.At(125, 100).Near(kGreen));
+    EXPECT_TRUE(target.At(150, 150).Near(kRed));
+}
+
+TEST_F(FrameDrawerTest, ImagesBlendTheirColourAndShowTheirFilledPart) {
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& bar = ImageAt(canvas, "Bar", {0, 0}, {100, 20}, kGreen);
+    bar.type = engine::Image::Type::Filled;
+    bar.SetFillAmount(0.25f);
+    ImageAt(canvas, "Shade", {0, 50}, {100, 20}, Color{1, 1, 1, 0.5f});
+    Settle();
+    target.Draw();
+    // The bar spans x 50..150; a quarter of it is filled.
+    EXPECT_TRUE(target.At(60, 100).Near(kGreen));
+    EXPECT_TRUE(target.At(80, 100).Near(Palette::kBackground));
+    Color bg = Palette::kBackground;
+    EXPECT_TRUE(target.At(100, 150).Near(Color::Lerp(bg, Color::White(), 0.5f), 2));
+}
+
+TEST_F(FrameDrawerTest, TextsSitInTheirBoxByAlignmentInTheirColour) {
+    struct Case {
+        engine::TextAnchor anchor;
+        int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    };
+    const Case cases[] = {{engine::TextAnchor::UpperLeft, 0, 0},
+                          {engine::TextAnchor::MiddleCenter, 1, 1},
+                          {engine::TextAnchor::LowerRight, 2, 2}};
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& o = SceneObject::Create("Label", &canvas.transform());
+    UiRect(o, {0, 0}, {160, 80});  // x 20..180, y 60..140
+    auto& text = o.AddComponent<engine::Text>();
+    text.text = "<color=#ff0000>Loading</color>";
+    text.fontSize = 20;
+    text.color = kYellow;
+    Settle();
+    auto lit = [](const Pixel& p) { return p.r > 128 && p.g > 128 && p.b < 100; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        text.alignment = c.anchor;
+        target.Draw();
+        EXPECT_EQ(target.Count(0, 0, 200, 200, lit), target.Count(20, 60, 180, 140, lit)) << "text outside its box";
+        // Where the lit pixels are, by thirds of the box.
+        int minX = 200, maxX = -1, minY = 200, maxY = -1;
+        for (int y = 60; y < 140; ++y)
+            for (int x = 20; x < 180; ++x)
+                if (lit(target.At(x, y))) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0) << "no text drawn";
+        EXPECT_GT(maxX - minX, 40) << "\"Loading\" at size 20 is wider than that";
+        EXPECT_LT(maxX - minX, 110);
+        EXPECT_LT(maxY - minY, 30);
+        int cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+        EXPECT_EQ((cx - 20) * 3 / 160, c.column) << "centre x " << cx;
+        EXPECT_EQ(2 - (cy - 60) * 3 / 80, c.row) << "centre y " << cy;
+    }
+}
+
+TEST_F(FrameDrawerTest, MasksCutRowsAtTheirEdgeAndHideRowsOutside) {
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& view = SceneObject::Create("View", &canvas.transform());
+    UiRect(view, {0, 0}, {100, 60});  // x 50..150, y 70..130
+    view.AddComponent<engine::RectMask>();
+    ImageAt(view, "Row1", {0, 20}, {80, 18}, kGreen);   // y 111..129: inside
+    ImageAt(view, "Row2", {0, -30}, {80, 18}, kBlue);   // y 61..79: cut at 70
+    ImageAt(view, "Row3", {0, -60}, {80, 18}, kRed);    // y 31..49: outside
+    Settle();
+    target.Draw();
+    auto is = [](Color c) { return [c](const Pixel& p) { return p.Near(c); }; };
+    EXPECT_EQ(target.Count(0, 0, 200, 200, is(kGreen)), 80 * 18);
+    EXPECT_EQ(target.Count(0, 0, 200, 200, is(kBlue)), 80 * 9) << "the row is cut at the mask's lower edge";
+    EXPECT_EQ(target.Count(0, 70, 200, 200, is(kBlue)), 80 * 9);
+    EXPECT_EQ(target.Count(0, 0, 200, 200, is(kRed)), 0) << "a row outside the mask is not drawn";
+}
+
+TEST_F(FrameDrawerTest, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
+    TopCamera();
+    auto& box = Box("Crate", {0, 0, 0}, {2, 0.2f, 2}, kRed);
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& image = ImageAt(canvas, "Cover", {50, 50}, {20, 20}, kBlue);
+    Settle();
+    box.gameObject().SetActive(false);
+    image.SetEnabled(false);
+    target.Draw();
+    EXPECT_TRUE(target.At(100, 100).Near(Palette::kBackground));
+    EXPECT_TRUE(target.At(150, 150).Near(Palette::kBackground));
+}
+
+TEST_F(FrameDrawerTest, CharactersAreSmallShapesWithAMarkWhereTheyFace) {
+    TopCamera();
+    // A character far smaller than a pixel, facing +x (east, to the right on screen).
+    auto& guest = Box("Guest", {0, 0, 0}, {0.02f, 0.02f, 0.02f}, kYellow);
+    guest.gameObject().AddComponent<engine::NavAgent>();
+    guest.gameObject().transform().SetEulerAngles({0, 90, 0});
+    Settle();
+    target.Draw();
+    auto yellow = [](const Pixel& p) { return p.Near(kYellow); };
+    EXPECT_GE(target.Count(90, 90, 110, 110, yellow), 25) << "a character stays a visible shape";
+    auto dark = [](const Pixel& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    EXPECT_GT(target.Count(101, 98, 110, 102, dark), 0) << "the facing mark points east";
+    EXPECT_EQ(target.Count(85, 85, 99, 115, dark), 0) << "and not west";
+}
+
+TEST_F(FrameDrawerTest, SpritesWithAPictureAreDrawnTintedOthersAsBoxes) {
+    // A 4 x 4 sprite picture, white on its top half and black below.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 255));
+    SDL_Rect top{0, 0, 4, 2};
+    SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 255, 255, 255));
+    std::filesystem::create_directories(world.Dir().Path() / "Sprites");
+    ASSERT_EQ(IMG_SavePNG(picture, (world.Dir().Path() / "Sprites" / "bar.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    target.Drawer().SetSpriteFolder((world.Dir().Path() / "Sprites").string());
+
+    auto& canvas = CanvasObject("Canvas", 0);
+    auto& drawn = ImageAt(canvas, "Drawn", {-50, 0}, {40, 40}, kRed);  // x 30..70, y 80..120
+    drawn.sprite = engine::Sprite{"bar", {4, 4}, "ui"};
+    auto& boxed = ImageAt(canvas, "Boxed", {50, 0}, {40, 40}, kBlue);  // x 130..170
+    boxed.sprite = engine::Sprite{"../bar", {4, 4}, "ui"};  // no such picture: a box
+    Settle();
+    target.Draw();
+    EXPECT_TRUE(target.At(50, 110).Near(kRed)) << "the white half tinted red";
+    EXPECT_TRUE(target.At(50, 90).Near(Color::Black()));
+    EXPECT_TRUE(target.At(150, 100).Near(kBlue));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A virtual X server (Xvfb) for tests that open the game's window, so that they run the same
+// with or without a desktop. The server picks a free display number itself and reports it,
+// so that tests running side by side never meet on one display. While it runs, DISPLAY
+// names it for this process and the programs it starts, and the window draws with the
+// software renderer, so that pixels are the same on every machine; under the sanitizers
+// those programs run without the leak check (see the source).
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Ok() const { return pid_ > 0 && !display_.empty(); }
+    // Why it is not running (Xvfb missing, or it reported no display).
+    const std::string& Error() const { return error_; }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string error_;
+};
+
+}  // namespace testsupport
