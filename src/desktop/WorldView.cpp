@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/Palette.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -20,14 +21,18 @@ WorldView WorldView::Make(const std::vector<engine::Renderer*>& renderers, int w
     }
     // The view frames the large pieces (ground, floors, water): small things parked far
     // away (pooled effects) would otherwise shrink the map to a corner.
+    // What is not drawn (shadow planes) frames nothing either.
+    std::vector<const engine::Renderer*> drawn;
+    for (const engine::Renderer* r : renderers)
+        if (Palette::ColorOf(*r)) drawn.push_back(r);
     float largest = 0;
-    for (const engine::Renderer* r : renderers) {
+    for (const engine::Renderer* r : drawn) {
         Bounds b = r->bounds();
         largest = std::max(largest, b.size.x * b.size.z);
     }
     Bounds all;
     bool any = false;
-    for (const engine::Renderer* r : renderers) {
+    for (const engine::Renderer* r : drawn) {
         Bounds b = r->bounds();
         if (b.size.x * b.size.z < largest * 0.01f) continue;
         if (!any) all = b;

@@ -24,6 +24,8 @@ bool Inside(const engine::Rect& r, float x, float y) { return x >= r.x && x < r.
 TEST(MapPicture, GroundAndRegionsShowInTheirColoursWhereTheyAre) {
     desktoptest::Map1Scene map;
     ASSERT_EQ(map.Error(), "");
+    // The map seen whole from straight above (the game's camera shows a part of it, zoomed in).
+    if (engine::SceneObject* camera = engine::SceneObject::Find("Main Camera")) camera->SetActive(false);
     desktoptest::OffscreenTarget target(540, 960);
     ASSERT_TRUE(target.Ok());
     target.Draw();
