@@ -13,4 +13,8 @@ std::string AsciiLower(std::string_view text);
 // replacement is not searched again. An empty `from` leaves the text as it is.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// Bytes read as UTF-8, as a decoder reads them: each broken sequence becomes U+FFFD; every
+// well-formed character, NUL included, stays as it is.
+std::string DecodeUtf8(std::string_view bytes);
+
 }  // namespace engine
