@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -57,12 +58,18 @@ struct WebServiceServer::Impl {
 
     int Start() {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
+        // A client's kept-alive connection would hold the server's stop this long.
+        server->set_keep_alive_timeout(1);
         server->Get(".*", handler);
         server->Post(".*", handler);
         if (!server->is_valid()) return 0;
         int port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) return 0;
         thread = std::thread([this] { server->listen_after_bind(); });
+        // stop() only reaches a server that has started running.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return port;
     }
 };
