@@ -1,6 +1,7 @@
 #include "startup/net/JFSocket.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -16,7 +17,7 @@ struct JFSocket::Shared {
     engine::TcpConnectionPtr clientSocket;
     mutable std::mutex listMutex;  // the lock of worldpackage
     std::vector<JFPackage::WorldPackage> worldpackage;
-    size_t maxPackages = 0;  // set before the connection starts
+    std::atomic<size_t> maxPackages{0};
 
     engine::TcpConnectionPtr Socket() const {
         std::lock_guard lock(socketMutex);
@@ -34,7 +35,8 @@ struct JFSocket::Shared {
                 return true;
             }
         }
-        engine::Log::Warning("JFSocket: " + std::to_string(maxPackages) + " received packages kept; connection closed");
+        engine::Log::Warning("JFSocket: " + std::to_string(maxPackages.load()) +
+                             " received packages kept; connection closed");
         Closed();
         return false;
     }
@@ -162,7 +164,9 @@ void JFSocket::SendPacket(const std::string& bytes) {
     }
 }
 
-void JFSocket::sendCallback(bool completed) { engine::Log::Info(std::string("send:") + (completed ? "True" : "False")); }
+void JFSocket::sendCallback(bool completed) {
+    engine::Log::Info(std::string("send:") + (completed ? "True" : "False"));
+}
 
 void JFSocket::SplitPackage(std::string_view bytes, int) { shared_->Split(bytes); }
 
