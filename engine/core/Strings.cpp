@@ -41,4 +41,36 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::string DecodeUtf8(std::string_view bytes) {
+    const size_t n = bytes.size();
+    auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    std::string out;
+    out.reserve(n);
+    size_t i = 0;
+    auto cont = [&](size_t k) { return i + k < n && (at(i + k) & 0xC0) == 0x80; };
+    while (i < n) {
+        unsigned char c = at(i);
+        size_t len = 0;
+        if (c < 0x80) {
+            len = 1;
+        } else if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+            unsigned char c1 = at(i + 1);
+            len = (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) ? 0 : 3;  // overlong, surrogate
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            unsigned char c1 = at(i + 1);
+            len = (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F) ? 0 : 4;  // overlong, past U+10FFFF
+        }
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(bytes, i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

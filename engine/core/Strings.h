@@ -16,4 +16,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // The UTF-8 form of one code point, appended.
 void AppendUtf8(std::string& out, char32_t c);
 
+// Bytes read as UTF-8, as a decoder reads them: each broken sequence becomes U+FFFD; every
+// well-formed character, NUL included, stays as it is.
+std::string DecodeUtf8(std::string_view bytes);
+
 }  // namespace engine

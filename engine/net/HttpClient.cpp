@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <array>
@@ -148,7 +150,41 @@ struct HttpTransfer {
     bool fileFailed = false;
     bool bodyTooLarge = false;
     const std::atomic<bool>* cancel = nullptr;
+    bool certificateRefused = false;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+
+    // Hands the handshake's certificate decision to the request's check.
+    static CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
+        SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(sslContext), &VerifyPeer, user);
+        return CURLE_OK;
+    }
+
+    static int VerifyPeer(X509_STORE_CTX* store, void* user) {
+        auto& t = *static_cast<HttpTransfer*>(user);
+        bool accepted = false;
+        X509* cert = X509_STORE_CTX_get0_cert(store);
+        int size = cert ? i2d_X509(cert, nullptr) : -1;
+        if (size > 0) {
+            std::string der(static_cast<size_t>(size), '\0');
+            auto* out = reinterpret_cast<unsigned char*>(der.data());
+            if (i2d_X509(cert, &out) == size) {
+                try {
+                    accepted = t.job.request.certificateCheck(der);
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("HttpClient: the certificate check failed: ") + e.what());
+                } catch (...) {
+                    Log::Error("HttpClient: the certificate check failed");
+                }
+            }
+        }
+        if (!accepted) {
+            t.certificateRefused = true;
+            X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+            return 0;
+        }
+        X509_STORE_CTX_set_error(store, X509_V_OK);
+        return 1;
+    }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto& t = *static_cast<HttpTransfer*>(user);
@@ -206,9 +242,14 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
     // Worker thread only.
     std::map<CURL*, std::unique_ptr<HttpTransfer>> transfers;
 
+    std::condition_variable arrived;
+
     void Deliver(HttpClientResult result) {
-        std::lock_guard lock(mutex);
-        done.push_back(std::move(result));
+        {
+            std::lock_guard lock(mutex);
+            done.push_back(std::move(result));
+        }
+        arrived.notify_all();
     }
 
     void Fail(uint64_t id, std::string error) {
@@ -272,6 +313,14 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
 
     void Begin(HttpClientJob job) {
         const auto& url = job.request.url;
+        if (job.request.method == HttpMethod::Post && !IsHttp(url)) {
+            Fail(job.id, "a POST needs an http or https address: " + WithoutQuery(url));
+            return;
+        }
+        if (job.request.certificateCheck && !StartsWith(AsciiLower(url.substr(0, 8)), "https://")) {
+            Fail(job.id, "a certificate check needs an https address: " + WithoutQuery(url));
+            return;
+        }
         if (IsLocal(url)) {
             ReadLocal(job);
             return;
@@ -330,6 +379,8 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         if (request.method == HttpMethod::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        if (request.method == HttpMethod::Post && !BeginPost(t)) return;
+        if (request.certificateCheck && !BeginCertificateCheck(t)) return;
         if (t.requestHeaders) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.requestHeaders.get());
         if (request.timeoutSeconds > 0 && std::isfinite(request.timeoutSeconds)) {
             double ms = std::ceil(std::min(request.timeoutSeconds, 86400.0) * 1000.0);
@@ -341,6 +392,53 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
             return;
         }
         transfers.emplace(e, std::move(transfer));
+    }
+
+    // The body goes as it is: no content type of forms, and no wait for "100 Continue".
+    bool BeginPost(HttpTransfer& t) {
+        const auto& request = t.job.request;
+        bool hasType = false, hasExpect = false;
+        for (auto& [name, value] : request.headers) {
+            hasType = hasType || AsciiLower(name) == "content-type";
+            hasExpect = hasExpect || AsciiLower(name) == "expect";
+        }
+        std::vector<std::string> extra;
+        if (!hasType) extra.push_back("Content-Type: application/octet-stream");
+        if (!hasExpect) extra.push_back("Expect:");
+        for (auto& line : extra) {
+            auto* grown = curl_slist_append(t.requestHeaders.get(), line.c_str());
+            if (!grown) {
+                Fail(t.job.id, "out of memory for request headers");
+                return false;
+            }
+            t.requestHeaders.release();
+            t.requestHeaders.reset(grown);
+        }
+        CURL* e = t.easy.get();
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.requestHeaders.get());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.requestBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.requestBody.data());
+        return true;
+    }
+
+    bool BeginCertificateCheck(HttpTransfer& t) {
+        const auto& url = t.job.request.url;
+        CURL* e = t.easy.get();
+        if (curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext) != CURLE_OK) {
+            DropPartFile(t);
+            Fail(t.job.id, "the TLS library cannot run a certificate check for " + WithoutQuery(url));
+            return false;
+        }
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
+        // The peer check stays on, so a refusal ends the handshake; the check replaces what
+        // it would have verified, the host name included.
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        return true;
     }
 
     void Collect() {
@@ -367,8 +465,10 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
         r.isNetworkError = IsTransportError(code);
         const auto& request = t.job.request;
         if (code != CURLE_OK && !t.bodyTooLarge) {
-            r.error = t.fileFailed ? "cannot write " + request.bodyFile
-                                   : (t.errorBuffer[0] ? std::string(t.errorBuffer.data()) : curl_easy_strerror(code));
+            r.error = t.fileFailed           ? "cannot write " + request.bodyFile
+                      : t.certificateRefused ? std::string("the server's certificate was refused")
+                      : t.errorBuffer[0]     ? std::string(t.errorBuffer.data())
+                                             : curl_easy_strerror(code);
             Log::Warning("HttpClient: " + WithoutQuery(request.url) + ": " + r.error);
         }
         if (t.bodyTooLarge) {
@@ -510,6 +610,12 @@ size_t HttpClient::Arrived() const {
     return worker_->done.size();
 }
 
+bool HttpClient::WaitForArrival(double seconds) const {
+    std::unique_lock lock(worker_->mutex);
+    auto limit = std::chrono::duration<double>(std::isfinite(seconds) ? std::clamp(seconds, 0.0, 86400.0) : 86400.0);
+    return worker_->arrived.wait_for(lock, limit, [&] { return !worker_->done.empty(); });
+}
+
 HttpRequestPtr HttpClient::Send(HttpRequest request) {
     auto op = std::make_shared<HttpRequestOperation>();
     uint64_t id = nextId_++;
@@ -532,6 +638,12 @@ HttpRequestPtr HttpClient::Get(const std::string& url, double timeoutSeconds, Ht
 
 HttpRequestPtr HttpClient::Head(const std::string& url, double timeoutSeconds, HttpHeaders headers) {
     return Send({url, HttpMethod::Head, std::move(headers), timeoutSeconds, ""});
+}
+
+HttpRequestPtr HttpClient::Post(const std::string& url, std::string body, double timeoutSeconds, HttpHeaders headers) {
+    HttpRequest request{url, HttpMethod::Post, std::move(headers), timeoutSeconds, ""};
+    request.requestBody = std::move(body);
+    return Send(std::move(request));
 }
 
 void HttpClient::Poll() {

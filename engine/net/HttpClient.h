@@ -1,6 +1,6 @@
 #pragma once
-// HTTP GET and HEAD over http and https, and reads of local files ("file:///abs/path" or
-// a plain absolute path: 200 with the bytes, 404 when missing), as an installed app reads
+// HTTP GET, HEAD and POST over http and https, and reads of local files ("file:///abs/path"
+// or a plain absolute path: 200 with the bytes, 404 when missing), as an installed app reads
 // its streaming-assets folder through the same client.
 //
 // The transfers run on one worker thread. Results reach the main thread only through
@@ -8,8 +8,10 @@
 // finishes it there, so completion callbacks run on the main thread.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,7 +22,11 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-enum class HttpMethod { Get, Head };
+enum class HttpMethod { Get, Head, Post };
+
+// Decides whether a server's certificate (its DER bytes: the one the server presents for
+// itself) is accepted. It runs on the worker thread, so it may only read what it holds.
+using HttpCertificateCheck = std::function<bool(std::string_view derCertificate)>;
 
 struct HttpRequest {
     std::string url;
@@ -35,6 +41,14 @@ struct HttpRequest {
     // larger one fails the request with an error and no body.
     static constexpr size_t kDefaultMaxBodyBytes = 64 * 1024 * 1024;
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // POST: the bytes sent as the body, as they are. Without a "Content-Type" header they
+    // go as "application/octet-stream".
+    std::string requestBody = {};
+    // https only (a plain http request with one fails): when set, it alone decides whether
+    // the server's certificate is accepted, in place of the chain and host name checks, as
+    // pinning a key needs. Its connection serves this request only and resumes no earlier
+    // session, so no other request rides on what it accepted, and it on nothing unchecked.
+    HttpCertificateCheck certificateCheck = {};
 };
 
 // Counters the worker updates while the transfer runs.
@@ -79,6 +93,8 @@ public:
     HttpRequestPtr Send(HttpRequest request);
     HttpRequestPtr Get(const std::string& url, double timeoutSeconds = 0, HttpHeaders headers = {});
     HttpRequestPtr Head(const std::string& url, double timeoutSeconds = 0, HttpHeaders headers = {});
+    HttpRequestPtr Post(const std::string& url, std::string body, double timeoutSeconds = 0,
+                        HttpHeaders headers = {});
 
     // Main thread: finishes the operations whose results have arrived and updates the
     // progress of the others. A completion callback that throws is logged; the other
@@ -89,6 +105,10 @@ public:
     size_t Pending() const { return pending_.size(); }
     // Results that have arrived for the next Poll() to finish.
     size_t Arrived() const;
+    // Blocks the calling thread until a result has arrived for the next Poll(), or the
+    // seconds are up (false). For code that owns a client on a thread it may block; never
+    // the main thread, whose frames would stop.
+    bool WaitForArrival(double seconds) const;
 
 private:
     struct Worker;

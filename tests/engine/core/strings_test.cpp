@@ -34,3 +34,25 @@ TEST(Strings, ReplaceAllReplacesEveryOccurrenceOnce) {
         EXPECT_EQ(engine::ReplaceAll(c.text, c.from, c.to), c.result);
     }
 }
+
+TEST(Strings, DecodeUtf8KeepsWellFormedTextAndReplacesEachBrokenByte) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"ascii with NULs", std::string("a\0b\0", 4), std::string("a\0b\0", 4)},
+        {"two, three and four bytes", "\xC3\xA9\xE8\xBF\x9E\xF0\x9F\x98\x80", "\xC3\xA9\xE8\xBF\x9E\xF0\x9F\x98\x80"},
+        {"stray continuation", "a\x80" "b", "a" + fffd + "b"},
+        {"cut at the end", "x\xE8\xBF", "x" + fffd + fffd},
+        {"overlong", "\xC0\xAF\xE0\x80\xAF", fffd + fffd + fffd + fffd + fffd},
+        {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"invalid lead", "\xFF\xFE", fffd + fffd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(engine::DecodeUtf8(c.bytes) == c.text);
+    }
+}
