@@ -35,6 +35,9 @@ struct HttpRequest {
     // larger one fails the request with an error and no body.
     static constexpr size_t kDefaultMaxBodyBytes = 64 * 1024 * 1024;
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // Fails the request as timed out when no byte arrives for this long (whole seconds,
+    // rounded up); 0 or less: no limit. Unlike the time-out, a slow but moving transfer lives.
+    double stallSeconds = 0;
 };
 
 // Counters the worker updates while the transfer runs.

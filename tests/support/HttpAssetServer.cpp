@@ -64,7 +64,7 @@ struct HttpAssetServer::Impl {
             requests.push_back(std::move(seen));
             if (auto it = stalls.find(req.path); it != stalls.end()) {
                 auto wait = std::chrono::duration<double>(std::clamp(it->second, 0.0, 10.0));
-                stopped.wait_for(lock, wait, [&] { return stopping; });
+                stopped.wait_for(lock, wait, [&] { return stopping || !stalls.count(req.path); });
                 if (stopping) {
                     res.status = 503;
                     return;
@@ -143,6 +143,16 @@ void HttpAssetServer::Stall(const std::string& path, double seconds) {
 void HttpAssetServer::Override(const std::string& path, std::string bytes) {
     std::lock_guard lock(impl_->mutex);
     impl_->overrides[path] = std::move(bytes);
+}
+
+void HttpAssetServer::Clear(const std::string& path) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->notFound.erase(path);
+        impl_->stalls.erase(path);
+        impl_->overrides.erase(path);
+    }
+    impl_->stopped.notify_all();
 }
 
 std::vector<HttpAssetServer::Request> HttpAssetServer::Requests() const {
