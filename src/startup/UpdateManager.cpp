@@ -41,11 +41,17 @@ bool AllDigits(const std::string& text) {
 
 // Why a finished request brought no usable answer; empty when it did.
 std::string RequestFailure(const engine::HttpRequestOperation& op) {
-    if (op.isTimeout) return op.error.empty() ? "timed out" : op.error;
+    if (op.isTimeout) return op.error.empty() ? "timed out" : "timed out (" + op.error + ")";
     if (!op.error.empty()) return op.error;
     if (op.isNetworkError) return "network error";
     if (op.status != 200) return "HTTP status " + std::to_string(op.status);
     return "";
+}
+
+// The path below the folder, beginning with one "/", as the lists write it.
+std::string BelowRoot(const std::string& path, const std::string& root) {
+    std::string rest = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    return UpdateManager::JoinPath("", rest);
 }
 
 void Fire(const char* msg, const std::vector<std::any>& args = {}) { MsgDispatcher::GetInstance().Fire(msg, args); }
@@ -212,8 +218,7 @@ engine::Routine UpdateManager::Unpack(std::vector<std::string> entries) {
     std::vector<Entry> kept;
     for (const auto& line : entries) {
         std::string source = line.substr(0, line.find('#'));
-        std::string relative = PathUtils::GetRelativePath(source, GameConfigs::GameResExportPath());
-        std::string target = JoinPath(GameConfigs::LocalABRootPath(), relative);
+        std::string target = PathUtils::ReplaceFirst(source, GameConfigs::GameResExportPath(), GameConfigs::LocalABRootPath());
         std::error_code ec;
         if (!fs::exists(target, ec)) continue;
         fs::remove(target, ec);
@@ -238,7 +243,7 @@ engine::Routine UpdateManager::Unpack(std::vector<std::string> entries) {
         } else if (writeFile(e.target, op->body)) {
             auto fields = ExtensionString::ToStrArray2(e.line, '#');
             if (fields.size() == 3)
-                SetAssetInfo({"/" + PathUtils::GetRelativePath(e.source, packedRoot), fields[1], 0});
+                SetAssetInfo({BelowRoot(e.source, packedRoot), fields[1], 0});
         }
         ++done;
         Fire(GameEvents::Msg_DownloadProgress,
