@@ -257,14 +257,16 @@ TEST_F(UpdateManagerTest, FiveDownloadsRunAtATimeAndTheListGrowsWithEachFile) {
     EXPECT_EQ(Updater().downloadedNum, 12);
     EXPECT_EQ(Updater().downloadingNum, 0);
     EXPECT_EQ(ReadLocalList().size(), 12u);
-    // Downloads go in the reverse of the list's order.
+    // Downloads go in the reverse of the list's order: the last five come first (in
+    // whatever order the server happens to take five parallel requests).
     std::vector<std::string> order;
     for (const auto& r : server.Requests())
         if (r.path != "/Hotel/Android/AssetInfo.txt") order.push_back(r.path);
     ASSERT_EQ(order.size(), 12u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
-              (std::vector<std::string>{"/Hotel/Android/ui/f11", "/Hotel/Android/ui/f10", "/Hotel/Android/ui/f9",
-                                        "/Hotel/Android/ui/f8", "/Hotel/Android/ui/f7"}));
+    std::vector<std::string> firstFive(order.begin(), order.begin() + 5);
+    std::sort(firstFive.begin(), firstFive.end());
+    EXPECT_EQ(firstFive, (std::vector<std::string>{"/Hotel/Android/ui/f10", "/Hotel/Android/ui/f11", "/Hotel/Android/ui/f7",
+                                                   "/Hotel/Android/ui/f8", "/Hotel/Android/ui/f9"}));
 }
 
 TEST_F(UpdateManagerTest, AMissingOrSilentFileIsRetriedWithAGrowingWaitUntilTheServerAnswers) {
@@ -305,6 +307,31 @@ TEST_F(UpdateManagerTest, AMissingOrSilentFileIsRetriedWithAGrowingWaitUntilTheS
     EXPECT_EQ(ReadLocalList().size(), 3u);
     EXPECT_EQ(ReadFile(Download() + "/ui/missing"), "late file");
     EXPECT_EQ(ReadFile(Download() + "/ui/silent"), "slow file");
+}
+
+TEST_F(UpdateManagerTest, AnyAnswerButTwoHundredIsAFailedDownload) {
+    const int statuses[] = {204, 302, 500};
+    List files;
+    for (int status : statuses) {
+        const std::string path = "/ui/s" + std::to_string(status);
+        files.push_back(Serve(path, "file " + std::to_string(status)));
+        server.Status("/Hotel/Android" + path, status);
+    }
+    Publish(files);
+    Updater().CheckAssets();
+    ASSERT_TRUE(Pump([&] { return bus.Count(GameEvents::Msg_ShowDownloadSize) > 0; }));
+    Updater().StartDownload();
+    ASSERT_TRUE(Pump([&] { return Requests("/Hotel/Android/ui/s204") == 2; }));
+    for (int status : statuses) {
+        SCOPED_TRACE(status);
+        const std::string path = "/ui/s" + std::to_string(status);
+        EXPECT_TRUE(world.Log().Contains(path + ":HTTP status " + std::to_string(status) + " (attempt 1, again in 1 s)"));
+        EXPECT_FALSE(fs::exists(Download() + path));
+        server.Clear("/Hotel/Android" + path);
+    }
+    EXPECT_FALSE(fs::exists(GameConfigs::LocalAssetInfoPath()));
+    ASSERT_TRUE(Pump([&] { return bus.Count(GameEvents::Msg_DownloadFinish) > 0; }));
+    EXPECT_EQ(ReadLocalList().size(), 3u);
 }
 
 TEST_F(UpdateManagerTest, BytesThatDoNotMatchTheListAreNeitherKeptNorRecorded) {

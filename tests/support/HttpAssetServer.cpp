@@ -53,6 +53,7 @@ struct HttpAssetServer::Impl {
     std::set<std::string> notFound;
     std::map<std::string, double> stalls;
     std::map<std::string, std::string> overrides;
+    std::map<std::string, int> statuses;
     std::vector<Request> requests;
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
@@ -72,6 +73,10 @@ struct HttpAssetServer::Impl {
             }
             if (notFound.count(req.path)) {
                 res.status = 404;
+                return;
+            }
+            if (auto it = statuses.find(req.path); it != statuses.end()) {
+                res.status = it->second;
                 return;
             }
             if (auto it = overrides.find(req.path); it != overrides.end()) bytes = it->second;
@@ -145,12 +150,18 @@ void HttpAssetServer::Override(const std::string& path, std::string bytes) {
     impl_->overrides[path] = std::move(bytes);
 }
 
+void HttpAssetServer::Status(const std::string& path, int status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->statuses[path] = status;
+}
+
 void HttpAssetServer::Clear(const std::string& path) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->notFound.erase(path);
         impl_->stalls.erase(path);
         impl_->overrides.erase(path);
+        impl_->statuses.erase(path);
     }
     impl_->stopped.notify_all();
 }
