@@ -219,9 +219,11 @@ engine::Routine UpdateManager::Unpack(std::vector<std::string> entries) {
     for (const auto& line : entries) {
         std::string source = line.substr(0, line.find('#'));
         std::string target = PathUtils::ReplaceFirst(source, GameConfigs::GameResExportPath(), GameConfigs::LocalABRootPath());
+        // Only files that were downloaded are replaced. The packed copy replaces the file in one
+        // step once it has been read, so a failed copy leaves the downloaded file and its
+        // recorded digest as they were, never a list entry for a file that is gone.
         std::error_code ec;
         if (!fs::exists(target, ec)) continue;
-        fs::remove(target, ec);
         kept.push_back({source, target, line});
     }
     if (kept.empty()) {

@@ -477,21 +477,29 @@ TEST_F(UnpackTest, ANewVersionReplacesOnlyTheDownloadedCopiesAndKeepsTheRestOfTh
     PackApp();
     const AssetData& replaced = packed[0];
     const AssetData& absent = packed[1];
+    const AssetData& unreadable = packed[2];  // its packed file is gone: the copy fails
     world.Dir().Write("persistent/DownLoad/Android" + replaced.shortPath, "downloaded bytes");
+    world.Dir().Write("persistent/DownLoad/Android" + unreadable.shortPath, "kept bytes");
     world.Dir().Write("persistent/DownLoad/Android/ui/other", "other");
-    WriteLocalList({{replaced.shortPath, "server-md5", 77}, {"/ui/other", "other-md5", 5}});
+    fs::remove(world.Streaming() + "/Android" + unreadable.shortPath);
+    WriteLocalList({{replaced.shortPath, "server-md5", 77}, {"/ui/other", "other-md5", 5}, {unreadable.shortPath, "kept-md5", 10}});
     engine::Prefs::SetString("AppVersion", "0.9.0");
     UpdateManager::AppVersion = "1.0.0";
 
     Run();
     EXPECT_EQ(bus.Count(GameEvents::Msg_ShowUnpackTips), 1u);
-    ASSERT_EQ(bus.Count(GameEvents::Msg_DownloadProgress), 1u);
+    ASSERT_EQ(bus.Count(GameEvents::Msg_DownloadProgress), 2u);
     EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_DownloadProgress)->args.at(0)),
-              "Unpacking Assets...(1/1)");
+              "Unpacking Assets...(1/2)");
+    EXPECT_EQ(std::any_cast<std::string>(bus.Last(GameEvents::Msg_DownloadProgress)->args.at(0)),
+              "Unpacking Assets...(2/2)");
+    EXPECT_TRUE(world.Log().Contains("req error:HTTP status 404," + world.Streaming() + "/Android" + unreadable.shortPath));
+    EXPECT_EQ(ReadFile(Download() + unreadable.shortPath), "kept bytes");
     EXPECT_TRUE(world.Log().Contains("初次运行,解压缩包数据到本地下载文件夹!"));
     EXPECT_EQ(ReadFile(Download() + replaced.shortPath), ReadFile(world.Streaming() + "/Android" + replaced.shortPath));
     EXPECT_FALSE(fs::exists(Download() + absent.shortPath));
-    EXPECT_EQ(LocalList(), replaced.shortPath + "#" + replaced.md5 + "#77\n/ui/other#other-md5#5\n\n");
+    EXPECT_EQ(LocalList(), replaced.shortPath + "#" + replaced.md5 + "#77\n/ui/other#other-md5#5\n" +
+                               unreadable.shortPath + "#kept-md5#10\n\n");
     EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
 }
 
