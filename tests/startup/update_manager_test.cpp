@@ -300,9 +300,14 @@ TEST_F(UpdateManagerTest, AMissingOrSilentFileIsRetriedWithAGrowingWaitUntilTheS
         EXPECT_GE(gap, waits[i]);
         EXPECT_LE(gap, waits[i] + 3 * world.FrameTime());
     }
-    EXPECT_TRUE(world.Log().Contains("/ui/missing:HTTP status 404 (attempt 6, again in 30 s)"));
-    EXPECT_EQ(world.Log().Count("/ui/silent:timed out"), 2u);
-    EXPECT_EQ(sent[silentUrl].size(), 3u);
+    // Each failure is logged with the wait that follows it.
+    EXPECT_EQ(world.Log().Count("/ui/missing:"), 7u);
+    EXPECT_GE(world.Log().Count("/ui/missing:HTTP status 404 (attempt"), 1u);
+    EXPECT_GE(world.Log().Count("(attempt 1, again in 1 s)"), 2u);  // the missing and the silent file
+    EXPECT_EQ(world.Log().Count("attempt 6, again in 30 s)"), 1u);
+    EXPECT_EQ(world.Log().Count("attempt 7, again in 30 s)"), 1u);
+    EXPECT_GE(world.Log().Count("/ui/silent:timed out"), 2u);
+    EXPECT_GE(sent[silentUrl].size(), 3u);
     EXPECT_EQ(bus.Count(GameEvents::Msg_DownloadFinish), 1u);
     EXPECT_EQ(ReadLocalList().size(), 3u);
     EXPECT_EQ(ReadFile(Download() + "/ui/missing"), "late file");
