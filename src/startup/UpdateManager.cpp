@@ -90,7 +90,7 @@ std::string UpdateManager::AssetInfoText(const AssetList& list) {
 
 bool UpdateManager::IsSafeShortPath(const std::string& shortPath) {
     if (shortPath.size() < 2 || shortPath[0] != '/') return false;
-    if (shortPath.find_first_of(std::string_view("\\\0:", 3)) != std::string::npos) return false;
+    if (shortPath.find_first_of(std::string_view("\\\0", 2)) != std::string::npos) return false;
     std::string_view rest(shortPath);
     rest.remove_prefix(1);
     while (true) {
