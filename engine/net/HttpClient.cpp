@@ -386,6 +386,11 @@ struct HttpClient::Worker : WorkerRegistry<HttpClient::Worker> {
             double ms = std::ceil(std::min(request.timeoutSeconds, 86400.0) * 1000.0);
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(ms, 1.0)));
         }
+        if (request.stallSeconds > 0 && std::isfinite(request.stallSeconds)) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                             static_cast<long>(std::max(1.0, std::ceil(std::min(request.stallSeconds, 86400.0)))));
+        }
         if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
             DropPartFile(t);
             Fail(t.job.id, "cannot start the transfer for " + WithoutQuery(request.url));

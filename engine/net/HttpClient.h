@@ -49,6 +49,9 @@ struct HttpRequest {
     // pinning a key needs. Its connection serves this request only and resumes no earlier
     // session, so no other request rides on what it accepted, and it on nothing unchecked.
     HttpCertificateCheck certificateCheck = {};
+    // Fails the request as timed out when no byte arrives for this long (whole seconds,
+    // rounded up); 0 or less: no limit. Unlike the time-out, a slow but moving transfer lives.
+    double stallSeconds = 0;
 };
 
 // Counters the worker updates while the transfer runs.

@@ -53,6 +53,7 @@ struct HttpAssetServer::Impl {
     std::set<std::string> notFound;
     std::map<std::string, double> stalls;
     std::map<std::string, std::string> overrides;
+    std::map<std::string, int> statuses;
     std::vector<Request> requests;
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
@@ -64,7 +65,7 @@ struct HttpAssetServer::Impl {
             requests.push_back(std::move(seen));
             if (auto it = stalls.find(req.path); it != stalls.end()) {
                 auto wait = std::chrono::duration<double>(std::clamp(it->second, 0.0, 10.0));
-                stopped.wait_for(lock, wait, [&] { return stopping; });
+                stopped.wait_for(lock, wait, [&] { return stopping || !stalls.count(req.path); });
                 if (stopping) {
                     res.status = 503;
                     return;
@@ -72,6 +73,10 @@ struct HttpAssetServer::Impl {
             }
             if (notFound.count(req.path)) {
                 res.status = 404;
+                return;
+            }
+            if (auto it = statuses.find(req.path); it != statuses.end()) {
+                res.status = it->second;
                 return;
             }
             if (auto it = overrides.find(req.path); it != overrides.end()) bytes = it->second;
@@ -143,6 +148,22 @@ void HttpAssetServer::Stall(const std::string& path, double seconds) {
 void HttpAssetServer::Override(const std::string& path, std::string bytes) {
     std::lock_guard lock(impl_->mutex);
     impl_->overrides[path] = std::move(bytes);
+}
+
+void HttpAssetServer::Status(const std::string& path, int status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->statuses[path] = status;
+}
+
+void HttpAssetServer::Clear(const std::string& path) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->notFound.erase(path);
+        impl_->stalls.erase(path);
+        impl_->overrides.erase(path);
+        impl_->statuses.erase(path);
+    }
+    impl_->stopped.notify_all();
 }
 
 std::vector<HttpAssetServer::Request> HttpAssetServer::Requests() const {

@@ -34,6 +34,10 @@ public:
     // wait short.
     void Stall(const std::string& path, double seconds);
     void Override(const std::string& path, std::string bytes);
+    // Answers that path with the status and no body.
+    void Status(const std::string& path, int status);
+    // Serves that path from the folder again: drops its overrides and ends a stall in progress.
+    void Clear(const std::string& path);
 
     std::vector<Request> Requests() const;
 

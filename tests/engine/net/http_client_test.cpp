@@ -167,6 +167,20 @@ TEST_F(HttpClientTest, BytesReceivedAndProgressUpdateWhileTheBodyArrives) {
     EXPECT_EQ(op->body, std::string(400, 'a') + std::string(600, 'b'));
 }
 
+TEST_F(HttpClientTest, ATransferThatStopsMovingFailsAsTimedOut) {
+    ScriptedGameServer peer;
+    HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/x";
+    request.stallSeconds = 1;  // no overall time-out: only the stall can end it
+    auto op = http.Send(request);
+    ASSERT_TRUE(peer.WaitForRequests(1, 3));
+    peer.SendRaw("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(400, 'a'));
+    ASSERT_TRUE(Wait(op, 15));
+    EXPECT_TRUE(op->isTimeout);
+    EXPECT_FALSE(op->error.empty());
+    EXPECT_EQ(op->BytesReceived(), 400u);
+}
+
 TEST_F(HttpClientTest, BodyToFileReplacesTargetOnlyOnSuccess) {
     WriteBig();
     auto target = dir.Path() / "out.bin";
