@@ -4,11 +4,18 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "core/GameConfigs.h"
+#include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
+#include "core/IMsgReceiver.h"
+#include "core/MsgDispatcher.h"
+#include "core/SceneHelper.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -16,6 +23,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
+#include "startup/LoadingHubWindow.h"
+#include "startup/TestLauncher.h"
+#include "startup/net/SocketManager.h"
+#include "world/MapData.h"
 
 namespace {
 
@@ -71,6 +82,76 @@ void RunPaced(engine::Engine& eng, int fps) {
     }
 }
 
+Brindle::Asset::AssetLoadMode ModeNamed(const std::string& name) {
+    using Brindle::Asset::AssetLoadMode;
+    if (name == "Editor") return AssetLoadMode::Editor;
+    if (name == "LocalAssetBundler") return AssetLoadMode::LocalAssetBundler;
+    return AssetLoadMode::AssetBundler;
+}
+
+// Says when a map scene has been built, the last step of the start-up road.
+class MapBuiltLog : public IMsgReceiver {
+public:
+    MapBuiltLog() { MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_LoadingMapFinish, this); }
+    ~MapBuiltLog() override { MsgDispatcher::GetInstance().UnSubscribe(GameEvents::Msg_LoadingMapFinish, this); }
+    bool OnMsgHandler(const std::string&, const std::vector<std::any>&) override {
+        engine::Log::Info("resort: map " + GlobalDataManater::Instance().CurMapId() + " built, its scene is running");
+        return false;
+    }
+};
+
+// On the virtual clock frames run far faster than a server answers, so the frame in which a
+// reply is handled would depend on the machine. While the blocking spinner shows (a connect,
+// the login or an awaited request is out) the run waits in real time, before the next frame,
+// for the server's next line: the frames then see the replies at the same point every run.
+// A server that stays silent is waited for once per spinner, up to the bound.
+class ServerWait {
+public:
+    void BeforeFrame() {
+        const bool waiting = LoadingHubWindow::Instance().IsShowing();
+        if (!waiting) {
+            gaveUp_ = false;
+            return;
+        }
+        SocketManager* socket = SocketManager::instance.Get();
+        if (gaveUp_ || !socket || !socket->client) return;
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::seconds(kBoundSeconds);
+        while (socket->QueuedLines() == 0 && gQuitSignal == 0) {
+            if (Clock::now() >= until) {
+                engine::Log::Warning("resort: no answer from the game server within " + std::to_string(kBoundSeconds) +
+                                     " s; the frames go on");
+                gaveUp_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    static constexpr int kBoundSeconds = 10;
+    bool gaveUp_ = false;
+};
+
+// The MD5 of the player state the run ended with (the account fields left out), so that two
+// runs can be compared from their logs.
+std::string PlayerStateDigest() {
+    const auto& p = GlobalDataManater::Instance();
+    std::ostringstream text;
+    text.precision(17);
+    text << "map " << p.CurMapId() << " prev " << p.PrevMapId << " gold " << p.GoldNum() << " diamonds "
+         << p.DiamondNum() << " server " << p.CurServerTime() << " clock " << p.CurHour() << ":" << p.CurMinute()
+         << " tutorial " << p.TutorialIndex << " requests " << p.addId << "\n";
+    for (const auto& [id, map] : p.m_mapDataDic) {
+        if (!map) continue;
+        text << "map " << id << " unlocked " << map->IsUnLock << " cash " << map->CashNum << " stars " << map->StarNum
+             << " prosperity " << map->ProsperityNum << " income " << map->TotalIncome << " pay " << map->EmployeePay
+             << " regions " << map->RegionDatas.size() << "\n";
+    }
+    std::istringstream in(text.str());
+    return Brindle::Utils::SceneHelper::GetMd5FromStream(in);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +191,12 @@ int main(int argc, char** argv) {
     }
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
+    if (!options->assetServer.empty()) GameConfigs::SetResServerHost(options->assetServer);
+    TestLauncher::Overrides.mode = ModeNamed(options->mode);
+    TestLauncher::Overrides.offline = options->offline;
+    TestLauncher::Overrides.serverHost = options->serverHost;
+    TestLauncher::Overrides.serverPort = options->serverPort;
+
     engine::Screen::SetSize(options->screenWidth, options->screenHeight);
     engine::Engine eng(settings);
     const std::string builtin = engine::BuiltinResources::DefaultFile();
@@ -121,12 +208,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
         return 2;
     }
+    MapBuiltLog mapBuilt;
     CatchQuitSignals();
     eng.AddHook(engine::FramePhase::FrameStart, [&eng] { CheckQuitSignal(eng); });
-    const double frame = 1.0 / options->fps;
     // Without a length and without --headless the frames follow the real clock; otherwise
     // the virtual clock runs as fast as the frames do.
     const bool paced = options->seconds < 0 && !options->headless;
+    ServerWait serverWait;
+    if (!paced) eng.AddHook(engine::FramePhase::FrameStart, [&serverWait] { serverWait.BeforeFrame(); });
+    const double frame = 1.0 / options->fps;
     engine::Log::Info("resort: started, " + std::to_string(options->fps) + " frames a second " +
                       (paced ? "paced by the real clock" : "on the virtual clock, as fast as they run"));
     if (options->seconds >= 0) {
@@ -137,6 +227,7 @@ int main(int argc, char** argv) {
         RunPaced(eng, options->fps);
     }
     eng.Quit();
+    engine::Log::Info("resort: player state digest " + PlayerStateDigest());
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return 0;
 }

@@ -13,6 +13,9 @@ public:
     // The controller of the running map scene; empty while no map scene runs.
     static engine::Ref<ServiceUpManage> instance;
 
+    // The id of the limited-time activity in force; -1 for none.
+    int curActivity = -1;
+
     // Takes the language in force.
     void Awake() override;
 

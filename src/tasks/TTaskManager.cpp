@@ -3,3 +3,4 @@
 // The task tables and the task window are read by the task model itself.
 void TTaskManager::Init(const nlohmann::ordered_json&) {}
 void TTaskManager::UpdateTaskList(const nlohmann::ordered_json&) {}
+void TTaskManager::ReloadTask() {}

@@ -13,6 +13,8 @@ public:
     void Init(const nlohmann::ordered_json& data);
     // The finished main-task ids as the server sent them (null: no data).
     void UpdateTaskList(const nlohmann::ordered_json& data);
+    // Rebuilds the main-task definitions from reloaded tables.
+    void ReloadTask();
 
 private:
     static inline std::unique_ptr<TTaskManager> s_instance;

@@ -1,0 +1,3 @@
+#include "characters/NewAIAssetLoad.h"
+
+void NewAIAssetLoad::Init() {}
