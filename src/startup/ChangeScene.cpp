@@ -19,8 +19,9 @@ namespace {
 
 using Brindle::Asset::AssetManager;
 
-// The scene's progress stops here until it is allowed to replace this one.
-constexpr float kLoadReady = 0.9f;
+// The scene's progress stops at 0.9 until it is allowed to replace this one. The load reaches
+// that mark in float steps that may land a hair below it, hence the margin.
+constexpr float kLoadReady = 0.9f - 1e-4f;
 // Without a scene load the display climbs no further than this.
 constexpr float kMostBeforeLoad = 0.89f;
 
