@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/GameConfigs.h"
+#include "core/GameEvents.h"
+#include "core/MsgDispatcher.h"
 #include "core/GlobalDataManater.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/assets/TextAsset.h"
@@ -105,6 +107,20 @@ TEST_F(MapSwitch, FirstUnlockIsReportedOnce) {
     UpdateMapManager::Instance().ChangeScene("3");
     EXPECT_EQ(UnlockEvents(), std::vector<std::string>{R"({"map":"Snow Peak"})"});
     EXPECT_EQ(engine::Prefs::GetInt("FirstMapUnlock"), 1);
+}
+
+// After the map download window, the end of the downloads sends the request; a second end
+// for the same switch sends nothing more.
+TEST_F(MapSwitch, DownloadEndContinuesTheSwitchOnce) {
+    Register("2", true);
+    auto& maps = UpdateMapManager::Instance();
+    maps.m_mapId = "2";
+    maps.ShowAssetUI(3.5f);
+    EXPECT_TRUE(socket->SentRequests().empty());
+    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_DownloadFinish, {false});
+    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_DownloadFinish, {false});
+    ASSERT_EQ(socket->SentRequests().size(), 1u);
+    EXPECT_EQ(socket->SentRequests().back(), (std::vector<std::string>{"702d", "2"}));
 }
 
 class MapChangeScene : public ::testing::Test {
