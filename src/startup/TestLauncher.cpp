@@ -1,6 +1,7 @@
 #include "startup/TestLauncher.h"
 
-#include <cstdio>
+#include <algorithm>
+
 
 #include "characters/NewAIAssetLoad.h"
 #include "core/ExcelDataHelper.h"
