@@ -26,6 +26,7 @@
 #include "startup/LoadingHubWindow.h"
 #include "startup/TestLauncher.h"
 #include "startup/net/SocketManager.h"
+#include "world/DataManager.h"
 #include "world/MapData.h"
 
 namespace {
@@ -228,6 +229,9 @@ int main(int argc, char** argv) {
     }
     eng.Quit();
     engine::Log::Info("resort: player state digest " + PlayerStateDigest());
+    // The layout store keeps the map's preloaded templates, whose prepared colliders sit in
+    // the engine's collider list: they go while that list still exists, not among the statics.
+    DataManager::DestroyInstance();
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return 0;
 }

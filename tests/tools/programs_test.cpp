@@ -258,7 +258,7 @@ struct OnlineRun {
     int gamePort = 0, assetPort = 0;
 };
 
-OnlineRun RunOnline(int fps) {
+OnlineRun RunOnline(int fps, int seconds = 30) {
     testsupport::TempDir dir;
     fs::create_directories(dir.Path() / "www" / "Hotel");
     fs::copy(std::string(RESORT_BINARY_DIR) + "/packed/Android", dir.Path() / "www" / "Hotel" / "Android",
@@ -269,7 +269,8 @@ OnlineRun RunOnline(int fps) {
     OnlineRun run;
     run.gamePort = server.Port();
     run.assetPort = assets.Port();
-    run.outcome = Execute(Resort() + " --headless --seconds 30 --fps " + std::to_string(fps) + " --server 127.0.0.1:" +
+    run.outcome = Execute(Resort() + " --headless --seconds " + std::to_string(seconds) + " --fps " +
+                              std::to_string(fps) + " --server 127.0.0.1:" +
                               std::to_string(server.Port()) + " --asset-server " + assets.BaseUrl() + " --data '" +
                               dir.Str() + "/data'",
                           dir);
@@ -336,7 +337,9 @@ TEST(ResortRun, OfflineRunReachesMapOne) {
 TEST(ResortRun, RunsRepeatAtTheSameFrameRate) {
     for (int fps : {32, 60}) {
         SCOPED_TRACE(std::to_string(fps) + " frames a second");
-        OnlineRun first = RunOnline(fps), second = RunOnline(fps);
+        // 29 s: the first heartbeat goes out at 30 s, in the last frame of a 30 s run, and a
+        // request of the last frame may or may not leave before the process ends.
+        OnlineRun first = RunOnline(fps, 29), second = RunOnline(fps, 29);
         ASSERT_EQ(first.outcome.code, 0) << first.outcome.err;
         ASSERT_EQ(second.outcome.code, 0) << second.outcome.err;
         EXPECT_NE(first.outcome.err.find("resort: map 1 built"), std::string::npos) << first.outcome.err;
