@@ -35,6 +35,51 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParsePort(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 1 && out <= 65535;
+}
+
+// A host name or an IPv4 address: letters, digits, dots and hyphens.
+bool ValidHost(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    for (char c : host)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+            return false;
+    return true;
+}
+
+// "host:port".
+bool ParseServer(const std::string& text, std::string& host, int& port) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return false;
+    std::string_view h = std::string_view(text).substr(0, colon);
+    int p = 0;
+    if (!ValidHost(h) || !ParsePort(std::string_view(text).substr(colon + 1), p)) return false;
+    host = std::string(h);
+    port = p;
+    return true;
+}
+
+// "http://host[:port]" or "https://host[:port]", a trailing "/" allowed; no path, query or
+// user part, since the game appends its own path.
+bool ParseAssetServer(const std::string& text, std::string& out) {
+    std::string_view t = text;
+    std::string_view scheme = t.substr(0, 7) == "http://" ? t.substr(0, 7) : t.substr(0, 8);
+    if (scheme != "http://" && scheme != "https://") return false;
+    std::string_view rest = t.substr(scheme.size());
+    if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    size_t colon = rest.rfind(':');
+    std::string_view host = colon == std::string_view::npos ? rest : rest.substr(0, colon);
+    int port = 0;
+    if (!ValidHost(host) || (colon != std::string_view::npos && !ParsePort(rest.substr(colon + 1), port))) return false;
+    out = std::string(scheme) + std::string(rest);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -91,6 +136,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "option --screenshot needs a file name";
                 return std::nullopt;
             }
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--server") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseServer(v, o.serverHost, o.serverPort)) {
+                error = "option --server needs HOST:PORT with a port from 1 to 65535, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--mode") {
+            if (!value(v)) return std::nullopt;
+            if (v != "Editor" && v != "AssetBundler" && v != "LocalAssetBundler") {
+                error = "option --mode needs Editor, AssetBundler or LocalAssetBundler, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.mode = v;
+        } else if (a == "--asset-server") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseAssetServer(v, o.assetServer)) {
+                error = "option --asset-server needs an http:// or https:// address (host and port, no path), not '" +
+                        v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -108,6 +175,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "option --screenshot needs the window: it cannot go with --headless";
         return std::nullopt;
     }
+    if (o.offline && !o.serverHost.empty()) {
+        error = "options --offline and --server exclude each other";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -121,5 +192,9 @@ std::string OptionsUsage() {
            "  --data DIR      persistent-data folder (default ~/.local/share/resort)\n"
            "  --assets DIR    streaming-assets folder with the packed content\n"
            "  --log FILE      append the log to FILE as well as to stderr\n"
+           "  --server H:P    log in against the game server at host H, port P\n"
+           "  --offline       start with the connection to the game server switched off\n"
+           "  --mode M        asset load mode: AssetBundler (default), LocalAssetBundler or Editor\n"
+           "  --asset-server URL  the asset server, http://host[:port] or https://host[:port]\n"
            "  --help          this text\n";
 }

@@ -15,6 +15,11 @@ struct Options {
     std::string logFile;
     std::string assetsDir;
     std::string screenshotFile;  // --screenshot FILE: a PNG of the last frame when the run ends
+    bool offline = false;      // --offline: the connection is switched off
+    std::string serverHost;    // --server HOST:PORT; empty: the connection's own server table
+    int serverPort = 0;
+    std::string mode = "AssetBundler";  // --mode: where assets come from
+    std::string assetServer;   // --asset-server URL, "http(s)://host[:port]"; empty: the default
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets error

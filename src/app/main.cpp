@@ -1,23 +1,37 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "core/GameConfigs.h"
+#include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
+#include "core/IMsgReceiver.h"
+#include "core/MsgDispatcher.h"
+#include "core/SceneHelper.h"
 #include "desktop/Window.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
+#include "startup/LoadingHubWindow.h"
+#include "startup/TestLauncher.h"
+#include "startup/net/SocketManager.h"
+#include "world/DataManager.h"
+#include "world/MapData.h"
 
 namespace {
 
@@ -73,6 +87,100 @@ void RunPaced(engine::Engine& eng, int fps) {
     }
 }
 
+Brindle::Asset::AssetLoadMode ModeNamed(const std::string& name) {
+    using Brindle::Asset::AssetLoadMode;
+    if (name == "Editor") return AssetLoadMode::Editor;
+    if (name == "LocalAssetBundler") return AssetLoadMode::LocalAssetBundler;
+    return AssetLoadMode::AssetBundler;
+}
+
+// Says when a map scene has been built, the last step of the start-up road.
+class MapBuiltLog : public IMsgReceiver {
+public:
+    MapBuiltLog() { MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_LoadingMapFinish, this); }
+    ~MapBuiltLog() override { MsgDispatcher::GetInstance().UnSubscribe(GameEvents::Msg_LoadingMapFinish, this); }
+    bool OnMsgHandler(const std::string&, const std::vector<std::any>&) override {
+        engine::Log::Info("resort: map " + GlobalDataManater::Instance().CurMapId() + " built, its scene is running");
+        return false;
+    }
+};
+
+// On the virtual clock frames run far faster than a server answers, so the frame in which a
+// reply is handled would depend on the machine. While the blocking spinner shows (a connect,
+// the login or an awaited request is out) the run waits in real time, before the next frame,
+// for the server's next line: the frames then see the replies at the same point every run.
+// A server that stays silent is waited for once per spinner, up to the bound.
+class ServerWait {
+public:
+    explicit ServerWait(engine::Engine& engine) : engine_(engine) {}
+
+    void BeforeFrame() {
+        WaitForDownloads();
+        const bool waiting = LoadingHubWindow::Instance().IsShowing();
+        if (!waiting) {
+            gaveUp_ = false;
+            return;
+        }
+        SocketManager* socket = SocketManager::instance.Get();
+        if (gaveUp_ || !socket || !socket->client) return;
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::seconds(kBoundSeconds);
+        while (socket->QueuedLines() == 0 && gQuitSignal == 0) {
+            if (Clock::now() >= until) {
+                engine::Log::Warning("resort: no answer from the game server within " + std::to_string(kBoundSeconds) +
+                                     " s; the frames go on");
+                gaveUp_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    // HTTP answers (asset lists, downloads) land in the frame after all that are out have
+    // arrived, so that a run repeats frame for frame against the same asset server.
+    void WaitForDownloads() {
+        engine::HttpClient& http = engine_.Http();
+        if (httpGaveUp_ || http.Pending() == 0) return;
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::seconds(kBoundSeconds);
+        while (http.Arrived() < http.Pending() && gQuitSignal == 0) {
+            const double left = std::chrono::duration<double>(until - Clock::now()).count();
+            if (left <= 0) {
+                engine::Log::Warning("resort: the asset server did not answer within " + std::to_string(kBoundSeconds) +
+                                     " s; the frames go on without waiting for it");
+                httpGaveUp_ = true;
+                return;
+            }
+            http.WaitForArrival(std::min(left, 0.05));
+        }
+    }
+
+    static constexpr int kBoundSeconds = 10;
+    engine::Engine& engine_;
+    bool gaveUp_ = false;
+    bool httpGaveUp_ = false;
+};
+
+// The MD5 of the player state the run ended with (the account fields left out), so that two
+// runs can be compared from their logs.
+std::string PlayerStateDigest() {
+    const auto& p = GlobalDataManater::Instance();
+    std::ostringstream text;
+    text.precision(17);
+    text << "map " << p.CurMapId() << " prev " << p.PrevMapId << " gold " << p.GoldNum() << " diamonds "
+         << p.DiamondNum() << " server " << p.CurServerTime() << " clock " << p.CurHour() << ":" << p.CurMinute()
+         << " tutorial " << p.TutorialIndex << " requests " << p.addId << "\n";
+    for (const auto& [id, map] : p.m_mapDataDic) {
+        if (!map) continue;
+        text << "map " << id << " unlocked " << map->IsUnLock << " cash " << map->CashNum << " stars " << map->StarNum
+             << " prosperity " << map->ProsperityNum << " income " << map->TotalIncome << " pay " << map->EmployeePay
+             << " regions " << map->RegionDatas.size() << "\n";
+    }
+    std::istringstream in(text.str());
+    return Brindle::Utils::SceneHelper::GetMd5FromStream(in);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +220,12 @@ int main(int argc, char** argv) {
     }
     settings.preferencesFile = settings.persistentData + "/prefs.json";
 
+    if (!options->assetServer.empty()) GameConfigs::SetResServerHost(options->assetServer);
+    TestLauncher::Overrides.mode = ModeNamed(options->mode);
+    TestLauncher::Overrides.offline = options->offline;
+    TestLauncher::Overrides.serverHost = options->serverHost;
+    TestLauncher::Overrides.serverPort = options->serverPort;
+
     engine::Screen::SetSize(options->screenWidth, options->screenHeight);
     // Without --headless the game is shown in a window; it outlives the engine that draws in it.
     std::unique_ptr<desktop::Window> window;
@@ -135,13 +249,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
         return 2;
     }
+    MapBuiltLog mapBuilt;
     CatchQuitSignals();
     eng.AddHook(engine::FramePhase::FrameStart, [&eng] { CheckQuitSignal(eng); });
     if (window) window->Attach(eng);
-    const double frame = 1.0 / options->fps;
     // Without a length and without --headless the frames follow the real clock; otherwise
     // the virtual clock runs as fast as the frames do.
     const bool paced = options->seconds < 0 && !options->headless;
+    ServerWait serverWait(eng);
+    if (!paced) eng.AddHook(engine::FramePhase::FrameStart, [&serverWait] { serverWait.BeforeFrame(); });
+    const double frame = 1.0 / options->fps;
     engine::Log::Info("resort: started, " + std::to_string(options->fps) + " frames a second " +
                       (paced ? "paced by the real clock" : "on the virtual clock, as fast as they run"));
     if (options->seconds >= 0) {
@@ -157,6 +274,10 @@ int main(int argc, char** argv) {
         if (!shotFailed) engine::Log::Info("resort: screenshot written to " + options->screenshotFile);
     }
     eng.Quit();
+    engine::Log::Info("resort: player state digest " + PlayerStateDigest());
+    // The layout store keeps the map's preloaded templates, whose prepared colliders sit in
+    // the engine's collider list: they go while that list still exists, not among the statics.
+    DataManager::DestroyInstance();
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return shotFailed ? 1 : 0;
 }

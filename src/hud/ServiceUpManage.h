@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::RectTransform> FunctionInterfaceTf;
     // The map selection entries, sorted by their order, filled when the main screen starts.
     std::vector<SelectMapData> selectMapDataList;
+    // The id of the limited-time activity in force; -1 for none.
+    int curActivity = -1;
 
     // Takes the language in force.
     void Awake() override;

@@ -5,3 +5,4 @@ void TTaskManager::Init(const nlohmann::ordered_json&) {}
 void TTaskManager::UpdateTaskList(const nlohmann::ordered_json&) {}
 std::vector<std::any> TTaskManager::GetCurrentShowTask() const { return {}; }
 void TTaskManager::InitTaskProgress() {}
+void TTaskManager::ReloadTask() {}

@@ -19,6 +19,8 @@ public:
     std::vector<std::any> GetCurrentShowTask() const;
     // Replays the current map's areas and items into the task conditions.
     void InitTaskProgress();
+    // Rebuilds the main-task definitions from reloaded tables.
+    void ReloadTask();
 
 private:
     static inline std::unique_ptr<TTaskManager> s_instance;

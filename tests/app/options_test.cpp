@@ -81,3 +81,51 @@ TEST(Options, ScreenSize) {
     EXPECT_FALSE(ParseOptions({"--screen"}, error));
     EXPECT_NE(error.find("needs a value"), std::string::npos);
 }
+
+TEST(Options, StartRoad) {
+    std::string error;
+    auto d = ParseOptions({}, error);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->offline);
+    EXPECT_EQ(d->mode, "AssetBundler");
+    EXPECT_TRUE(d->serverHost.empty());
+    EXPECT_TRUE(d->assetServer.empty());
+
+    auto o = ParseOptions({"--server", "game.example-1.net:9001", "--mode", "LocalAssetBundler", "--asset-server",
+                           "https://127.0.0.1:8443/"},
+                          error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->serverHost, "game.example-1.net");
+    EXPECT_EQ(o->serverPort, 9001);
+    EXPECT_EQ(o->mode, "LocalAssetBundler");
+    EXPECT_EQ(o->assetServer, "https://127.0.0.1:8443");
+    auto off = ParseOptions({"--offline", "--mode", "Editor", "--asset-server", "http://assets"}, error);
+    ASSERT_TRUE(off) << error;
+    EXPECT_TRUE(off->offline);
+    EXPECT_EQ(off->mode, "Editor");
+    EXPECT_EQ(off->assetServer, "http://assets");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string mentions;
+    } bad[] = {
+        {{"--server"}, "--server needs a value"},
+        {{"--server", "127.0.0.1"}, "'127.0.0.1'"},
+        {{"--server", "127.0.0.1:65536"}, "'127.0.0.1:65536'"},
+        {{"--server", "127.0.0.1:x"}, "'127.0.0.1:x'"},
+        {{"--server", "a b:1"}, "'a b:1'"},
+        {{"--mode", "assetbundler"}, "'assetbundler'"},
+        {{"--asset-server", "ftp://h"}, "'ftp://h'"},
+        {{"--asset-server", "http://"}, "'http://'"},
+        {{"--asset-server", "http://h/Hotel"}, "'http://h/Hotel'"},
+        {{"--asset-server", "http://u@h"}, "'http://u@h'"},
+        {{"--asset-server", "http://h:0"}, "'http://h:0'"},
+        {{"--offline", "--server", "h:1"}, "--offline and --server"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.mentions);
+        EXPECT_FALSE(ParseOptions(c.args, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}

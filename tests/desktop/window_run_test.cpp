@@ -120,7 +120,10 @@ TEST_F(WindowShot, TheLastFrameIsWrittenAtTheScreenSize) {
     ASSERT_TRUE(shot.Ok()) << IMG_GetError();
     EXPECT_EQ(shot.Width(), 360);
     EXPECT_EQ(shot.Height(), 640);
-    EXPECT_TRUE(shot.At(0, 0).Near(Palette::kBackground)) << "the corner shows the background";
+    // The start scene's screen is drawn over the background: the login screen, and with no game
+    // server to reach, the connection-loss box over it.
+    const int background = shot.Count([](const auto& p) { return p.Near(Palette::kBackground); });
+    EXPECT_LT(background, shot.Width() * shot.Height()) << "nothing but the background was drawn";
 }
 
 TEST_F(WindowShot, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <map>
 
+#include "support/HttpAssetServer.h"
 #include "support/PollUntil.h"
+#include "support/ScriptedGameServer.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
+#include "tests/core/SnapshotFixture.h"
 
 extern char** environ;
 
@@ -237,6 +240,146 @@ TEST(ResortRun, SigintAndSigtermQuitThroughTheQuitHooks) {
             double fps = c.options.empty() ? 32 : std::stod(c.options[1]);
             EXPECT_LE(frames, ran * fps + 3) << "ran " << ran << " s";
         }
+    }
+}
+
+// The start-up road as one person reads it from the log: each step's line, in this order.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n" << log;
+        at = found + line.size();
+    }
+}
+
+std::string DigestOf(const std::string& log) {
+    const std::string tag = "resort: player state digest ";
+    size_t at = log.rfind(tag);
+    return at == std::string::npos ? "" : log.substr(at + tag.size(), 32);
+}
+
+// A run against the scripted game server (the login answered with a snapshot) and the local
+// asset server (serving the packed content under its "/Hotel" path).
+struct OnlineRun {
+    Outcome outcome;
+    std::vector<testsupport::ScriptedGameServer::Fields> requests;
+    std::vector<testsupport::HttpAssetServer::Request> assetRequests;
+    int gamePort = 0, assetPort = 0;
+};
+
+OnlineRun RunOnline(int fps, int seconds = 30) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.Path() / "www" / "Hotel");
+    fs::copy(std::string(RESORT_BINARY_DIR) + "/packed/Android", dir.Path() / "www" / "Hotel" / "Android",
+             fs::copy_options::recursive);
+    testsupport::ScriptedGameServer server;
+    server.Reply("7000", {coretest::Snapshot().Fields()});
+    testsupport::HttpAssetServer assets(dir.Path() / "www");
+    OnlineRun run;
+    run.gamePort = server.Port();
+    run.assetPort = assets.Port();
+    run.outcome = Execute(Resort() + " --headless --seconds " + std::to_string(seconds) + " --fps " +
+                              std::to_string(fps) + " --server 127.0.0.1:" +
+                              std::to_string(server.Port()) + " --asset-server " + assets.BaseUrl() + " --data '" +
+                              dir.Str() + "/data'",
+                          dir);
+    run.requests = server.Received();
+    run.assetRequests = assets.Requests();
+    return run;
+}
+
+TEST(ResortRun, LogsInUpdatesPreloadsAndBuildsMapOneAgainstTheServers) {
+    OnlineRun run = RunOnline(32);
+    const std::string& err = run.outcome.err;
+    ASSERT_EQ(run.outcome.code, 0) << err;
+    ASSERT_FALSE(run.requests.empty()) << err;
+    EXPECT_EQ(run.requests.front().at(0), "7000");
+    ExpectInOrder(err, {"launcher: starting in asset load mode AssetBundler",
+                        "scene loaded: Loading",
+                        "launcher: the game server is 127.0.0.1:" + std::to_string(run.gamePort),
+                        "launcher: unpacking the packed assets",
+                        "launcher: assets unpacked",
+                        "msg:a002 ",
+                        "launcher: logged in; the current map is 1",
+                        "launcher: checking the asset server for updates: http://127.0.0.1:" +
+                            std::to_string(run.assetPort) + "/Hotel/Android/AssetInfo.txt",
+                        "launcher: asset update over",
+                        "launcher: loading the font ARLRDBD",
+                        "launcher: preloading ",
+                        "launcher: preloads done; building the map configuration",
+                        "loading finish",
+                        "launcher: loading the scene Level1 from its bundle",
+                        "scene loaded: Level1",
+                        "resort: map 1 built, its scene is running",
+                        "resort: stopped after 960 frames"});
+    // The account fields of the login reply never reach the log.
+    EXPECT_EQ(err.find(coretest::kAccount), std::string::npos);
+}
+
+// The asset update asks the asset server for its list and downloads what the data folder
+// lacks. Enabled once the asset updater downloads.
+TEST(ResortRun, OnlineRunFetchesTheAssetListFromTheAssetServer) {
+    OnlineRun run = RunOnline(32);
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.err;
+    bool listed = false;
+    for (const auto& r : run.assetRequests) listed = listed || r.path == "/Hotel/Android/AssetInfo.txt";
+    EXPECT_TRUE(listed) << run.outcome.err;
+}
+
+TEST(ResortRun, OfflineRunReachesMapOne) {
+    testsupport::TempDir dir;
+    Outcome r = Execute(Resort() + " --headless --seconds 30 --offline --data '" + dir.Str() + "/data'", dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(r.err, {"launcher: the connection is switched off: starting offline",
+                          "launcher: logged in; the current map is 1",
+                          "launcher: assets unpacked",
+                          "launcher: checking the asset server for updates",
+                          "launcher: asset update over",
+                          "launcher: preloading ",
+                          "loading finish",
+                          "scene loaded: Level1",
+                          "resort: map 1 built, its scene is running"});
+}
+
+// The same seed, frame rate and server script give the same requests in the same order and
+// the same player state at the end.
+TEST(ResortRun, RunsRepeatAtTheSameFrameRate) {
+    for (int fps : {32, 60}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames a second");
+        // 29 s: the first heartbeat goes out at 30 s, in the last frame of a 30 s run, and a
+        // request of the last frame may or may not leave before the process ends.
+        OnlineRun first = RunOnline(fps, 29), second = RunOnline(fps, 29);
+        ASSERT_EQ(first.outcome.code, 0) << first.outcome.err;
+        ASSERT_EQ(second.outcome.code, 0) << second.outcome.err;
+        EXPECT_NE(first.outcome.err.find("resort: map 1 built"), std::string::npos) << first.outcome.err;
+        EXPECT_FALSE(first.requests.empty());
+        EXPECT_EQ(first.requests, second.requests);
+        ASSERT_FALSE(DigestOf(first.outcome.err).empty()) << first.outcome.err;
+        EXPECT_EQ(DigestOf(first.outcome.err), DigestOf(second.outcome.err));
+    }
+}
+
+TEST(ResortRun, BadStartOptionsAreOneLineAndExitCodeTwo) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* options;
+        const char* mentions;
+    } cases[] = {
+        {"--server 127.0.0.1", "--server"},
+        {"--server 127.0.0.1:0", "'127.0.0.1:0'"},
+        {"--server :9000", "':9000'"},
+        {"--mode Bundles", "'Bundles'"},
+        {"--asset-server ftp://127.0.0.1", "'ftp://127.0.0.1'"},
+        {"--asset-server http://127.0.0.1/x", "'http://127.0.0.1/x'"},
+        {"--offline --server 127.0.0.1:9000", "--offline and --server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        Outcome r = Execute(Resort() + " --headless --seconds 1 --data '" + dir.Str() + "/data' " + c.options, dir);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
     }
 }
 
