@@ -126,6 +126,23 @@ TEST_F(WindowShot, TheLastFrameIsWrittenAtTheScreenSize) {
     EXPECT_LT(background, shot.Width() * shot.Height()) << "nothing but the background was drawn";
 }
 
+// Before the map loads, the loading page shows its notice: light text left of the spinner at
+// the middle of the screen, and no map yet.
+TEST_F(WindowShot, TheLoadingPageShowsItsNoticeBeforeTheMapLoads) {
+    Outcome r = Shoot("--seconds 0.1 --offline", "loading.png");
+    ASSERT_EQ(r.code, 0) << r.err;
+    Picture shot(dir.Path() / "loading.png");
+    ASSERT_TRUE(shot.Ok()) << IMG_GetError();
+    int text = 0;
+    for (int y = 290; y < 360; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Pixel p = shot.At(x, y);
+            text += (p.r + p.g + p.b) / 3 > 120;
+        }
+    EXPECT_GT(text, 20) << "the notice's text";
+    EXPECT_EQ(shot.Count([](const Pixel& p) { return p.Near(Palette::kGround); }), 0) << "the map is not shown yet";
+}
+
 TEST_F(WindowShot, AScreenshotThatCannotBeWrittenFailsTheRun) {
     Outcome r = Shoot("--seconds 0.1", "no-such-folder/shot.png");
     EXPECT_EQ(r.code, 1) << r.err;
