@@ -25,6 +25,7 @@
 #include "support/ScriptedGameServer.h"
 #include "support/ShippedContent.h"
 #include "tests/core/SnapshotFixture.h"
+#include "tests/world/Map1Fixture.h"
 #include "world/DataManager.h"
 #include "world/MapDetails.h"
 #include "world/ModelManager.h"
@@ -35,90 +36,10 @@ using Json = nlohmann::ordered_json;
 using Brindle::Asset::AssetLoadMode;
 using Brindle::Asset::AssetManager;
 
-constexpr int64_t kNow = coretest::kLoginServerTime;
-
-// Map 1 as the server holds it: the regions the player owns, the seconds of construction left,
-// and the level of each facility slot (the region's sorted facility list).
-struct ServerRegion {
-    const char* id;
-    int64_t buildLeft;
-    std::vector<std::string> levels;
-};
-const std::vector<ServerRegion> kServerRegions = {
-    {"101", 0, {"2", "1", "1"}},                 // front_desk
-    {"102", 0, {"5", "1"}},                      // parking_area: five parking slots, the barrier
-    {"103", 0, {"2", "1"}},                      // bar
-    {"104", 0, {"1", "2", "1"}},                 // restaurant: the second table is new
-    {"105", 0, {"1", "1", "0"}},                 // rest_area
-    {"106", 0, {"2"}},                           // power_area
-    {"107", 0, {"1"}},                           // manager_area
-    {"108", 0, {"1", "1"}},                      // storehouse
-    {"109", 0, {"1", "1", "1", "1"}},            // ski_resort: two cable cars
-    {"110", 0, {"3", "1", "1", "1", "1", "1"}},  // room_1: the bed's third level is another model
-    {"111", 0, {"1", "1", "1", "1", "1", "0"}},
-    {"112", 0, {"1", "2", "1", "1", "1", "0"}},
-    {"113", 0, {"1", "1", "1", "1", "1", "0"}},
-    {"114", 0, {"1", "1", "1", "1", "1", "0"}},
-    {"115", 0, {"1", "1", "1", "1", "1", "1"}},
-    {"116", 0, {"1"}},
-    {"118", 3600, {}},  // triple_room_4 is being built; triple_room_3 is not the player's
-};
-
-class Map1Points : public worldtest::PlayerStateTest {
+class Map1Points : public map1test::Map1World {
 protected:
-    Map1Points() {
-        PointManager::OnDispose();
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        DataManager::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();  // the tables come from the packed content
-        const std::string builtin = world.Dir().Str() + "/builtin.bundle";
-        auto report = testsupport::PackShippedContent(world.Dir().Str() + "/streaming", builtin);
-        EXPECT_TRUE(report.ok) << report.error;
-        EXPECT_TRUE(engine::BuiltinResources::Open(builtin));  // the animator controllers
-        GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
-        AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
-    }
-    ~Map1Points() override {
-        PointManager::OnDispose();
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-    }
-
-    static coretest::Snapshot Map1Snapshot() {
-        Json regions = Json::array(), levels = Json::object();
-        for (const auto& r : kServerRegions) {
-            regions.push_back(worldtest::RegionRecord(r.id, 1, 0, r.buildLeft > 0 ? kNow + r.buildLeft : 0));
-            levels[r.id] = worldtest::LevelData(r.levels);
-        }
-        coretest::Snapshot s;
-        s.Set(coretest::Login::mapData, Json::array({worldtest::MapRecord("1", regions, kNow - 600)}));
-        s.Set(coretest::Login::regionData, levels);
-        return s;
-    }
-
-    // Logs in over the scripted server, preloads the layout store and opens "Level1"; true
-    // once the map has reported that it is built.
-    bool LoadMap1(testsupport::BusRecorder& bus) {
-        server.Reply("7000", {Map1Snapshot().Fields()});
-        for (auto& p : socket->ServerPort) p = server.Port();
-        socket->Init();
-        socket->Connect();
-        if (!world.StepUntil([&] { return bus.First(GameEvents::Msg_Login) != nullptr; }, 10)) return false;
-
-        auto& store = DataManager::Instance();
-        store.InitConfiguration();
-        if (!world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10)) return false;
-        if (!AssetManager::Instance().LoadBundle<engine::Bundle>(GameConfigs::GetScenePath("Level1"))) return false;
-        if (!world.Engine().Scenes().LoadScene("Level1")) return false;
-        return world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30);
-    }
-
-    testsupport::ScriptedGameServer server;
+    Map1Points() { PointManager::OnDispose(); }
+    ~Map1Points() override { PointManager::OnDispose(); }
 };
 
 size_t Positions(const ItemDetailsList& records) {
