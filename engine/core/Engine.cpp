@@ -134,6 +134,7 @@ void Engine::Step(double dt) {
     ++clock_.frameCount;
     if (WallClock::IsVirtual()) WallClock::Advance(dt);
 
+    RunHooks(FramePhase::BeforeFrame);
     RunHooks(FramePhase::FrameStart);
     scenes_->AdvanceAsync();
     RunStarts();

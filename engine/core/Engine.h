@@ -31,7 +31,9 @@ struct EngineSettings {
     int64_t wallClockStartMillis = 1798761600000;  // 2027-01-01 00:00 UTC
 };
 
-enum class FramePhase { FrameStart, Render, FrameEnd };
+// BeforeFrame hooks run first, before the frame takes in what arrived from outside (host
+// callbacks, HTTP results) at FrameStart: a run that must wait for a peer waits there.
+enum class FramePhase { BeforeFrame, FrameStart, Render, FrameEnd };
 
 class Engine {
 public:

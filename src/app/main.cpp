@@ -116,12 +116,13 @@ public:
 
     void BeforeFrame() {
         WaitForDownloads();
-        const bool waiting = LoadingHubWindow::Instance().IsShowing();
+        SocketManager* socket = SocketManager::instance.Get();
+        // A request the spinner waits for, or a connect whose result has not come.
+        const bool waiting = LoadingHubWindow::Instance().IsShowing() || (socket && socket->client && socket->client->Connecting());
         if (!waiting) {
             gaveUp_ = false;
             return;
         }
-        SocketManager* socket = SocketManager::instance.Get();
         if (gaveUp_ || !socket || !socket->client) return;
         using Clock = std::chrono::steady_clock;
         const auto until = Clock::now() + std::chrono::seconds(kBoundSeconds);
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
     // the virtual clock runs as fast as the frames do.
     const bool paced = options->seconds < 0 && !options->headless;
     ServerWait serverWait(eng);
-    if (!paced) eng.AddHook(engine::FramePhase::FrameStart, [&serverWait] { serverWait.BeforeFrame(); });
+    if (!paced) eng.AddHook(engine::FramePhase::BeforeFrame, [&serverWait] { serverWait.BeforeFrame(); });
     const double frame = 1.0 / options->fps;
     engine::Log::Info("resort: started, " + std::to_string(options->fps) + " frames a second " +
                       (paced ? "paced by the real clock" : "on the virtual clock, as fast as they run"));

@@ -92,6 +92,7 @@ struct Client::Link {
     TaggedHandler tagged;
     uint64_t id = 0;
     std::atomic<bool> refused{false};
+    std::atomic<bool> answered{false};  // the connect's result has come
     LineCutter cutter;
     engine::TcpConnectionPtr connection;
     explicit Link(size_t maxPending) : cutter(maxPending) {}
@@ -135,6 +136,7 @@ void Client::BeginConnect(const std::string& host, int port) {
         if (!l) return;
         engine::Log::Info(std::string("OnConnectCallback:") + (ok ? "True" : "False"));
         l->Deliver(ok ? "0\r1" : "0\r0");
+        l->answered = true;
         if (!ok) LogSocket("connect fail:" + error);
     };
     auto onReceive = [weak](const char* data, size_t size) {
@@ -184,6 +186,8 @@ void Client::Close() {
     link_.reset();
     if (link->connection) link->connection->Close();
 }
+
+bool Client::Connecting() const { return link_ && !link_->answered; }
 
 bool Client::Connected() const { return link_ && link_->connection && link_->connection->IsConnected(); }
 

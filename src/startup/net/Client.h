@@ -69,6 +69,8 @@ public:
     void Send(const std::vector<std::string>& args);
     void Close();
     bool Connected() const;
+    // A connect has begun and its result has not come yet.
+    bool Connecting() const;
     void OnMessage(const std::string& msg);
     // The connection begun last (0 before the first); it stays after Close, so the lines that
     // closing it produced still count as its own.
