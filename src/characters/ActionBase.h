@@ -7,6 +7,7 @@
 #include "characters/NPCGameState.h"
 #include "core/ExcelDataHelper.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class ActionBase : public engine::Component {
 public:
@@ -62,6 +63,22 @@ public:
         LeavePoint = 28,
         QueueLineUpPoint = 29,
     };
+
+    // Chooses and starts the next row; the step machine gives it its body.
+    virtual void Action() {}
+    // Plays an animation state on body and head, or on the props; the step machine gives it
+    // its body.
+    virtual void SwitAnimState(const std::string& animName, AnimParentType animParentType) {
+        (void)animName;
+        (void)animParentType;
+    }
+    // Queues a bubble [picture, seconds as text] behind those waiting.
+    virtual void SetBubbleStage(const std::string& bubbleName, const std::string& bubbleStayTime);
+
+    // Sends the character walking to its place in a line: the queue walk is watched from now
+    // on, also when the agent is off and so gets no destination.
+    void SetEndPosByQueue(engine::Vector3 ve3);
+    void BeginTranMoveQueue() { npcGameState.StartMoveQueue = true; }
 
     NPCBaseProperty npcProperty;
     NPCGameComponent npcGameComponent;
