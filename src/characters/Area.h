@@ -46,8 +46,8 @@ public:
     static void MoveToQueuePos(const Line& regionList, const std::string& regionName);
     void SubscribeQueueMsg();
     void UnSubscribeQueueMsg();
-    // "Msg_QueueOverTimeEvent" [character, area]: the character leaves the line angry and
-    // takes its next row. Never consumes a message.
+    // "Msg_QueueOverTimeEvent" [character as engine::Ref<ActionBase>, area]: the character
+    // leaves the line angry and takes its next row. Never consumes a message.
     bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override;
 
     // ---- Head counts ("leave_area" is never counted) ----
