@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "characters/NPCPointType.h"
+#include "characters/Area.h"
 #include "characters/PointManager.h"
 #include "characters/PointRecord.h"
 #include "core/AudioMannager.h"
@@ -466,4 +467,6 @@ void GameManager::OnDisable() {
     for (const char* msg : kMessages) Bus().UnSubscribe(msg, this);
     Bus().UnSubscribe(GameEvents::Msg_updateMapValue, this);
     ObjectPoolManager::Instance().Clear();
+    // The area registry belongs to this map scene.
+    Area::ResetForMapEnd();
 }

@@ -206,4 +206,32 @@ TEST_F(ShippedCharacters, PropAndLookRowsNameCataloguedTemplatesAndShippedMateri
         EXPECT_TRUE(codes.count(code)) << code;
 }
 
+TEST_F(ShippedCharacters, ConditionRowsUseKnownTypesAndNameMap1Areas) {
+    std::set<std::string> areas;
+    for (const RowData& r : Table("SceneArea").rowList)
+        if (Cell(r, "scene_id") == "1") areas.insert(Cell(r, "area_id"));
+    const std::set<std::string> types = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                         "10", "11", "12", "13", "14", "15", "19", "20"};
+    const std::set<std::string> byArea = {"2", "6", "7", "11", "12", "13", "20"};
+    std::set<std::string> shipped;
+    for (const RowData& r : Table("HotelAICondition").rowList) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(r.id, Cell(r, "id"));
+        const std::string type = Cell(r, "condition_type");
+        EXPECT_TRUE(types.count(type)) << type;
+        shipped.insert(type);
+        const std::string area = Cell(r, "value1");
+        if (byArea.count(type) && area != "room") EXPECT_TRUE(areas.count(area)) << area;
+        if (type == "1" || type == "7" || type == "12")
+            EXPECT_FALSE(AIActionTable::PointTypes(Cell(r, "value2")).empty() && type != "1");
+    }
+    EXPECT_EQ(shipped, types);  // every type has a row
+    // The night that the behaviour rows and the population rows name.
+    const RowData* night = Tables().GetRow("HotelAICondition", "id", "10027");
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(Cell(*night, "condition_type"), "1");
+    EXPECT_EQ(Cell(*night, "value1"), "2200");
+    EXPECT_EQ(Cell(*night, "value2"), "600");
+}
+
 }  // namespace
