@@ -221,9 +221,12 @@ TEST_F(ShippedCharacters, ConditionRowsUseKnownTypesAndNameMap1Areas) {
         EXPECT_TRUE(types.count(type)) << type;
         shipped.insert(type);
         const std::string area = Cell(r, "value1");
-        if (byArea.count(type) && area != "room") EXPECT_TRUE(areas.count(area)) << area;
-        if (type == "1" || type == "7" || type == "12")
+        if (byArea.count(type) && area != "room") {
+            EXPECT_TRUE(areas.count(area)) << area;
+        }
+        if (type == "1" || type == "7" || type == "12") {
             EXPECT_FALSE(AIActionTable::PointTypes(Cell(r, "value2")).empty() && type != "1");
+        }
     }
     EXPECT_EQ(shipped, types);  // every type has a row
     // The night that the behaviour rows and the population rows name.
