@@ -26,6 +26,7 @@
 #include "startup/assets/AssetBundleLoader.h"
 #include "startup/assets/AssetManager.h"
 #include "startup/net/SocketManager.h"
+#include "support/PollUntil.h"
 #include "support/ScriptedGameServer.h"
 #include "support/ShippedContent.h"
 #include "tests/core/SnapshotFixture.h"
@@ -287,6 +288,64 @@ TEST_F(Map1Build, TheShippedTablesAgreeWithTheLayout) {
                       nullptr)
                 << "slot " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A game day on "Level1" after the login over the scripted server: the scene driver's clock
+// runs 24 game hours (720 s of frames), the areas send their income and shift requests at
+// their minutes, and a push of cash makes an area the player lacks buildable.
+TEST_F(Map1Build, AGameDayOnTheBuiltMap) {
+    server.Reply("9998", {{"a003", "39320"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish, GameEvents::Msg_DayNightChange,
+                                 GameEvents::Msg_updateMapValue};
+    ASSERT_TRUE(LoadMap1(bus));
+    const int start = Player().TotalMinutes();
+    ASSERT_TRUE(Roof("BuildTips/triple_room_3|CanNotBuild") && Roof("BuildTips/triple_room_3|CanBuild"));
+    EXPECT_FALSE(Roof("BuildTips/triple_room_3|CanBuild")->ActiveSelf());  // 1000 cash, the room costs 8500
+
+    std::vector<std::pair<int, int>> dayNight;
+    size_t seen = 0;
+    for (int tick = 0; tick < 1440; ++tick) {
+        world.Seconds(0.5);
+        for (; seen < bus.entries.size(); ++seen)
+            if (bus.entries[seen].name == GameEvents::Msg_DayNightChange)
+                dayNight.emplace_back(Player().TotalMinutes(), std::any_cast<int>(bus.entries[seen].args.at(0)));
+        if (socket->m_requestHeart) {
+            // A heartbeat that went out waits, on the wall clock and without stepping, for its answer.
+            ASSERT_TRUE(testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) << "tick " << tick;
+        }
+    }
+    EXPECT_EQ(Player().TotalMinutes(), start);
+    std::sort(dayNight.begin(), dayNight.end());
+    EXPECT_EQ(dayNight, (std::vector<std::pair<int, int>>{{360, 0}, {1080, 1}}));
+
+    // Income and shift requests of the areas that have them, once each at each of their minutes.
+    world.StepUntil([&] { return !socket->m_requestHeart; }, 10);
+    std::map<std::string, int> requests;
+    const auto received = [&] {
+        std::map<std::string, int> out;
+        for (const auto& r : server.Received())
+            if (r.size() > 1 && (r[0] == "7024" || r[0] == "7028")) ++out[r[0] + " " + r[1]];
+        return out;
+    };
+    const std::map<std::string, int> expected = {{"7024 101", 2}, {"7024 103", 2}, {"7024 104", 2},
+                                                 {"7028 101", 2}, {"7028 103", 2}, {"7028 104", 2}};
+    testsupport::PollUntil([&] { return received() == expected; }, 10);
+    EXPECT_EQ(received(), expected);
+
+    // With power to spare, the server pushes cash enough for the room: its roof shows it can
+    // be built.
+    Player().GetCurMapData()->MaxOxygenNum = 1000;
+    server.Push({"a020", "0", "1", "9000", "0"});
+    ASSERT_TRUE(world.StepUntil([&] { return bus.Count(GameEvents::Msg_updateMapValue) > 0; }, 10));
+    world.Step(2);
+    EXPECT_DOUBLE_EQ(Player().GetCurMapData()->CashNum, 9000);
+    EXPECT_TRUE(Roof("BuildTips/triple_room_3|CanBuild")->ActiveSelf());
+    EXPECT_FALSE(Roof("BuildTips/triple_room_3|CanNotBuild")->ActiveSelf());
+    EXPECT_TRUE(socket->Connected());
 }
 
 }  // namespace
