@@ -5,17 +5,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 bool IsWhole(const std::string& text) {
     if (text.empty()) return false;
     size_t i = text[0] == '-' ? 1 : 0;
@@ -43,13 +32,13 @@ const RowData* AIActionTable::GetPropRow(const std::string& propId) {
 std::vector<AIActionTable::NextAlternative> AIActionTable::ParseNextAction(const std::string& cell) {
     std::vector<NextAlternative> out;
     if (cell.empty()) return out;
-    for (const std::string& part : Split(cell, '#')) {
+    for (const std::string& part : ExtensionString::ToStrArray2(cell, '#')) {
         const size_t underscore = part.find('_');
         if (underscore == std::string::npos) continue;
         NextAlternative alternative;
         alternative.condition = part.substr(0, underscore);
         // Only the second part names the step; a third part is not part of the format.
-        alternative.actionId = Split(part.substr(underscore + 1), '_').front();
+        alternative.actionId = ExtensionString::ToStrArray2(part.substr(underscore + 1), '_').front();
         out.push_back(std::move(alternative));
     }
     return out;
@@ -57,7 +46,7 @@ std::vector<AIActionTable::NextAlternative> AIActionTable::ParseNextAction(const
 
 bool AIActionTable::Holds(const NextAlternative& alternative,
                           const std::function<bool(const std::string&)>& conditionHolds) {
-    for (const std::string& id : Split(alternative.condition, '&')) {
+    for (const std::string& id : ExtensionString::ToStrArray2(alternative.condition, '&')) {
         if (id == "0") continue;
         if (id.empty() || !conditionHolds || !conditionHolds(id)) return false;
     }
@@ -67,7 +56,7 @@ bool AIActionTable::Holds(const NextAlternative& alternative,
 std::vector<int> AIActionTable::PointTypes(const std::string& cell) {
     std::vector<int> out;
     const char sep = cell.find('&') != std::string::npos ? '&' : '_';
-    for (const std::string& part : Split(cell, sep))
+    for (const std::string& part : ExtensionString::ToStrArray2(cell, sep))
         if (IsWhole(part)) out.push_back(ExtensionString::ToInt(part));
     return out;
 }
@@ -85,7 +74,7 @@ int AIActionTable::StaySeconds(const std::string& cell) { return ExtensionString
 
 AIActionTable::AwaitedEvent AIActionTable::ParseAwaitedEvent(const std::string& cell) {
     AwaitedEvent event;
-    const std::vector<std::string> parts = Split(cell, '#');
+    const std::vector<std::string> parts = ExtensionString::ToStrArray2(cell, '#');
     event.kind = ExtensionString::ToInt(parts.front());
     if (event.kind == 0 && parts.size() > 1) {
         const int alarm = ExtensionString::ToInt(parts[1]);
@@ -104,7 +93,7 @@ std::optional<RegionEarnType> AIActionTable::CircleEarnType(const std::string& c
 
 AIActionTable::Company AIActionTable::ParseCompany(const std::string& cell) {
     Company company;
-    const std::vector<std::string> parts = Split(cell, '#');
+    const std::vector<std::string> parts = ExtensionString::ToStrArray2(cell, '#');
     if (parts.front() == "0") company.type = CompanyType::startCompany;
     else if (parts.front() == "1") company.type = CompanyType::endCompany;
     company.waitForGroup = parts.size() > 1 && parts[1] == "2";
@@ -120,7 +109,7 @@ std::vector<const RowData*> AIActionTable::PropsFor(const std::string& propIdCel
                                                     const std::string& sex) {
     std::vector<const RowData*> out;
     if (propIdCell.empty()) return out;
-    const std::vector<std::string> ids = Split(propIdCell, '#');
+    const std::vector<std::string> ids = ExtensionString::ToStrArray2(propIdCell, '#');
     for (const std::string& id : ids) {
         const RowData* row = GetPropRow(id);
         if (!row) continue;

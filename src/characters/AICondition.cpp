@@ -17,17 +17,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 int Clock() {
     const auto& player = GlobalDataManater::Instance();
     return player.CurHour() * 100 + player.CurMinute();
@@ -53,7 +42,7 @@ bool DirtyRoomOnFloor(int floor) {
 
 // Type 7: no listed type has a free point in the region.
 bool NoFreePoint(const std::string& region, const std::string& types) {
-    for (const std::string& type : Split(types, '&'))
+    for (const std::string& type : ExtensionString::ToStrArray2(types, '&'))
         if (PointManager::GetMovePointTran(region, ExtensionString::ToInt(type))) return false;
     return true;
 }
@@ -75,7 +64,7 @@ std::string AICondition::GetVirtualTime() { return std::to_string(Clock()); }
 
 bool AICondition::Check(const std::string& conditionIdStr) {
     if (conditionIdStr.empty()) return true;
-    for (const std::string& id : Split(conditionIdStr, '&')) {
+    for (const std::string& id : ExtensionString::ToStrArray2(conditionIdStr, '&')) {
         if (id == "0") continue;
         if (!GetConditionResult(nullptr, id)) return false;
     }

@@ -9,23 +9,12 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 Manager::ExcelDataHelper& Tables() { return Manager::ExcelDataHelper::Instance(); }
 
 }  // namespace
 
 bool AIConditionHelper::Check(const std::string& idData) {
-    for (const std::string& id : Split(idData, '&'))
+    for (const std::string& id : ExtensionString::ToStrArray2(idData, '&'))
         if (!CheckOne(id)) return false;
     return true;
 }
@@ -52,7 +41,7 @@ bool AIConditionHelper::CheckOpenArea(const RowData* rowData) {
     if (!rowData) return false;
     if (m_saveConditionDic.contains(rowData->id)) return true;
     const auto map = GlobalDataManater::Instance().GetCurMapData();
-    for (const std::string& regionId : Split(Tables().GetValue(rowData, "value1"), '&'))
+    for (const std::string& regionId : ExtensionString::ToStrArray2(Tables().GetValue(rowData, "value1"), '&'))
         if (!map->ContrainRegion(regionId, false)) return false;
     m_saveConditionDic[rowData->id] = true;
     return true;
