@@ -12,6 +12,7 @@
 #include <string>
 
 #include "desktop/Palette.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "tests/desktop/OffscreenTarget.h"
@@ -22,21 +23,8 @@ namespace fs = std::filesystem;
 using desktop::Palette;
 using desktoptest::Pixel;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-Outcome Execute(const std::string& commandLine, const testsupport::TempDir& dir) {
-    fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
-    std::string cmd = commandLine + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(cmd.c_str());
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testsupport::ReadFile(out);
-    r.err = testsupport::ReadFile(err);
-    return r;
-}
+using testsupport::Execute;
+using testsupport::Outcome;
 
 std::string Resort() { return std::string(RESORT_BINARY_DIR) + "/src/resort"; }
 

@@ -14,6 +14,7 @@
 #include "support/HttpAssetServer.h"
 #include "support/PollUntil.h"
 #include "support/ScriptedGameServer.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "tests/core/SnapshotFixture.h"
@@ -24,23 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs a program of the build (the packer, the game) with its output captured in files of
-// the folder.
-Outcome Execute(const std::string& commandLine, const testsupport::TempDir& dir) {
-    fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
-    std::string cmd = commandLine + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(cmd.c_str());
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testsupport::ReadFile(out);
-    r.err = testsupport::ReadFile(err);
-    return r;
-}
+using testsupport::Execute;
+using testsupport::Outcome;
 
 std::string Packer() { return std::string(RESORT_BINARY_DIR) + "/tools/packer"; }
 std::string Resort() { return std::string(RESORT_BINARY_DIR) + "/src/resort"; }
