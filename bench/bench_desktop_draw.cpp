@@ -10,7 +10,7 @@
 
 #include "desktop/FrameDrawer.h"
 #include "engine/render/Screen.h"
-#include "tests/desktop/Map1Scene.h"
+#include "tests/support/ShippedMap1Scene.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ double Median(std::vector<double> v) {
 }
 
 void BM_DrawMap1Frame(benchmark::State& state) {
-    desktoptest::Map1Scene map;
+    testsupport::ShippedMap1Scene map;
     if (!map.Error().empty()) {
         state.SkipWithError(map.Error().c_str());
         return;

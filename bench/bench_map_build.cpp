@@ -3,95 +3,22 @@
 // of the packed content; and one frame of the built map. Counters give the median and the
 // worst run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameConfigs.h"
-#include "engine/assets/Bundle.h"
-#include "engine/assets/BuiltinResources.h"
-#include "engine/assets/ContentPacker.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/SceneObject.h"
-#include "startup/assets/AssetManager.h"
+#include "tests/support/ShippedMap1Scene.h"
 #include "world/DataManager.h"
 #include "world/FileSystemManager.h"
 #include "world/ModelManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using Brindle::Asset::AssetLoadMode;
 
-constexpr double kFrame = 1.0 / 32;
-
-// The packed shipped content in a temporary folder, the layout store preloaded and "Level1"
-// open and built once.
-class Map1Scene {
-public:
-    Map1Scene() : dir_(fs::temp_directory_path() / ("resort-bench-map1-" + std::to_string(getpid()))) {
-        engine::Log::SetStderr(false);
-        fs::remove_all(dir_);
-        engine::EngineSettings s;
-        s.applicationData = (dir_ / "app").string();
-        s.streamingAssets = (dir_ / "streaming").string();
-        s.persistentData = (dir_ / "persistent").string();
-        s.temporaryCache = (dir_ / "cache").string();
-        engine_ = std::make_unique<engine::Engine>(s);
-        engine::ContentPacker::Options o;
-        o.contentDir = std::string(RESORT_SOURCE_DIR) + "/content";
-        o.outDir = s.streamingAssets;
-        o.builtinFile = (dir_ / "builtin.bundle").string();
-        auto report = engine::ContentPacker::Pack(o);
-        if (!report.ok) error_ = "packing content/: " + report.error;
-        engine::BuiltinResources::Open(o.builtinFile);
-        GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
-        Brindle::Asset::AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
-
-        auto& store = DataManager::Instance();
-        store.InitConfiguration();
-        for (int i = 0; i < 1000 && store.NowLoadCount < store.AllLoadCount; ++i) engine_->Step(kFrame);
-        if (!Brindle::Asset::AssetManager::Instance().LoadBundle<engine::Bundle>(GameConfigs::GetScenePath("Level1")) ||
-            !engine_->Scenes().LoadScene("Level1")) {
-            error_ = "no scene Level1 in the packed content";
-            return;
-        }
-        engine_->RunFor(0.5, kFrame);
-        if (!ModelManager::Instance || !ModelManager::Instance->EquipParent()) error_ = "Level1 has no scene builder";
-    }
-    ~Map1Scene() {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        engine_.reset();
-        engine::BuiltinResources::Close();
-        fs::remove_all(dir_);
-    }
-
-    const std::string& Error() const { return error_; }
-    // Everything the build made goes, so that the next build starts from the bare scene.
-    void Clear() {
-        ModelManager& builder = *ModelManager::Instance;
-        for (const auto& child : builder.EquipParent()->gameObject().Children()) engine::SceneObject::Destroy(child.get());
-        builder.CableCarList.clear();
-        engine_->Step(kFrame);
-    }
-    void Settle() { engine_->Step(kFrame); }
-    void Step() { engine_->Step(kFrame); }
-    size_t Built() const { return ModelManager::Instance->EquipParent()->ChildCount(); }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::string error_;
-};
+using Map1Scene = testsupport::ShippedMap1Scene;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -117,7 +44,7 @@ void BM_BuildMap1FromLayout(benchmark::State& state) {
         runs.push_back(std::chrono::duration<double>(t2 - t1).count());
         parses.push_back(std::chrono::duration<double>(t1 - t0).count());
         built = scene.Built();
-        scene.Settle();
+        scene.Step();
     }
     state.counters["median_ms"] = Median(runs) * 1e3;
     state.counters["worst_ms"] = *std::max_element(runs.begin(), runs.end()) * 1e3;

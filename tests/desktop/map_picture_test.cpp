@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Renderer.h"
-#include "tests/desktop/Map1Scene.h"
+#include "tests/support/ShippedMap1Scene.h"
 #include "tests/desktop/OffscreenTarget.h"
 
 namespace {
@@ -22,7 +22,7 @@ using desktoptest::Pixel;
 bool Inside(const engine::Rect& r, float x, float y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
 
 TEST(MapPicture, GroundAndRegionsShowInTheirColoursWhereTheyAre) {
-    desktoptest::Map1Scene map;
+    testsupport::ShippedMap1Scene map;
     ASSERT_EQ(map.Error(), "");
     // The map seen whole from straight above (the game's camera shows a part of it, zoomed in).
     if (engine::SceneObject* camera = engine::SceneObject::Find("Main Camera")) camera->SetActive(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped map 1 built in a running engine, as the game builds it: the content packed into
 // a temporary folder, the layout store preloaded, the scene "Level1" opened and its regions
-// and models placed from the layout "Map1". For the map picture's test and benchmark.
+// and models placed from the layout "Map1" by the scene's own builder. For tests and
+// benchmarks of the built map (header only: the benchmarks include it too).
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,17 +16,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "startup/assets/AssetManager.h"
 #include "world/DataManager.h"
 #include "world/ModelManager.h"
 
-namespace desktoptest {
+namespace testsupport {
 
-class Map1Scene {
+class ShippedMap1Scene {
 public:
     static constexpr double kFrame = 1.0 / 32;
 
-    Map1Scene() : dir_(std::filesystem::temp_directory_path() / ("resort-map1-picture-" + std::to_string(getpid()))) {
+    ShippedMap1Scene() : dir_(std::filesystem::temp_directory_path() / ("resort-map1-" + std::to_string(getpid()))) {
         using Brindle::Asset::AssetLoadMode;
         engine::Log::SetStderr(false);
         std::filesystem::remove_all(dir_);
@@ -60,21 +62,28 @@ public:
             error_ = "Level1 has no scene builder";
             return;
         }
-        store.LoadMapItemData("Map1", false);
-        engine_->RunFor(0.5, kFrame);
     }
-    ~Map1Scene() {
+    ~ShippedMap1Scene() {
         ModelManager::Instance = {};
         DataManager::DestroyInstance();
         engine_.reset();
         engine::BuiltinResources::Close();
         std::filesystem::remove_all(dir_);
     }
-    Map1Scene(const Map1Scene&) = delete;
-    Map1Scene& operator=(const Map1Scene&) = delete;
+    ShippedMap1Scene(const ShippedMap1Scene&) = delete;
+    ShippedMap1Scene& operator=(const ShippedMap1Scene&) = delete;
 
     const std::string& Error() const { return error_; }
     engine::Engine& Engine() { return *engine_; }
+    void Step() { engine_->Step(kFrame); }
+    size_t Built() const { return ModelManager::Instance->EquipParent()->ChildCount(); }
+    // Everything the build made goes, so that the next build starts from the bare scene.
+    void Clear() {
+        ModelManager& builder = *ModelManager::Instance;
+        for (const auto& child : builder.EquipParent()->gameObject().Children()) engine::SceneObject::Destroy(child.get());
+        builder.CableCarList.clear();
+        Step();
+    }
 
 private:
     std::filesystem::path dir_;
@@ -82,4 +91,4 @@ private:
     std::string error_;
 };
 
-}  // namespace desktoptest
+}  // namespace testsupport
