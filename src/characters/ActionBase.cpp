@@ -137,10 +137,6 @@ void ActionBase::AddTimerListener(const std::string& EventName, const std::strin
     npcData.TimeList.push_back({EventName, time, objName});
 }
 
-void ActionBase::SetBubbleStage(const std::string& bubbleName, const std::string& bubbleStayTime) {
-    npcData.BubbleList.push_back({bubbleName, bubbleStayTime});
-}
-
 void ActionBase::SetEndPosByQueue(engine::Vector3 ve3) {
     BeginTranMoveQueue();
     if (!npcGameComponent.navMeshAgent) npcGameComponent.navMeshAgent = gameObject().GetComponent<engine::NavAgent>();

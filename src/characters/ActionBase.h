@@ -2,6 +2,7 @@
 // The behaviour component of every person. It owns the person's four records, made with their
 // defaults when the component is, and reached by other components through these fields.
 #include <string>
+#include <vector>
 
 #include "characters/NPCBaseProperty.h"
 #include "characters/NPCData.h"
@@ -72,32 +73,62 @@ public:
     virtual void Begin() { npcGameState.begin = true; }
     virtual void Pause() { npcGameState.begin = false; }
     virtual void Resume() { npcGameState.begin = true; }
-    // Per frame: arrival at a place in a line (the queue behaviour).
-    virtual void QueueMove() {}
+    // Per frame: arrival at a place in a line.
+    virtual void QueueMove();
     // Per frame: arrival at EndPoint, reported once per walk.
     virtual void Move();
     // Arrived.
     virtual void BreastTheYarn() { npcGameState.begin = false; }
-    // Per frame: the stay wait (the wait behaviour).
-    virtual void StayWait() {}
-    // Per frame: the end-delay wait (the wait behaviour).
-    virtual void EndDelayWait() {}
+    // Per frame: the stay wait.
+    virtual void StayWait();
+    virtual void BeginStayWait();
+    virtual void StayWaitOver();
+    // Per frame: the end-delay wait.
+    virtual void EndDelayWait();
+    virtual void BeginEndDelayWait();
+    virtual void EndDelayWaitOver();
     virtual void FirstAction() {}
     // Chooses and starts the next row; the step machine gives it its body.
     virtual void Action() {}
+    virtual void CompanyAction() {}
+    virtual void SetCompanyMove(int serialNum) { (void)serialNum; }
+    virtual void JudgeReadyCheckOutPeopleNum() {}
+    virtual void SetModelID(const RowData* rowData) { (void)rowData; }
     // Plays an animation state on body and head, or on the props; the step machine gives it
     // its body.
     virtual void SwitAnimState(const std::string& animName, AnimParentType animParentType) {
         (void)animName;
         (void)animParentType;
     }
+    // The row's animation, on the person or on its props.
+    virtual void SetAnimation(const RowData* rowData, AnimParentType parentType);
+    // Attaches the row's props.
+    virtual void SetItemProp(const RowData* rowData);
+    // Shows the row's particle effect.
+    virtual void SetEff(const RowData* rowData);
+    // Raises the row's step-start event ("item_animate").
+    virtual void IsSceneAnimPlay(const RowData* rowData);
+    virtual void ReduceNPCStandStage();
+    virtual void ReduceNPCStandStageByCompany();
+    // Whole seconds of "stay_time".
+    virtual float GetStayTime(const RowData* rowData);
+    // Seconds of "endDelay_time"; -1 without a row.
+    virtual float GetEndDelayTime(const RowData* rowData);
     // Makes the row that follows rowData current: the first of nextAction1..8 with a holding
     // alternative decides, drawn uniformly among its holding ones; with none, the guests' leave
     // row when some cell is empty, else no row (logged).
     virtual void JudgeNextAction(const RowData* rowData);
+    // Queues the row's bubble.
+    virtual void SetBubbleStage(const RowData* rowData);
     // Queues a bubble [picture, seconds as text] behind those waiting.
     virtual void SetBubbleStage(const std::string& bubbleName, const std::string& bubbleStayTime);
     virtual void SetAction(const RowData* rowData) { (void)rowData; }
+    virtual void IsEnterQueue(const RowData* rowData) { (void)rowData; }
+    virtual void IsLeaveQueue(const RowData* rowData) { (void)rowData; }
+    virtual void SetSpecialStage(const RowData* rowData) { (void)rowData; }
+    virtual void SetNPCArea(const RowData* rowData) { (void)rowData; }
+    virtual void IsEntranceLift(const RowData* rowData) { (void)rowData; }
+    virtual void IsLeaveLift(const RowData* rowData) { (void)rowData; }
     virtual void SubscribeMsg() {}
     virtual void UnSubscribeMsg() {}
     virtual void MoveToEndPos() { npcGameState.StartMoveQueue = false; }
@@ -106,6 +137,51 @@ public:
     // Warps the agent to a free way point of the type (decimal text) in the region, without
     // taking it; nothing when there is none.
     virtual void JumpToTargetPoint(const std::string& regionName, const std::string& pointType);
+    virtual void SetBodyAnimation(const std::string& aName);
+    virtual void SetHeadAnimation(const std::string& aName);
+    virtual void SetItemAnimation(const std::string& aName);
+
+    // ---- Looks, props, effects and bubbles ----
+    void InitBaseBody();
+    void InitBaseHead();
+    void ChangeBodyModel(const std::string& bodyStr);
+    void ChangeHeadModel(const std::string& headStr);
+    void InitShadowTran();
+    // Plays on the props (Item) or on body then head (NPC).
+    void SetAnimAte(const std::string& animName, AnimParentType animParentType);
+    // A general manager shown in a UI window.
+    void SetUIWindowManagerAnimation(const std::string& animationName);
+    void AddBubbleList(const std::vector<std::string>& bubble);
+    // Per frame: starts the oldest queued bubble when none plays.
+    void Bubble();
+    // Per frame: times the playing bubble and keeps the carrier's world rotation.
+    void PlayBubble();
+    void CreateBubble(const std::vector<std::string>& bubbleList);
+    void DestroyBubble();
+
+    // ---- Queues, waits, going round and groups ----
+    void StopTranMoveQueue() { npcGameState.StartMoveQueue = false; }
+    // Per frame: every character runs the same pass over the heads of all area lines.
+    void QueueServicePass();
+    // Per frame: the queue time-out count.
+    void QueueTimeOutCount();
+    void SetStayWaitEndTime(float timeNum) { npcData.StayWaitEndTime = timeNum; }
+    void SetEndDelayWaitEndTime(float timeNum) { npcData.EndDelayWaitEndTime = timeNum; }
+    void SetGoRoundsEndTime(float num) { npcData.GoRoundsEndTime = num; }
+    float GetGoRoundsEndTime() const { return npcData.GoRoundsEndTime; }
+    // Per frame: going round GoRoundList.
+    void GoRounds();
+    void StartRounds();
+    void AddMemberList(ActionBase* ab);
+    void ClearMemberList() { npcData.memberList.clear(); }
+    const std::vector<engine::Ref<ActionBase>>& GetMemberList() const { return npcData.memberList; }
+    void AddReadyCheckOutPeopleNum() { ++npcData.readyCheckOutPeopleNum; }
+    void ClearReadyCheckOutPeopleNum() { npcData.readyCheckOutPeopleNum = 0; }
+    int GetReadyCheckOutPeopleNum() const { return npcData.readyCheckOutPeopleNum; }
+    // A member walks to its place beside the leader's end point.
+    void SetEndPosByCompany(engine::Vector3 ve3);
+    // Asks for a service bar over the character ("circle_time").
+    void SetCircleTime(const RowData* rowData);
 
     // ---- Movement ----
     // The agent walks to EndPoint's local position.
