@@ -151,9 +151,11 @@ void ActionBase::Update() {
     Move();
     QueueMove();
     EndDelayWait();
-    // The queue service pass and the queue time-out come with the queue behaviour.
+    QueueServicePass();
     StayWait();
-    // The bubbles come with the looks.
+    QueueTimeOutCount();
+    Bubble();
+    PlayBubble();
     npcData.timer += engine::Time::DeltaTime();
     if (npcData.timer >= kAlarmPeriod) {
         npcData.timer = 0;
@@ -164,5 +166,5 @@ void ActionBase::Update() {
             if (entry.size() >= 3 && entry[1] == now)
                 MsgDispatcher::GetInstance().Fire(GameEvents::Msg_ArrivalTime, {entry[0], entry[2]});
     }
-    // Going round comes with the queue behaviour.
+    GoRounds();
 }
