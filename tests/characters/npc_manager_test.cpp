@@ -33,13 +33,13 @@ protected:
     ~NPCManagerTest() override { NPCManager::ResetForTests(); }
 
     // One "NewNPCInfos" row with its template cached, as the launcher leaves them.
-    void Model(const std::string& name, const std::string& type, const std::string& kind, const std::string& sex = "-1",
-               const std::string& age = "-1") {
+    void Model(const std::string& name, const std::string& type, const std::string& kind,
+               const std::string& sex = "-1", const std::string& age = "-1") {
         const std::string id = std::to_string(++rows);
         tables.Row("NewNPCInfos", id,
                    {{"id", id}, {"des", "x"}, {"name", name}, {"type", type}, {"kind", kind}, {"sex", sex}, {"age", age}});
-        auto doc = engine::DocumentAsset::Parse(
-            name, Json{{"kind", "template"}, {"root", Json{{"name", name}, {"children", Json::array({Json{{"name", "Mesh"}}})}}}}.dump());
+        const Json root = {{"name", name}, {"children", Json::array({Json{{"name", "Mesh"}}})}};
+        auto doc = engine::DocumentAsset::Parse(name, Json{{"kind", "template"}, {"root", root}}.dump());
         ASSERT_TRUE(doc);
         Brindle::Asset::AssetManager::Instance().pushCache(GameConfigs::GetUIPath(name), doc);
     }
@@ -221,6 +221,19 @@ TEST_F(NPCManagerTest, AnEmptyCatalogueMakesNobody) {
     EXPECT_TRUE(world.Log().Contains("Error!bodyList is null"));
     EXPECT_TRUE(Manager().newCustomList.empty());
     EXPECT_EQ(Manager().idCount, 0);
+}
+
+TEST_F(NPCManagerTest, ABodyWhosePoolIsGoneMakesNobody) {
+    Catalogue();
+    // Pools emptied when a map was left, before a map scene made them again.
+    ObjectPoolManager::Instance().Clear();
+    world.Step();
+    NPCManager& m = Manager();
+    EXPECT_EQ(Resident(m), nullptr);
+    EXPECT_TRUE(world.Log().Contains("Error! no pooled body body_man"));
+    EXPECT_TRUE(m.newCustomList.empty());
+    EXPECT_EQ(Roots(""), 0);
+    EXPECT_EQ(engine::SceneObject::Find("resident0"), nullptr);
 }
 
 TEST_F(NPCManagerTest, IdsSkipHeldOnesAndTheCounterWrapsAtTheLeaveAfter1000) {
@@ -433,6 +446,29 @@ TEST_F(NPCManagerTest, TheSceneManagerListensFromItsCreationAndForgetsEverybodyW
     EXPECT_FALSE(world.Log().Contains("fire error"));
 }
 
+TEST_F(NPCManagerTest, TheNextMapsManagerStartsAfreshOnRefilledPools) {
+    Catalogue();
+    auto& scenes = world.Engine().Scenes();
+    scenes.Register("Level1", [](engine::Scene&) {});
+    ASSERT_TRUE(scenes.LoadScene("Level1"));
+    world.Step();
+    manager = nullptr;
+    ASSERT_NE(Resident(Manager()), nullptr);
+    ASSERT_NE(Resident(Manager()), nullptr);
+
+    // Leaving the map empties the pools; the next map scene has them made again.
+    ObjectPoolManager::Instance().Clear();
+    ASSERT_TRUE(scenes.LoadScene("Level1"));
+    world.Step();
+    manager = nullptr;
+    NewNPCBase* first = Resident(Manager());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().Name(), "resident0");
+    EXPECT_EQ(Manager().newCustomList.size(), 1u);
+    EXPECT_EQ(Pooled("body_man"), kPool - 1);
+    EXPECT_EQ(Roots(""), 1);
+}
+
 TEST_F(NPCManagerTest, ARegionPointGivesTheBornPointWithoutTakingIt) {
     Catalogue();
     Open("lobby");
@@ -473,8 +509,10 @@ TEST_F(NPCManagerTest, PoolsKeepTheirSizeOverManyArrivalsAndLeavesAcrossTheIdWra
         for (const char* sex : {"1", "0", "1"}) {
             NewNPCBase* npc = Resident(m, nullptr, false, sex == std::string("1") ? "1" : "0", sex);
             ASSERT_NE(npc, nullptr);
-            npc->npcGameComponent.ShadowTran = engine::Ref<engine::SceneObject>(ObjectPoolManager::Instance().GetObject("shadow"));
-            npc->npcGameComponent.ShadowTran->transform().SetParent(&npc->transform(), false);
+            engine::SceneObject* shadow = ObjectPoolManager::Instance().GetObject("shadow");
+            ASSERT_NE(shadow, nullptr);
+            shadow->transform().SetParent(&npc->transform(), false);
+            npc->npcGameComponent.ShadowTran = engine::Ref<engine::SceneObject>(shadow);
             ids.push_back(npc->npcProperty.NewID);
             highest = std::max(highest, npc->npcProperty.NewID);
         }
