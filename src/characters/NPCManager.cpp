@@ -118,12 +118,13 @@ NewNPCBase* NPCManager::Entrance(NewNPCType npcType, engine::SceneObject* bornPo
     npc.npcProperty.CurNpcAge = age;
     npc.npcGameState.IsUIWindowManager = isUIWindiwManager;
 
+    // Registered before it starts: a first row that leaves at once must find it to take it off.
+    newCustomList.emplace(id, engine::Ref<NewNPCBase>(npc));
     if (!isCompany) {
         // On its own: its own leader, started at once. Group members are started by their group.
         npc.npcGameState.IsLeader = true;
         npc.Entrance(npcType, actionRowData, sex, age);
     }
-    newCustomList.emplace(id, engine::Ref<NewNPCBase>(npc));
     return &npc;
 }
 
