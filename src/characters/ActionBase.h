@@ -211,8 +211,6 @@ public:
     Manager::ExcelDataHelper* excelhelper = &Manager::ExcelDataHelper::Instance();
 
 private:
-    // Makes the effect the character's, at its root, restarted.
-    void AttachEffect(engine::SceneObject& effect);
     // The frame whose time the playing bubble last counted.
     long bubbleClockFrame_ = -1;
 };

@@ -70,6 +70,14 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
 
 void FadeTo(engine::Animator& animator, const std::string& state) { animator.CrossFade(state, 0, -1, 0); }
 
+// Makes the effect the character's, at its root, restarted.
+void AttachEffect(ActionBase& owner, engine::SceneObject& effect) {
+    owner.npcGameComponent.EffTran = effect;
+    effect.SetActive(true);
+    PlaceUnder(effect, owner.transform());
+    Commonmethod::GetInstance().RestartEff(&effect.transform());
+}
+
 }  // namespace
 
 // ---- Looks ----
@@ -297,7 +305,7 @@ void ActionBase::SetEff(const RowData* rowData) {
         else if (npcProperty.CurNpcAge == Define::NPCAge::child) name = kSleepChild;
     }
     if (engine::SceneObject* pooled = ObjectPoolManager::Instance().GetObject(name)) {
-        AttachEffect(*pooled);
+        AttachEffect(*this, *pooled);
         return;
     }
     const std::string path = GameConfigs::GetUIPath(name);
@@ -314,15 +322,8 @@ void ActionBase::SetEff(const RowData* rowData) {
             }
             // A later step may have attached another effect meanwhile; it is not left behind.
             GiveBack(owner->npcGameComponent.EffTran);
-            owner->AttachEffect(*made);
+            AttachEffect(*owner, *made);
         });
-}
-
-void ActionBase::AttachEffect(engine::SceneObject& effect) {
-    npcGameComponent.EffTran = effect;
-    effect.SetActive(true);
-    PlaceUnder(effect, transform());
-    Commonmethod::GetInstance().RestartEff(&effect.transform());
 }
 
 // ---- Bubbles ----
