@@ -213,4 +213,8 @@ public:
     NPCData npcData;
     // The table store in force when the component was made.
     Manager::ExcelDataHelper* excelhelper = &Manager::ExcelDataHelper::Instance();
+
+private:
+    // The frame whose time the playing bubble last counted.
+    long bubbleClockFrame_ = -1;
 };
