@@ -53,14 +53,15 @@ protected:
         Model("bag", "item", "item");
         Model("EFF_zzz", "eff", "eff");
         Model("shadow", "item", "item");
+        Model("NewShadow", "eff", "eff");
         // Base looks of the guests, the staff and the managers made here.
         for (const auto& [code, sex, age] : std::vector<std::array<std::string, 3>>{
                  {"0", "1", "1"}, {"0", "0", "0"}, {"0", "0", "1"}, {"6", "1", "1"}, {"13", "1", "1"}, {"14", "1", "1"},
                  {"15", "1", "1"}}) {
             const std::string id = std::to_string(++rows);
             tables.Row("HotelAIRole", id,
-                       {{"id", id}, {"model_ident", code}, {"sex", sex}, {"age", age}, {"role_head", "NPC_tou"},
-                        {"role_pic", "M_nan"}});
+                       {{"id", id}, {"model_ident", code}, {"sex", sex}, {"age", age}, {"role_head", ""},
+                        {"role_pic", ""}});
         }
         tables.Install();
         NewAIAssetLoad::Init();
