@@ -117,9 +117,10 @@ void ServiceUpManage::Start() {
     } else {
         engine::Log::Error("ServiceUpManage: no child FunctionInterface to open pages under");
     }
-    CurSpAtlas = std::make_shared<engine::SpriteAtlas>();
-    activityAtlas = std::make_shared<engine::SpriteAtlas>();
-    KapaiSpAtlas = std::make_shared<engine::SpriteAtlas>();
+    // Empty until "ui_goods" arrives; an atlas handed over before the first frame is kept.
+    if (!CurSpAtlas) CurSpAtlas = std::make_shared<engine::SpriteAtlas>();
+    if (!activityAtlas) activityAtlas = std::make_shared<engine::SpriteAtlas>();
+    if (!KapaiSpAtlas) KapaiSpAtlas = std::make_shared<engine::SpriteAtlas>();
     mapDetails = DataManager::Instance().MapDetails;
     if (mapDetails) MapDataItems = mapDetails->MapItemDetails;
 
