@@ -374,7 +374,9 @@ void ServiceUpManage::SetEventManagerDataInit() {
 
 engine::Routine ServiceUpManage::OfflineEarningsInit() {
     co_yield engine::NextFrame{};
-    if (!curMapData || !curMapData->IsShowOffline) co_return;
+    // The map's own record: the map may be built before this controller's first frame.
+    std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData();
+    if (!map || !map->IsShowOffline) co_return;
     engine::SceneObject* popup = AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("offlineearnings"));
     if (!popup) {
         // The flag stays set, so the popup still comes once it can be made.
@@ -385,7 +387,7 @@ engine::Routine ServiceUpManage::OfflineEarningsInit() {
     offlineEarnings = popup->GetComponent<OfflineEarnings>();
     serviceType = ServiceType::offlinePage;
     if (UiMainInterface* view = uiMainInterface.Get()) view->BottomUiActive(false);
-    curMapData->IsShowOffline = false;
+    map->IsShowOffline = false;
 }
 
 // ---- Texts ----

@@ -14,6 +14,7 @@
 #include "production/WarehouseInterface.h"
 #include "shop/AndroidSettingPlanePage.h"
 #include "shop/SpecialShopInterface.h"
+#include "staff/CardData.h"
 #include "support/BusRecorder.h"
 #include "tasks/EveryDataTaskPane.h"
 #include "tasks/EventManager.h"
@@ -239,6 +240,18 @@ TEST_F(Hub, CardMessagesUpdateTheCardDataAndABadTextChangesNothing) {
     Fire(GameEvents::Msg_UpdateSingleCardData, {std::string("a03d"), std::string("9"), std::string("1.5")});
     EXPECT_EQ(*player.CardData->get("9"), 12);
     EXPECT_TRUE(world.Log().Contains("the count of card 9 is not a whole number: 1.5"));
+}
+
+TEST(CardRecord, ReadsIdLevelAndOrderAsTextOrNumbers) {
+    auto card = CardData::Parse(R"({"i": 1203, "l": "4", "s": 2})");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->id, "1203");
+    EXPECT_EQ(card->level, 4);
+    EXPECT_EQ(card->order, 2);
+    auto bare = CardData::Parse(R"({"i": "7"})");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->level, 0);
+    for (const char* bad : {"", "{", "[]", "5", R"({"l": 1})"}) EXPECT_FALSE(CardData::Parse(bad)) << bad;
 }
 
 TEST_F(Hub, AnIncomeToastTakesTheFirstFadedSlotOrTheNextOne) {
