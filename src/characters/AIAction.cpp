@@ -140,7 +140,7 @@ void AIAction::LoadData(const std::string& actionId) {
     m_noWayTimeCnt = 0;
     m_actionTimeCnt = 0;
     SetAgentOn(false);
-    UnSubscribe(GameEvents::Msg_AIActionEvent);
+    m_eventsArmed = false;
     m_actionId = actionId;
 
     m_row = AIActionTable::GetActionRow(actionId);
@@ -176,7 +176,11 @@ void AIAction::LoadData(const std::string& actionId) {
         finishEventTypes.clear();
         for (const std::string& part : ExtensionString::ToStrArray2(stay, '#'))
             finishEventTypes.push_back(static_cast<AIActionEventType>(ExtensionString::ToInt(part)));
+        // Once subscribed a vehicle stays so, and only listens while a row waits: leaving the
+        // list during a delivery would make the bus pass over the receiver after it, and joining
+        // it again during one would hand this vehicle the same event twice.
         Subscribe(GameEvents::Msg_AIActionEvent);
+        m_eventsArmed = true;
     }
 }
 
@@ -280,7 +284,7 @@ void AIAction::FinishAction() { NextAction(AIFactory::NextActionId(m_actionId));
 
 void AIAction::NextAction(const std::string& id) {
     if (m_removed) return;
-    UnSubscribe(GameEvents::Msg_AIActionEvent);
+    m_eventsArmed = false;
     const float delay = AIActionTable::Seconds(Cell(m_row, "endDelay_time"));
     if (delay > 0) {
         // Stands still, its end test stopped, until the delay is over.
@@ -419,6 +423,7 @@ bool AIAction::OnMsgHandler(const std::string& msgName, const std::vector<std::a
 }
 
 void AIAction::OnActionEvent(const std::vector<std::any>& args) {
+    if (!m_eventsArmed) return;
     const int kind = AIActionMessage::Kind(args);
     const auto it = std::find(finishEventTypes.begin(), finishEventTypes.end(), static_cast<AIActionEventType>(kind));
     if (kind < 0 || it == finishEventTypes.end()) return;
@@ -434,7 +439,7 @@ void AIAction::OnActionEvent(const std::vector<std::any>& args) {
         const int* number = args.size() > 1 ? std::any_cast<int>(&args[1]) : nullptr;
         if (!number || *number != m_index) return;
     }
-    UnSubscribe(GameEvents::Msg_AIActionEvent);
+    m_eventsArmed = false;
     const auto position = static_cast<int>(it - finishEventTypes.begin());
     const std::string cell = Cell(m_row, ("nextAction" + std::to_string(position + 1)).c_str());
     const std::vector<std::string> parts = ExtensionString::ToStrArray2(cell, '_');

@@ -103,6 +103,7 @@ private:
     bool m_inQueue = false;      // counted in a region's queue
     std::string m_queueRegion;
     bool m_removed = false;
+    bool m_eventsArmed = false;  // the current row waits for finishEventTypes
     std::vector<std::string> m_subscribed;
     std::vector<std::shared_ptr<TaskletManager::TaskState>> m_tasks;
 };

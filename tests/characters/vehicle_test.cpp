@@ -262,6 +262,39 @@ TEST_F(VehicleBehaviour, AnEventRowEndsOnItsEventsThroughTheCellOfTheSamePlace) 
     EXPECT_EQ(car.m_actionId, "3402");
 }
 
+TEST_F(VehicleBehaviour, EveryVehicleWaitingForAnEventHearsItOnceEvenWhenItsNextRowWaitsForItToo) {
+    for (float z : {-4.f, 0.f, 4.f}) Point("road", kBorn, {-8, 0, z}, 90);
+    Row({"3400", "2", "road", std::to_string(kBorn), "3", "4#9", {"0_3401", "0_3402"}});
+    Row({"3410", "2", "road", std::to_string(kBorn), "3", "9", {"0_3411"}});
+    Row({"3411", "2", "road", std::to_string(kBorn), "3", "9", {"0_3412"}});
+    for (const char* id : {"3401", "3402", "3412"}) Parked(id);
+    Start();
+    AIAction& first = Vehicle("3400");
+    AIAction& chained = Vehicle("3410");
+    AIAction& second = Vehicle("3400");
+    Bus().Fire(GameEvents::Msg_AIActionEvent, AIActionMessage::Event(AIActionEventType::VIPCarLeave));
+    EXPECT_EQ(first.m_actionId, "3402");
+    EXPECT_EQ(chained.m_actionId, "3411");
+    EXPECT_EQ(second.m_actionId, "3402");
+    Bus().Fire(GameEvents::Msg_AIActionEvent, AIActionMessage::Event(AIActionEventType::VIPCarLeave));
+    EXPECT_EQ(chained.m_actionId, "3412");
+}
+
+TEST_F(VehicleBehaviour, APendingDelayEndsWithItsVehicle) {
+    Point("road", kBorn, {-8, 0, 0}, 90);
+    Row({"3500", "2", "road", std::to_string(kBorn), "0", "", {"0_3501"}, "3"});
+    Row({"3501", "2", "road", std::to_string(kBorn), std::to_string(kNever), "", {}, "", "10"});
+    Start();
+    testsupport::BusRecorder bus{GameEvents::Msg_AIActionEvent};
+    AIAction& car = Vehicle("3500");
+    world.Seconds(1);
+    car.Destroy();
+    world.Seconds(3);
+    EXPECT_EQ(Cars(), 0u);
+    EXPECT_TRUE(bus.entries.empty());
+    EXPECT_FALSE(PointAt("road", kBorn)->GetComponent<PointRecord>()->useing);
+}
+
 TEST_F(VehicleBehaviour, AGuestReturningToItsCarEndsTheWaitOfThatCarOnly) {
     Point("parking_area", kSpace, {-4, 0, 4}, 0);
     Point("parking_area", kSpace, {4, 0, 4}, 0);
