@@ -451,6 +451,9 @@ TEST_F(VehicleBehaviour, ARowsBubbleEffectAndAnimationComeAndGoWithTheirCells) {
     start.effect = "EFF_smoke";
     start.animate = "drive";
     Row(start);
+    VehicleRow unknown{"3810", "2", "road", std::to_string(kBorn), std::to_string(kNever)};
+    unknown.bubble = "QW_UI_nothing";
+    Row(unknown);
     Parked();
     Start();
     AIAction& car = Vehicle("3800");
@@ -487,9 +490,6 @@ TEST_F(VehicleBehaviour, ARowsBubbleEffectAndAnimationComeAndGoWithTheirCells) {
     EXPECT_EQ(animator->speed, 0);
 
     // A picture that is not there: told, and the row goes on without a bubble.
-    VehicleRow unknown{"3810", "2", "road", std::to_string(kBorn), std::to_string(kNever)};
-    unknown.bubble = "QW_UI_nothing";
-    Row(unknown);
     AIAction& other = Vehicle("3810");
     EXPECT_TRUE(world.Log().Contains("Error! mat is null, path is " + GameConfigs::GetMaterialPath("QW_UI_nothing")));
     world.Step();
