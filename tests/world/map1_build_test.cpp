@@ -182,7 +182,8 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     for (const auto& [region, list] : details.MovePointDetails)
         for (const auto& p : list) types.insert(p->ModelType), ++perRegion[{region, p->ModelType}];
     const std::set<int> expected = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+                                    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                                    1003, 1006};  // where vehicles appear and where they drive off
     EXPECT_EQ(types, expected);
     EXPECT_EQ((perRegion[{"parking_area", 18}]), 5);  // one car point per parking slot
     EXPECT_EQ((perRegion[{"bar", 13}]), 3);           // a seat per stool

@@ -1,0 +1,128 @@
+// Map 1's vehicles on the shipped content: the way points their rows name are there, a taxi
+// comes up the road to its stop and drives off, and a truck goes out on an order and comes back
+// to the storehouse, over the map's own navigation surface.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "characters/AIAction.h"
+#include "characters/AIActionMessage.h"
+#include "characters/AIFactory.h"
+#include "characters/NewAIAssetLoad.h"
+#include "characters/PointManager.h"
+#include "characters/PointRecord.h"
+#include "core/GameEvents.h"
+#include "core/MsgDispatcher.h"
+#include "engine/nav/NavAgent.h"
+#include "tests/world/Map1Fixture.h"
+
+namespace {
+
+class Map1Vehicles : public map1test::Map1World {
+protected:
+    Map1Vehicles() {
+        PointManager::OnDispose();
+        NewAIAssetLoad::ResetForTests();
+        AIFactory::QueueDic.clear();
+    }
+    ~Map1Vehicles() override {
+        PointManager::OnDispose();
+        NewAIAssetLoad::ResetForTests();
+        AIFactory::QueueDic.clear();
+    }
+    // The map built, its points made, the vehicle models pooled and a spawner on the scene.
+    AIFactory* Ready() {
+        testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+        if (!LoadMap1(bus)) return nullptr;
+        PointManager::AddMovePathPoints();
+        NewAIAssetLoad::Init();
+        const size_t rows = NewAIAssetLoad::aiblueprintExcel() ? NewAIAssetLoad::aiblueprintExcel()->rowList.size() : 0;
+        auto loaded = [] {
+            return NewAIAssetLoad::bodyList.size() + NewAIAssetLoad::headList.size() + NewAIAssetLoad::itemList.size() +
+                   NewAIAssetLoad::effList.size() + NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size();
+        };
+        if (!world.StepUntil([&] { return loaded() == rows; }, 30, 20000)) return nullptr;
+        auto& factory = engine::SceneObject::Create("AIFactory").AddComponent<AIFactory>();
+        world.Step();
+        return &factory;
+    }
+    bool StepUntil(const std::function<bool()>& condition, double seconds) {
+        for (long f = 0; f < static_cast<long>(seconds * 32); ++f) {
+            if (condition()) return true;
+            world.Step();
+        }
+        return condition();
+    }
+};
+
+TEST_F(Map1Vehicles, TheWayPointsOfTheVehicleRowsAreThere) {
+    ASSERT_NE(Ready(), nullptr);
+    const struct {
+        const char* region;
+        int type;
+        size_t count;
+    } needed[] = {
+        {"born_area", 1003, 2},   {"leave_area", 1006, 2}, {"parking_area", 18, 5}, {"parking_area", 23, 2},
+        {"parking_area", 30, 1},  {"taxi_area", 21, 1},    {"vipcar_area", 20, 1},  {"sponsor_car", 19, 1},
+        {"storehouse", 31, 3},
+    };
+    for (const auto& n : needed) {
+        SCOPED_TRACE(std::string(n.region) + " " + std::to_string(n.type));
+        auto points = PointManager::GetAllMovePointTran(n.region, n.type);
+        ASSERT_TRUE(points.has_value());
+        EXPECT_EQ(points->size(), n.count);
+    }
+}
+
+TEST_F(Map1Vehicles, ATaxiComesUpTheRoadLetsItsPassengerOutAndDrivesOff) {
+    AIFactory* factory = Ready();
+    ASSERT_NE(factory, nullptr);
+    testsupport::BusRecorder bus{GameEvents::Msg_AIActionEvent};
+    engine::Transform* made = factory->CreateNPC("301", "3009", 0, 0);
+    ASSERT_NE(made, nullptr);
+    AIAction& taxi = *made->gameObject().GetComponent<AIAction>();
+    ASSERT_TRUE(StepUntil([&] { return taxi.m_actionId == "3011"; }, 30)) << taxi.m_actionId;
+    PointRecord* stop = taxi.m_curPoint.Get();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->regionName, "taxi_area");
+    const engine::Vector3 at = taxi.transform().Position(), p = stop->transform().Position();
+    EXPECT_LT(std::hypot(at.x - p.x, at.z - p.z), 0.25f);
+    ASSERT_NE(bus.First(GameEvents::Msg_AIActionEvent), nullptr);
+    EXPECT_EQ(AIActionMessage::Kind(bus.First(GameEvents::Msg_AIActionEvent)->args), 2);
+
+    // Off up the road, and gone at its end.
+    engine::Ref<engine::SceneObject> car(taxi.gameObject());
+    ASSERT_TRUE(StepUntil([&] { return !car; }, 40));
+    EXPECT_FALSE(world.Log().Contains("There is no way to the target"));
+    EXPECT_FALSE(world.Log().Contains("Could not found a target to move"));
+    const auto leaves = PointManager::GetAllMovePointTran("leave_area", 1006);
+    ASSERT_TRUE(leaves.has_value());
+    for (const auto* leave : *leaves) EXPECT_FALSE(leave->GetComponent<PointRecord>()->useing);
+}
+
+TEST_F(Map1Vehicles, ATruckGoesOutOnAnOrderAndComesBack) {
+    AIFactory* factory = Ready();
+    ASSERT_NE(factory, nullptr);
+    engine::Transform* made = factory->CreateNPC("304", "3040", 0, 1);
+    ASSERT_NE(made, nullptr);
+    AIAction& truck = *made->gameObject().GetComponent<AIAction>();
+    truck.SetAgentMask(AIFactory::TruckAreaMask);
+    world.Step();
+    ASSERT_EQ(truck.m_actionId, "3040");
+    auto& bus = MsgDispatcher::GetInstance();
+    bus.Fire(GameEvents::Msg_AIActionEvent, AIActionMessage::WithNumber(AIActionEventType::SendTruck, 1));
+    ASSERT_TRUE(StepUntil([&] { return truck.m_actionId == "3042"; }, 40)) << truck.m_actionId;
+    // Away: hidden at the storehouse until it is called back.
+    ASSERT_GT(truck.transform().ChildCount(), 0);
+    EXPECT_FALSE(truck.transform().GetChild(0)->gameObject().ActiveSelf());
+    bus.Fire(GameEvents::Msg_AIActionEvent, AIActionMessage::WithNumber(AIActionEventType::CallTruckBack, 1));
+    ASSERT_TRUE(StepUntil([&] { return truck.m_actionId == "3040"; }, 40)) << truck.m_actionId;
+    EXPECT_TRUE(truck.transform().GetChild(0)->gameObject().ActiveSelf());
+    EXPECT_EQ(truck.m_curPoint.Get()->pointType, 31);
+    EXPECT_FALSE(world.Log().Contains("There is no way to the target"));
+}
+
+}  // namespace

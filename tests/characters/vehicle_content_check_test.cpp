@@ -1,0 +1,75 @@
+// The packer refuses vehicle rows that name a model, a row or a role that the content lacks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/assets/ContentPacker.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Content {
+    std::string infos = "id,name,type,kind,sex,age\n1,DC1_G_jiaoche,car,car,-1,-1\n2,NPC_nan_daren,human,body,1,1\n";
+    std::string vehicles = "id,role_type,model_name\n1,301,DC1_G_jiaoche\n";
+    std::string roles = "id,model_ident,role_type,model_name\n1,0,101#105,NPC_nan_daren\n";
+    std::string actions =
+        "id,action_id,action_type,end_type,stay_time,nextAction1,nextAction2,item_animate\n"
+        "2070,2070,1,2,,0_2070,,\n"
+        "3001,3001,1,2,,0_3002,,\n"
+        "3002,3002,2,3,6#4,0_3003#0_3001,0_3003,17_2070#2_107_2070#10\n"
+        "3003,3003,10,0,,,,\n";
+    std::string factory =
+        "id,scene_id,npc_type,role_type,action_id\n"
+        "5,1,normalcar,301&301_301#301,3001\n"
+        "6,1,tourist,101&999,1001\n";
+};
+
+TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
+    const struct {
+        const char* what;
+        void (*change)(Content&);
+        const char* error;  // empty: packs
+    } cases[] = {
+        {"every name is there", [](Content&) {}, ""},
+        {"a vehicle model that is no car", [](Content& c) { c.vehicles = "id,role_type,model_name\n1,301,NPC_nan_daren\n"; },
+         "Excel/ExcelAsset/HotelAIVehicle.csv: row 1: model 'NPC_nan_daren' is no car of NewNPCInfos"},
+        {"a next row the table lacks",
+         [](Content& c) { c.actions += "3004,3004,1,2,,0_3009,,\n"; },
+         "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: nextAction1 '0_3009' names no row '3009'"},
+        {"a passenger row the table lacks",
+         [](Content& c) { c.actions += "3004,3004,2,1,2,0_3003,,2_107_2099\n"; },
+         "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: item_animate '2_107_2099' lets passengers out on no row "
+         "'2099'"},
+        {"an event row without event kinds",
+         [](Content& c) { c.actions += "3004,3004,2,3,x,0_3003,,\n"; },
+         "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: stay_time 'x' holds no event kinds"},
+        {"a step no vehicle takes",
+         [](Content& c) { c.actions += "3004,3004,7,1,2,0_3003,,\n"; },
+         "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: action_type '7' is no vehicle step"},
+        {"a vehicle code without a row",
+         [](Content& c) { c.factory += "7,1,vipcar,303,3001\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: role code '303' has no row in HotelAIVehicle"},
+        {"a passenger code without a look",
+         [](Content& c) { c.factory += "7,1,taxi,301&102,3001\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: role code '102' has no row in HotelAIRole"},
+        {"a first row the table lacks",
+         [](Content& c) { c.factory += "7,1,truck,301,3999\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: action_id '3999' names no row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Content content;
+        c.change(content);
+        testsupport::TempDir dir, out;
+        dir.Write("Excel/ExcelAsset/NewNPCInfos.csv", content.infos);
+        dir.Write("Excel/ExcelAsset/HotelAIVehicle.csv", content.vehicles);
+        dir.Write("Excel/ExcelAsset/HotelAIRole.csv", content.roles);
+        dir.Write("Excel/ExcelAsset/HotelAIAction.csv", content.actions);
+        dir.Write("Excel/ExcelAsset/HotelAIFactory.csv", content.factory);
+        auto report = engine::ContentPacker::Pack({dir.Str(), out.Str(), out.Str() + "/builtin.bundle", "Android"});
+        EXPECT_EQ(report.ok, std::string(c.error).empty());
+        EXPECT_EQ(report.error, c.error);
+    }
+}
+
+}  // namespace
