@@ -5,13 +5,17 @@
 
 #include "engine/assets/ContentPacker.h"
 #include "support/TempDir.h"
+#include "tests/characters/CharacterContentFiles.h"
 
 namespace {
 
 struct Content {
-    std::string infos = "id,name,type,kind,sex,age\n1,DC1_G_jiaoche,car,car,-1,-1\n2,NPC_nan_daren,human,body,1,1\n";
+    // The character catalogue of the smallest character content, with a car.
+    std::string infos =
+        "id,des,name,type,kind,sex,age\n1,b,NPC_b,human,body,1,1\n2,h,NPC_h,human,head,1,1\n3,p,item_p,item,item,-1,-1\n"
+        "4,c,DC1_G_jiaoche,car,car,-1,-1\n";
     std::string vehicles = "id,role_type,model_name\n1,301,DC1_G_jiaoche\n";
-    std::string roles = "id,model_ident,role_type,model_name\n1,0,101#105,NPC_nan_daren\n";
+    std::string roles = "id,model_ident,role_type,role_head,role_pic,model_name\n1,0,101#105,NPC_h,M_b,NPC_b\n";
     std::string actions =
         "id,action_id,action_type,end_type,stay_time,nextAction1,nextAction2,item_animate\n"
         "2070,2070,1,2,,0_2070,,\n"
@@ -31,8 +35,8 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
         const char* error;  // empty: packs
     } cases[] = {
         {"every name is there", [](Content&) {}, ""},
-        {"a vehicle model that is no car", [](Content& c) { c.vehicles = "id,role_type,model_name\n1,301,NPC_nan_daren\n"; },
-         "Excel/ExcelAsset/HotelAIVehicle.csv: row 1: model 'NPC_nan_daren' is no car of NewNPCInfos"},
+        {"a vehicle model that is no car", [](Content& c) { c.vehicles = "id,role_type,model_name\n1,301,NPC_b\n"; },
+         "Excel/ExcelAsset/HotelAIVehicle.csv: row 1: model 'NPC_b' is no car of NewNPCInfos"},
         {"a next row the table lacks",
          [](Content& c) { c.actions += "3004,3004,1,2,,0_3009,,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: nextAction1 '0_3009' names no row '3009'"},
@@ -61,6 +65,9 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
         Content content;
         c.change(content);
         testsupport::TempDir dir, out;
+        // The characters' own content, so that only the vehicle rows decide.
+        for (const auto& [path, bytes] : charactercontent::Content()) dir.Write(path, bytes);
+        dir.Write("Blueprints/DC1_G_jiaoche.blueprint", charactercontent::Plain("DC1_G_jiaoche"));
         dir.Write("Excel/ExcelAsset/NewNPCInfos.csv", content.infos);
         dir.Write("Excel/ExcelAsset/HotelAIVehicle.csv", content.vehicles);
         dir.Write("Excel/ExcelAsset/HotelAIRole.csv", content.roles);
