@@ -405,7 +405,9 @@ void ModelManager::CreatParkingPoint(const ItemInfo& itemInfo, int itemID, bool 
     auto it = slots.find(itemID);
     if (it == slots.end()) return;
     if (itemID % 1000000 != 20102) CreatParkingPoint(itemInfo, itemID - 1, false, item);
-    const engine::Vector3 at = it->second.position - GetMapShiftPos();
+    // The table holds the slots' places in the map scene already: taking the shift off again
+    // would put every car point a whole shift away from its slot, off the roads.
+    const engine::Vector3 at = it->second.position;
     auto point = std::make_shared<ItemDetails>();
     point->ModelType = static_cast<int>(NPCPointType::NormalCarPoint);
     point->ModelKeyID = 2001;

@@ -91,11 +91,13 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     EXPECT_EQ(chairs, 2u);
     EXPECT_TRUE(world.Log().Contains("Creat Model Error >>>> "));
 
-    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105.
+    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105, at the
+    // table's places in the scene (not shifted a second time).
     const auto& cars = *DataManager::Instance().MapDetails->MovePointDetails.get("parking_area");
     ASSERT_EQ(cars.size(), 4u);
-    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f - shift.z, 1e-3);
-    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f - shift.z, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].x, 7.65f, 1e-3);
+    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f, 1e-3);
     engine::SceneObject* slot = Child("QW1_TCW01(Clone)");
     EXPECT_EQ(slot->Layer(), engine::Layers::NameToLayer("Outdoor"));
     EXPECT_FALSE(slot->GetComponent<Model>()->YanwuEff);
