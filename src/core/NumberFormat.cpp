@@ -1,8 +1,7 @@
 #include "core/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -52,14 +51,19 @@ std::string NumberFormat::Custom(double value, std::string_view pattern) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     const Pattern pat = Parse(pattern);
 
-    // d.dddddddddddddde±x: the significant digits and the power of ten of the first.
+    // d.dddddddddddddde±x: the significant digits and the power of ten of the first. to_chars
+    // writes it the same under every locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, std::fabs(value));
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                       kSignificant - 1);
+    const char* end = written.ec == std::errc() ? written.ptr : buf;
     std::string digits;
     const char* c = buf;
-    for (; *c && *c != 'e'; ++c)
+    for (; c != end && *c != 'e'; ++c)
         if (*c != '.') digits += *c;
-    const int exponent = *c == 'e' ? std::atoi(c + 1) : 0;
+    int exponent = 0;
+    if (c != end) std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
+    if (digits.empty()) digits = "0";
 
     std::string whole, frac;
     const int point = exponent + 1;  // digits before the decimal mark
