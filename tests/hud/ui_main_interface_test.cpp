@@ -648,3 +648,42 @@ TEST_F(MainView, ThePackerRefusesATemplateThatLacksAnElement) {
     }
     EXPECT_TRUE(Pack(ShippedTemplate()).ok);
 }
+
+TEST_F(MainView, TheLayoutKeepsEveryShownButtonOnTheScreenApart) {
+    UiMainInterface* view = MakeView(std::make_shared<HudTotals>());
+    ASSERT_TRUE(view);
+    auto& canvas = engine::SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    view->transform().SetParent(&canvas.transform(), false);
+    // The buttons a player sees, checked once a layout pass has run: each on the 1080x1920
+    // screen, none over another. Hidden ones, and the folded function menu under its mask,
+    // are left out.
+    auto check = [&](size_t least) {
+        world.Step(2);
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (engine::Button* b : canvas.GetComponentsInChildren<engine::Button>()) {
+            auto* image = b->GetComponent<engine::Image>();
+            if (!b->gameObject().ActiveInHierarchy() || !image || !image->IsShownThroughMasks()) continue;
+            const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+            SCOPED_TRACE(b->gameObject().Name());
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, 1080);
+            EXPECT_LE(r.y + r.height, 1920);
+            shown.emplace_back(b->gameObject().Name(), r);
+        }
+        EXPECT_GE(shown.size(), least);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::Rect& a = shown[i].second;
+                const engine::Rect& b = shown[j].second;
+                const bool apart =
+                    a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << shown[i].first << " overlaps " << shown[j].first;
+            }
+    };
+    check(14);
+    // Unfolded, the function menu's four buttons show above the lower bar.
+    view->functionParentTf->anchoredPosition.y = 0;
+    check(18);
+}
