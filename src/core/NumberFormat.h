@@ -9,9 +9,10 @@
 
 class NumberFormat {
 public:
-    // The value rounded half away from zero to the pattern's decimals. As the screens have
-    // always shown it, the value is first taken to 15 significant digits, so 2.675 stays
-    // 2.675 and a sum such as 0.1 + 0.2 reads 0.3. A value that rounds to zero has no sign.
+    // The value rounded half away from zero to the pattern's decimals. It is first taken to 15
+    // significant digits, so that a binary fraction rounds as the decimal the player reads:
+    // 10.675 gives 10.68 and a sum such as 0.1 + 0.2 reads 0.3. A value that rounds to zero
+    // has no sign.
     // NaN and the infinities read "NaN", "Infinity" and "-Infinity".
     static std::string Custom(double value, std::string_view pattern);
 };
