@@ -262,6 +262,9 @@ TEST_F(MainView, FiguresAfterTheLoginSnapshotAndAfterEachChange) {
     EXPECT_EQ(TextOf(view->greenBackSumText), "1,000");  // map cash "1000"
     EXPECT_EQ(TextOf(view->diamondSumText), "250");
     EXPECT_EQ(TextOf(view->hourlyEarningsText), "<color=#5EFF44>1,221/day</color>");
+    map->CurrentCapacity = 12;
+    view->SetCurReceptionMaxVal();
+    EXPECT_EQ(TextOf(view->receptionValText), "<color=#ff8827>0</color>/12");
 
     // A figure is written only when it changed: a text touched by hand stays until then.
     view->greenBackSumText->text = view->diamondSumText->text = view->goldText->text = "kept";
