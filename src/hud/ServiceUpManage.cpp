@@ -358,14 +358,20 @@ void ServiceUpManage::UiMainInterfaceInit() {
     };
     made->SetName("UiMainInterface");
     made->transform().SetAsFirstSibling();
-    if (engine::Transform* events = made->transform().Find("EventManager"))
-        eventManager = events->gameObject().GetComponent<EventManager>();
+    // The activity's event entrance sits in the view's event panel.
+    if (engine::RectTransform* panel = view->eventManagerTf.Get())
+        if (engine::Transform* events = panel->transform().Find("EventManager"))
+            eventManager = events->gameObject().GetComponent<EventManager>();
     Invoke([self] {
         if (ServiceUpManage* hud = self.Get()) hud->SetEventManagerDataInit();
     }, 1.0);
     view->SetOxygenTextUpdate(curOxygenVal, oxygenMaxSum);
     if (curMapData && curMapData->ProsperityAddNum >= 0) view->UrbanProsperityUpdate(false);
     if (mapLoaded_ && !viewStepsDone_) MapLoadedViewSteps();
+}
+
+void ServiceUpManage::SetGameTime(const std::string& sTime) {
+    if (UiMainInterface* view = GetUiMainInterface()) view->SetAMTime(sTime);
 }
 
 void ServiceUpManage::SetEventManagerDataInit() {

@@ -234,7 +234,7 @@ public:
         (void)item;
     }
     // Shows the game clock ("06:05") on the main screen.
-    void SetGameTime(const std::string& sTime) { (void)sTime; }
+    void SetGameTime(const std::string& sTime);
     // Redraw the activity rank page's list or the player's own row when that page is open.
     void RefreshActivityRankData() {}
     void RefreshActivityMyRankData() {}

@@ -135,7 +135,7 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
     } else if (m == E::Msg_CallServiceEvent) {
         auto tf = std::any_cast<engine::Ref<engine::Transform>>(Arg(args, 0));
         const bool enter = std::any_cast<bool>(Arg(args, 1));
-        if (view) enter ? view->CallServiceEnter(tf) : view->CallServiceRemove(tf);
+        if (view) enter ? view->CallServiceEnter(tf.Get()) : view->CallServiceRemove(tf.Get());
     } else if (m == E::Msg_BunnyGirlCurState) {
         const int state = Int(Arg(args, 0));
         if (view) view->SetBunnyGirlStateHint(state);

@@ -242,7 +242,8 @@ TEST_F(HudTest, AMissingLoadLeavesItsFieldEmptyAndWithoutTheAtlasNothingIsPreloa
 }
 
 TEST_F(HudTest, WithoutTheMainAtlasNothingIsPreloaded) {
-    PackHud(hudtest::ShippedHudFiles({"Atlas/ui_goods.atlas"}));
+    // The view's template needs the atlas to pack; it is not asked for without the atlas anyway.
+    PackHud(hudtest::ShippedHudFiles({"Atlas/ui_goods.atlas", "Blueprints/uiMainInterface.blueprint"}));
     ServiceUpManage& hud = MakeHud();
     ASSERT_TRUE(world.StepUntil([&] { return world.Log().Contains("the atlas ui_goods did not load"); }));
     world.Step(20);
