@@ -20,6 +20,10 @@ public:
     engine::Ref<engine::RectTransform> warehouseRt;
     // The buff badge; its first child is the buff icon.
     engine::Ref<engine::RectTransform> bufRtTf;
+    // The function menu's parent, and its folded local height.
+    engine::Ref<engine::RectTransform> functionParentTf;
+    float fY = 0;
+    bool isUnfold = false;
 
     // Shows the shared red dot on the task button (type 0) or the facilities button (1), or hides it.
     void SetRedDotActive(bool isActive, int type) {
@@ -51,4 +55,13 @@ public:
     void DemoEndOpenFunctionParent() {}
     void ReceptionSumUpdate() {}
     void OpenNewFunctionPrompt() {}
+    void SetManagerActive(bool isActive) { (void)isActive; }
+    void SetLowerUiState(bool isActive) { (void)isActive; }
+    bool IsUnfold() const { return isUnfold; }
+    void SetIsUnfold(bool value) { isUnfold = value; }
+    float FY() const { return fY; }
+    void ChangeFunctionSelectImg() {}
+    void SetFingersHide(int itemIndex) { (void)itemIndex; }
+    void SetFingerHintRecover() {}
+    void SetAdButtonIcoIsGray(bool isGray) { (void)isGray; }
 };
