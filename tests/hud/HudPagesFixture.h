@@ -39,6 +39,7 @@ inline std::string PageTemplate(const std::string& root, const std::string& comp
 
 class HudPagesTest : public HudTest {
 public:
+    using HudTest::Map;
     ServiceUpManage* hud = nullptr;
     engine::Camera* cam = nullptr;
 
