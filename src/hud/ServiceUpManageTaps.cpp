@@ -113,7 +113,9 @@ void ServiceUpManage::TapUpdate() {
         if (engine::Camera* cam = engine::Camera::Main()) ray = cam->ScreenPointToRay(at);
         moveDis = 0;
         downPos = at;
-    } else if (engine::Input::GetMouseButtonUp(0)) {
+    }
+    // A press and release within one frame is a tap too.
+    if (engine::Input::GetMouseButtonUp(0)) {
         upPos = engine::Input::MousePosition();
         moveDis = engine::Vector3::Distance(upPos, downPos);
         if (moveDis >= kTapPixels) return;

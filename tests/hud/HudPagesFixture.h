@@ -40,6 +40,7 @@ inline std::string PageTemplate(const std::string& root, const std::string& comp
 class HudPagesTest : public HudTest {
 public:
     using HudTest::Map;
+    using HudTest::world;
     ServiceUpManage* hud = nullptr;
     engine::Camera* cam = nullptr;
 

@@ -15,6 +15,7 @@
 #include "shop/AndroidSettingPlanePage.h"
 #include "staff/RecruitingManagerPage.h"
 #include "support/BusRecorder.h"
+#include "engine/ui/UiDriver.h"
 #include "tasks/TaskManagement.h"
 #include "tests/hud/HudPagesFixture.h"
 
@@ -97,6 +98,12 @@ TEST_F(Taps, ATapOpensWhatItHitAndADragOrAReleaseOverAControlOpensNothing) {
     const engine::Vector2 at = OnLobby();
     const Case cases[] = {
         {"tap in place", [at](Taps& t) { t.Tap(at, at); }, true},
+        {"press and release in one frame",
+         [at](Taps& t) {
+             engine::UiDriver::Tap(at);
+             t.world.Step();
+         },
+         true},
         {"9.9 px apart", [at](Taps& t) { t.Tap(at, {at.x + 9.9f, at.y}); }, true},
         {"10 px apart", [at](Taps& t) { t.Tap(at, {at.x, at.y + 10}); }, false},
         {"a drag", [at](Taps& t) { t.Tap(at, {at.x + 60, at.y + 60}); }, false},
