@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -351,4 +352,24 @@ TEST_F(Buttons, TheOtherRouters) {
     hud->LimitGambleAction("GotoActivitySceneBtn");
     EXPECT_EQ(UpdateMapManager::Instance().m_mapId, "101");
     UpdateMapManager::DestroyInstance();
+}
+
+TEST_F(Buttons, TheManagerHireItemIsOfferedOnlyForAManagerNotOwned) {
+    auto& parent = engine::SceneObject::Create("Offers");
+    struct Case {
+        bool onTaskWindow;
+        std::map<int, bool> owned;
+        bool offered;
+    };
+    for (const Case& c : {Case{true, {{1, true}}, false}, Case{true, {{2, true}}, true}, Case{false, {{2, true}}, false},
+                          Case{false, {{1, true}, {2, false}}, true}}) {
+        SCOPED_TRACE(std::to_string(c.onTaskWindow) + " " + std::to_string(c.owned.size()));
+        GlobalDataManater::Instance().m_dicManagerData = c.owned;
+        world.Log().Clear();
+        hud->HiringManagersItemInit(c.onTaskWindow, &parent.transform());
+        world.Step();
+        // The shipped item carries no hire component yet: an offer is logged as having no page.
+        EXPECT_EQ(world.Log().Contains("HiringManagersItemInit has no page hiringManagersItem"), c.offered);
+        EXPECT_EQ(parent.transform().ChildCount(), 0);
+    }
 }
