@@ -69,6 +69,21 @@ std::string ActivityOpenScene(int curActivity) {
     return tables.GetValue(tables.GetRow("ActivityCasino", "id", std::to_string(curActivity)), "open_scene");
 }
 
+// A copy of the floating-text template in the page area, gone after the seconds.
+void FloatingText(ServiceUpManage& hud, const std::string& text, double seconds) {
+    engine::RectTransform* pages = hud.FunctionInterfaceTf.Get();
+    engine::SceneObject* made =
+        hud.earningsSumTextPre && pages ? hud.earningsSumTextPre->Instantiate(&pages->transform()) : nullptr;
+    if (!made) {
+        engine::Log::Info("ServiceUpManage: FunctionNotOpen has no floating text");
+        return;
+    }
+    engine::Text* label = made->GetComponent<engine::Text>();
+    if (!label) label = made->GetComponentInChildren<engine::Text>();
+    if (label) label->text = text;
+    engine::SceneObject::Destroy(made, seconds);
+}
+
 }  // namespace
 
 // ---- Making pages ----
@@ -515,23 +530,12 @@ FacilityDataItem* ServiceUpManage::FacilityDataItemInit(engine::Transform* paren
 
 void ServiceUpManage::FunctionNotOpen() {
     if (!PageAreaFree()) return;
-    FunctionNotOpen(std::string("功能暂未开放"));
+    FloatingText(*this, "功能暂未开放", 0.5);
 }
 
 void ServiceUpManage::FunctionNotOpen(const std::string& str) {
     if (!PageAreaFree()) return;
-    engine::RectTransform* pages = FunctionInterfaceTf.Get();
-    if (!earningsSumTextPre || !pages) {
-        engine::Log::Info("ServiceUpManage: FunctionNotOpen has no floating text");
-        return;
-    }
-    engine::SceneObject* made = earningsSumTextPre->Instantiate(&pages->transform());
-    if (!made) return;
-    engine::Text* label = made->GetComponent<engine::Text>();
-    if (!label) label = made->GetComponentInChildren<engine::Text>();
-    if (label) label->text = str;
-    // The short notice goes sooner than a given text.
-    engine::SceneObject::Destroy(made, str == "功能暂未开放" ? 0.5 : 1.0);
+    FloatingText(*this, str, 1.0);
 }
 
 // ---- Look-ups and utilities ----

@@ -373,3 +373,15 @@ TEST_F(Buttons, TheManagerHireItemIsOfferedOnlyForAManagerNotOwned) {
         EXPECT_EQ(parent.transform().ChildCount(), 0);
     }
 }
+
+TEST_F(Buttons, APingPongBobsToItsHeightAndBackEveryHalfSecond) {
+    auto& pointer = engine::SceneObject::Create("Pointer").AddComponent<engine::RectTransform>();
+    pointer.transform().SetLocalPosition({3, 10, 0});
+    engine::Tween bob = hud->MyPingPong(pointer, 40);
+    for (int half = 1; half <= 4; ++half) {
+        world.Seconds(0.5);
+        EXPECT_NEAR(pointer.transform().LocalPosition().y, half % 2 ? 40 : 10, 1e-3) << half;
+    }
+    EXPECT_EQ(pointer.transform().LocalPosition().x, 3);
+    bob.Kill();
+}
