@@ -45,8 +45,9 @@ struct Buttons : hudtest::HudPagesTest {
         socket->ClearSentRequests();
         world.Log().Clear();
     }
+    // A main-screen button's click, as the view passes it on.
     void Click(const std::string& name) {
-        hud->SelectMapAction(name);
+        hud->uiMainInterface->createAction(name);
         world.Step();
     }
     std::string ChildName(int i) const { return PageAt(i)->gameObject().Name(); }
