@@ -12,6 +12,9 @@ class RouletteController : public engine::Component {
 public:
     static inline engine::Ref<RouletteController> Instance;
 
+    // Set when the table opens during the roulette tutorial.
+    bool IsInTutorial = false;
+
     // Each payload is the JSON text of its field.
     void SetRouletteInfo(const std::string& data);
     void RoulettePlayerBets(const std::string& data);

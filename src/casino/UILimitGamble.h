@@ -7,4 +7,12 @@ class UILimitGamble : public engine::Component {
 public:
     void RefreshTaskList() {}
     void RefreshShopList() {}
+    // The filling steps the opener runs in order.
+    void GetExcelTaskList() {}
+    void InitTaskPointNum() {}
+    void InitTaskList() {}
+    void GetExcelShopList() {}
+    void InitShopItemNum() {}
+    void InitShopList() {}
+    void RefreshView() {}
 };

@@ -4,14 +4,20 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 class BuildingAreaPage : public engine::Component {
 public:
     // The area the page shows.
     std::string curAreaName;
+    // The countdown label over the area under construction.
+    engine::Ref<engine::SceneObject> ResidueTimePage;
 
     // Closes the page once the area is built.
     void BuildSucceed(bool isOnClick) { (void)isOnClick; }
+    // Attaches or refreshes the countdown label of an area under construction.
+    void BuildResidueTimePageInit() {}
     // Switches the page to its under-construction form.
     void SetBuildState() {}
     // After the speed-up advertisement (0): sends the speed-up reward and has it held.

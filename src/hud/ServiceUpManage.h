@@ -22,6 +22,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/anim/Tween.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -42,6 +45,21 @@ class Material;
 
 class AccomplishTaskPage;
 class AndroidSettingPlanePage;
+class CardView;
+class FacilitiesManagement;
+class FacilityDataItem;
+class LoginSystemInterface;
+class RecruitingManagerPage;
+class RouletteController;
+class SelectMapProperty;
+class Shop;
+class UIGetItem;
+class UILimitActivityEntrance;
+class UILimitGambleHelp;
+class UILimitGambleRank;
+class UILimitGambleTaskInfo;
+class UIMail;
+class UIOpenPoint;
 class BuildingAreaPage;
 class EmployeePageManagement;
 class EventManager;
@@ -213,9 +231,6 @@ public:
     // none (with an error line) when no atlas holds it.
     std::optional<engine::Sprite> GetLanguageSprite(const std::string& uiName) const;
 
-    // True while the shop page or the card page exists; those pages are not built yet.
-    bool IsOpenShopOrCardPage() const { return false; }
-
     // The entry at that position of the sorted list; an empty entry out of range.
     SelectMapData GetSelectMapData(int position) const;
     UiMainInterface* GetUiMainInterface() const;
@@ -227,17 +242,12 @@ public:
     void AudioPlay(bool isOpen) { (void)isOpen; }
     // A HUD clip by its key.
     void AudioPlay(const std::string& name) { (void)name; }
-    // The map page's button router.
-    void SelectMapAction(const std::string& buttonName) { (void)buttonName; }
     void OnActionBuild(const std::string& className, const std::any& item) {
         (void)className;
         (void)item;
     }
     // Shows the game clock ("06:05") on the main screen.
     void SetGameTime(const std::string& sTime);
-    // Redraw the activity rank page's list or the player's own row when that page is open.
-    void RefreshActivityRankData() {}
-    void RefreshActivityMyRankData() {}
     void LoadMapProsperityData() {}
     void ListAreaShieldItemName() {}
     void LoadSelectMapData() {}
@@ -255,12 +265,158 @@ public:
     void RewardGoodsEffectInit(engine::Vector3 pos, engine::Vector3 tarPos) { (void)pos, (void)tarPos; }
     void TimeEndSuccessfulBuild(const std::string& areaName) { (void)areaName; }
     void FindBuildingArea(const std::string& areaName) { (void)areaName; }
-    void OnlineDepartureInterfaceInit(const InsertionOrderedMap<std::string, int>& dicData) { (void)dicData; }
-    void OpenCard(const std::string& msg, const std::string& mms) { (void)msg, (void)mms; }
-    void GetSuccessOpen() {}
-    void SetAdButtonIsGrey(bool isGray) { (void)isGray; }
+
+    // ---- Members of the totals and effects that the taps and buttons call; their work comes
+    // with the totals ----
+    void ValueRollEffect() {}
+    void EarningsBuffUpdate() {}
+
+    // ---- Members of the area pages and the facilities window that the taps and buttons call;
+    // their work comes with the area pages ----
+    void GoodsPropertyInit(const std::string& regionName, engine::Vector3 movePosition, int associat_id) {
+        (void)regionName, (void)movePosition, (void)associat_id;
+    }
+    void WarehouseInterfaceInit() {}
+    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Transform* tf) {
+        (void)areaName, (void)isCanBuild, (void)tf;
+    }
+    void FacilitiesManagementInit(bool isDefaultStatistics, const std::string& taskToArea) {
+        (void)isDefaultStatistics, (void)taskToArea;
+    }
+    void JettonRoomHint() {}
+    void FirstTaskHint() {}
+    void DelayHint() {}
+
+    // ---- Taps on the map and the life of pages ----
+    // A running close fade, and the time since it began.
+    bool isDisappear = false;
+    float disappearTime = 0;
+    // The world height the first page slides to while it fades; set by the openers of the
+    // area panel, the warehouse and the facilities window.
+    float endY = 0;
+    // The ray through the pointer at the last press, and the last thing it hit.
+    engine::Ray ray;
+    engine::RaycastHit hit;
+    engine::Vector3 downPos{}, upPos{};
+    float moveDis = 0;
+    // The chip-room hint: 0 none, 1 shown and pending, 2 done.
+    int chipRoomHintIndex = 0;
+    bool isTaskHint = false;
+    engine::Ref<FacilitiesManagement> facilitiesManagement;
+    engine::Ref<RecruitingManagerPage> recommendPlate;
+
+    // What a tap on the map hit, by the hit object's tag, its name and its parent's name.
+    struct TapTarget {
+        enum class Kind { None, ManagerArea, Storehouse, Region, VipCar, Sponsor, Building, CanBuild };
+        Kind kind = Kind::None;
+        std::string area;  // the region, or the area of a region state marker
+    };
+    static TapTarget TapTargetOf(const engine::SceneObject& target);
+
+    // The per-frame order: counter roll, hints, buff, close on a press beside the page, the
+    // close fade, then the tap on the map.
+    void Update() override;
+    // The pointer is over a control, or the first touch has just begun over one.
+    bool IsClickUi();
+    // Starts the 0.3 s fade that closes the open page; refused while one runs.
+    void CloseInterfaceAnimation(float closeTime);
+    void DemoOffUnnecessaryPage();
+    // Resets the HUD once a page is gone.
+    void CanvasRecover();
+    bool IsNullPage() const { return serviceType == ServiceType::nullPage; }
+    void NextAreaOnClick();
+    void CloseArea(float closeTime);
+    void EscTaskManagement(const std::string& sName);
+    void OnFacilitiesClose();
+
+    // ---- Main-screen buttons and page openers ----
+    // The stage of the limited-time activity, set each second by the activity schedule.
+    enum class ActivityStage : int { Null = 0, YURE = 1, NOSCENE = 2, OPEN = 3, RANK = 4 };
+    ActivityStage EntranceShowStage = ActivityStage::Null;
+    engine::Ref<Shop> shopPlanePage;
+    engine::Ref<CardView> CardViewPlanePage;
+    engine::Ref<SelectMapProperty> selectMapProperty;
+    engine::Ref<RouletteController> rouletteController;
+    engine::Ref<UILimitActivityEntrance> limitactivityentrance;
+    engine::Ref<UILimitGambleRank> limitgamblerank;
+    engine::Ref<UILimitGambleHelp> limitgamblehelp;
+    engine::Ref<UILimitGambleTaskInfo> limitgambletaskinfo;
+    engine::Ref<UIOpenPoint> uiOpenPoint;
+    engine::Ref<UIMail> mail;
+    engine::Ref<UIGetItem> uiMailGetItem;
+
+    // Routers: each acts on a button name and ignores any other.
+    void SelectMapAction(const std::string& buttonName);
+    void SettingAction(const std::string& buttonName);
+    void LimitGambleAction(const std::string& buttonName);
+    void MailAction(const std::string& buttonName);
+
+    // Openers. A guarded one does nothing while its page exists or another page is recorded.
+    void TaskManagementInit();
+    void ShopPlanePageInit(bool go, int index);
+    void CardToShop();
+    void ShopToBx();
+    void CardViewPlanePageInit();
+    void RecommendPlateInit(int index);
+    void HiringManagersItemInit(bool isTaskInterface, engine::Transform* parentTf);
+    void AndroidSettingPlanePageInit();
+    LoginSystemInterface* LoginSystemInterfaceInit(engine::Transform* parentTf);
+    void UiSelectMapInit();
+    void OrderInterfaceInit(const std::string& materialsId);
+    void LimitGambleOpen();
+    void LimitGambleEntrance();
+    void LimitGambleRankOpen();
+    void LimitGambleItemInfoOpen();
+    void LimitGambleRankHelpOpen();
+    void SettingChangePlayerHeadOpen();
+    void MailOpen();
+    void GetSuccessOpen();
+    UIOpenPoint* CreateOpenPoint(engine::RectTransform* parent);
+    void OnlineDepartureInterfaceInit(const InsertionOrderedMap<std::string, int>& dicData);
+    void OpenCard(const std::string& msg, const std::string& mms);
+    FacilityDataItem* FacilityDataItemInit(engine::Transform* parentTf);
+    // What the achievements button should open is not settled; it opens nothing.
+    void AccomplishTaskPageInit() {}
+    // A short floating "not open yet" text, or the given one; only while no page is recorded.
+    void FunctionNotOpen();
+    void FunctionNotOpen(const std::string& str);
+
+    // The sprite of that name from the main atlas, or none.
+    std::optional<engine::Sprite> GetCurSprite(const std::string& uiName) const;
+    // The map id of the running activity's own map, or -1; kept for GetActivitySceneId.
+    int IsActivitySceneOpen();
+    int GetActivitySceneId() const { return activitySceneId; }
+    // True while the shop page or the card view is open.
+    bool IsOpenShopOrCardPage() const;
+    TaskManagement* CurTaskManagement() const;
+    engine::Transform* GetSettingPageTf() const;
+    OrderInterface* CurOrderInterface() const;
+    OrderJumpToManufacture& CurOrderJumpToManufacture() { return orderJumpToManufacture; }
+    void SetAdButtonIsGrey(bool isGray);
+    // Redraw the activity rank page's list or the player's own row when that page is open.
+    void RefreshActivityRankData();
+    void RefreshActivityMyRankData();
+    // Bobs the element's local y to `to` and back every 0.5 s until the tween is stopped.
+    engine::Tween MyPingPong(engine::RectTransform& curRt, float to);
 
 private:
+    // Taps and page life.
+    void CloseOnPressBeside();
+    void CloseFadeUpdate();
+    void CloseFadeEnd();
+    void TapUpdate();
+    void DispatchTap(engine::SceneObject& target);
+    void RememberCamera();
+    void DestroyPages();
+    // Openers: a page from its template under `parent` (the page area when none), or none
+    // with a log line when the template or its component is missing.
+    template <class Page>
+    Page* OpenPage(const std::string& opener, const std::string& templateName, engine::Transform* parent = nullptr);
+    engine::SceneObject* MakePage(const std::string& opener, const std::string& templateName, engine::Transform* parent);
+    bool PageAreaFree() const { return serviceType == ServiceType::nullPage; }
+    // The press of this frame's tap closed a page; its release opens nothing.
+    bool pressClosedPage_ = false;
+
     void SubscribeHub();
     void OnAtlasLoaded(std::shared_ptr<engine::SpriteAtlas> atlas);
     void LoadTemplate(const std::string& name, std::function<void(ServiceUpManage&, Template)> arrived);

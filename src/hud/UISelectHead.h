@@ -5,5 +5,6 @@
 
 class UISelectHead : public engine::Component {
 public:
+    void InitView() {}
     void CloseView() {}
 };

@@ -1,10 +1,16 @@
 #pragma once
 // The settings page. It comes with the settings screens; until then no page of this kind is
 // ever open and callers skip it.
+#include <functional>
+#include <string>
+
 #include "engine/core/Component.h"
 
 class AndroidSettingPlanePage : public engine::Component {
 public:
+    // The button router, given by the HUD controller.
+    std::function<void(const std::string&)> createAction;
+
     // Shows the avatar of the player's head id.
     void RefreshPlayerHeadImg() {}
     // Refreshes the share label and tag after "7009".

@@ -23,6 +23,10 @@ public:
     void SetDataInit(std::shared_ptr<engine::SpriteAtlas> atlas) { (void)atlas; }
     // Creates the event prompt of that kind (3 cleaning, 4 skip the night).
     void CreatTriggerEvent(int iType) { (void)iType; }
+    // Opens the tourist-bus offer when no other page or dialog is open.
+    void VehicleInit() {}
+    // Acts as if the first VIP (1) or sponsor (0) prompt had been tapped.
+    void FindToGetEvent(int iType) { (void)iType; }
     // The sponsor leaves after payment.
     void SendSucceed() {}
 };

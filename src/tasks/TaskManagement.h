@@ -14,6 +14,8 @@ public:
     engine::Ref<EveryDataTaskPane> everyDataTaskPane;
     engine::Ref<AccomplishTaskPage> accomplishTask;
 
+    // Fills the window's panes.
+    void SetDataInit() {}
     // Starts the fly-in of the current task item's reward.
     void EffectEnter() {}
 };
