@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::RectTransform> warehouseRt;
     // The buff badge; its first child is the buff icon.
     engine::Ref<engine::RectTransform> bufRtTf;
+    // The parent of the service bars and wish bubbles over the map.
+    engine::Ref<engine::RectTransform> progressBarParent;
 
     // Shows the shared red dot on the task button (type 0) or the facilities button (1), or hides it.
     void SetRedDotActive(bool isActive, int type) {
