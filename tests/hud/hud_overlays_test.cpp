@@ -330,21 +330,21 @@ struct PaidBars : Overlays {
 }  // namespace
 
 TEST_F(PaidBars, EachBarGetsTheAmountTheServerPaysForItsOwnIndex) {
-    // The server pays 100 times the bar's index, so each bar's figure tells whose answer it got.
-    server.Reply("7025", {{"a025", "0", "1", "2", "{1}", "{2}00.5", "{2}"}});
+    // The server pays each bar its own index, so each bar's figure tells whose answer it got.
+    server.Reply("7025", {{"a025", "0", "1", "2", "{1}", "{2}", "{2}"}});
     auto& second = engine::SceneObject::Create("second guest");
     Fire(GameEvents::Msg_CreateEventProgressBar, AIActionMessage::ProgressBar(guest, 0.25f, RegionEarnType::Immediate, "104"));
     Fire(GameEvents::Msg_CreateEventProgressBar, AIActionMessage::ProgressBar(&second, 0.25f, RegionEarnType::Immediate, "104"));
     EventProgressBar* first = Bars()[1];
     EventProgressBar* next = Bars()[0];
     ASSERT_TRUE(world.StepUntil([&] { return bus.Count(GameEvents::Msg_immediaIncomeSuccess) == 2; }, 10));
-    EXPECT_EQ(first->Index(), -1);  // answered
     EXPECT_TRUE(hud->eventProgressesList.empty());
     ASSERT_TRUE(first->greenBackEffect);
     EXPECT_EQ(first->greenBackEffect->transform().Parent(), &guest->transform());
     ASSERT_TRUE(world.StepUntil([&] { return !Amount(*first).empty() && !Amount(*next).empty(); }, 5, 32));
-    EXPECT_EQ(Amount(*first), "100.5");
-    EXPECT_EQ(Amount(*next), "200.5");
+    EXPECT_EQ(Amount(*first), "1");
+    EXPECT_EQ(Amount(*next), "2");
+    EXPECT_EQ(first->Index(), -1);
     // The figure rises and is squeezed away, and the bars go back to the pool.
     ASSERT_TRUE(world.StepUntil([&] { return Bars().empty(); }, 5, 64));
     EXPECT_FALSE(first->greenBackEffect);
@@ -451,7 +451,9 @@ TEST_F(MapLoadHints, HireTipsGoOverAreasShortOnBothShiftsAndCountdownsOverAreasU
     EXPECT_FALSE(Label("superpositionEarnings(Clone)"));
     EXPECT_TRUE(hud->superpositionEarnings.empty());
     // The construction page's own countdown returns its label's transform.
-    EXPECT_EQ(hud->BuildResidueTimeUpdate(&Building("bar").transform(), "bar"), &Label("bar")->transform());
+    engine::Transform* made = hud->BuildResidueTimeUpdate(&Building("bar").transform(), "bar");
+    ASSERT_NE(Label("bar"), nullptr);
+    EXPECT_EQ(made, &Label("bar")->transform());
 
     // With one on the day shift the bunny girls are short; a record once made stays.
     Map().RegionDatas[4]->m_dayEmployeeNum = 1;
