@@ -40,6 +40,22 @@ void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
 
 void EventProgressBar::Awake() {
     FindParts();
+    // The pool makes a new bar by copying one it hands out, and a copy's handles still name
+    // that bar's balloon and amount text: take this bar's own copies of them.
+    hintBalloons.Reset();
+    sumTf.Reset();
+    textRect.Reset();
+    greenBackEffect.Reset();
+    auto madeFrom = [](const engine::SceneObject& child, const Template& pre) {
+        return pre && child.Name().rfind(pre->Name(), 0) == 0;
+    };
+    for (int i = 0; i < transform().ChildCount(); ++i) {
+        engine::SceneObject& child = transform().GetChild(i)->gameObject();
+        if (madeFrom(child, hintBalloonsPre))
+            hintBalloons = &child;
+        else if (madeFrom(child, earningsSumTfPre))
+            sumTf = &child;
+    }
     mapData = GlobalDataManater::Instance().GetCurMapData();
 }
 

@@ -266,6 +266,43 @@ TEST_F(Overlays, TheRequestIndexRunsFromOneTo99AndTheActivityMapSendsItsId) {
     EXPECT_EQ(hud->progressIndex, 2);
 }
 
+TEST_F(Overlays, ARefusedServiceShowsItsBalloonSendsNothingAndIsRecycledAfterAHalfSecond) {
+    Fire(GameEvents::Msg_CreateEventProgressBar, {Obj(guest), 0.0, 2, std::string("104"), 0});
+    EventProgressBar* bar = Bars().front();
+    world.Step(2);
+    ASSERT_TRUE(bar->isParticlePlay);
+    ASSERT_TRUE(bar->hintBalloons);
+    EXPECT_TRUE(bar->hintBalloons->ActiveSelf());
+    EXPECT_FALSE(bar->sumTf);
+    EXPECT_TRUE(Listed(bar));
+    world.Step(16);  // 0.5 s
+    EXPECT_TRUE(Listed(bar));
+    world.Step(3);
+    EXPECT_FALSE(Listed(bar));
+    EXPECT_TRUE(Bars().empty());
+    EXPECT_FALSE(bar->hintBalloons->ActiveSelf());
+    EXPECT_TRUE(Sent("7025").empty());
+}
+
+// The pool makes its eleventh bar by copying the tenth it hands out; a copy of a used bar must
+// not show its balloon through the other bar's.
+TEST_F(Overlays, ABarThePoolCopiesFromAUsedOneHasItsOwnBalloon) {
+    Fire(GameEvents::Msg_CreateEventProgressBar, {Obj(guest), 0.0, 2, std::string("104"), 0});
+    EventProgressBar* used = Bars().front();
+    ASSERT_TRUE(world.StepUntil([&] { return Bars().empty(); }, 5, 64));
+    engine::SceneObject* usedBalloon = used->hintBalloons.Get();
+    ASSERT_NE(usedBalloon, nullptr);
+    for (int i = 0; i < 11; ++i)
+        Fire(GameEvents::Msg_CreateEventProgressBar,
+             AIActionMessage::ProgressBar(guest, i == 10 ? 0.0f : 9.0f, RegionEarnType::None, "104"));
+    ASSERT_EQ(Bars().size(), 11u);
+    EventProgressBar* copy = Bars().front();
+    ASSERT_NE(copy, used);
+    EXPECT_NE(copy->hintBalloons.Get(), usedBalloon);
+    EXPECT_EQ(copy->hintBalloons->transform().Parent(), &copy->transform());
+    EXPECT_EQ(copy->progressBarImg->transform().Parent(), &copy->transform());
+}
+
 TEST_F(Overlays, TheBuildCallbackRecordsTheRowAndListsFullBarsOnce) {
     auto& row = engine::SceneObject::Create("row").AddComponent<SingleFacilityItem>();
     hud->buildAction("Build", std::any(engine::Ref<SingleFacilityItem>(&row)));
