@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DesiredState.h"
 #include "core/IMsgReceiver.h"
 #include "core/InsertionOrderedMap.h"
 #include "engine/core/Component.h"
@@ -26,14 +27,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "characters/DesiredState.h"
 #include "hud/LoadMapAreaHiringStatus.h"
 #include "hud/ResendSendSave.h"
 #include "hud/ServiceType.h"
 #include "production/OrderJumpToManufacture.h"
 #include "tasks/TTask.h"
-#include "world/MapDetails.h"
 #include "world/CustomType.h"
+#include "world/MapDetails.h"
 #include "world/RegionEarnType.h"
 #include "world/SelectMapData.h"
 

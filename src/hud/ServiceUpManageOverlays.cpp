@@ -76,11 +76,9 @@ bool EnumArg(const std::any& a, const std::pair<const char*, E> (&names)[N], E& 
             out = value;
             return true;
         }
-    int n = 0;
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    n = ExtensionString::ToInt(text);
-    out = static_cast<E>(n);
+    out = static_cast<E>(ExtensionString::ToInt(text));
     return true;
 }
 
