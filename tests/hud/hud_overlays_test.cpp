@@ -19,6 +19,7 @@
 #include "facilities/SuperpositionEarnings.h"
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
+#include "support/PollUntil.h"
 #include "support/ScriptedGameServer.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/world/WorldFixture.h"
@@ -358,6 +359,14 @@ struct PaidBars : Overlays {
         ASSERT_TRUE(world.StepUntil([&] { return bus.Count(GameEvents::Msg_Login) == 1; }, 10));
     }
 
+    // Waits (wall clock, the game's time standing still) until that many lines have come in,
+    // then runs one frame, which hands them on.
+    bool AnswersArrive(size_t lines) {
+        if (!testsupport::PollUntil([&] { return socket->QueuedLines() >= lines; }, 10)) return false;
+        world.Step();
+        return true;
+    }
+
     std::string Amount(const EventProgressBar& bar) const {
         engine::SceneObject* text = bar.sumTf.Get();
         return text && text->ActiveSelf() ? text->GetComponent<engine::Text>()->text : "";
@@ -374,7 +383,11 @@ TEST_F(PaidBars, EachBarGetsTheAmountTheServerPaysForItsOwnIndex) {
     Fire(GameEvents::Msg_CreateEventProgressBar, AIActionMessage::ProgressBar(&second, 0.25f, RegionEarnType::Immediate, "104"));
     EventProgressBar* first = Bars()[1];
     EventProgressBar* next = Bars()[0];
-    ASSERT_TRUE(world.StepUntil([&] { return bus.Count(GameEvents::Msg_immediaIncomeSuccess) == 2; }, 10));
+    // Both fill in the same frame and ask; the answers are awaited without moving the game's
+    // time, so a slow machine cannot make the bars give up.
+    ASSERT_TRUE(world.StepUntil([&] { return Listed(first) && Listed(next); }, 5, 32));
+    ASSERT_TRUE(AnswersArrive(2));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_immediaIncomeSuccess), 2u);
     EXPECT_TRUE(hud->eventProgressesList.empty());
     ASSERT_TRUE(first->greenBackEffect);
     EXPECT_EQ(first->greenBackEffect->transform().Parent(), &guest->transform());
@@ -400,7 +413,8 @@ TEST_F(PaidBars, AnAnswerForAnotherAreaOrIndexPaysNoBar) {
     ASSERT_TRUE(world.StepUntil([&] { return Listed(bar); }, 5, 8));
     server.Push({"a025", "0", "1", "2", "105", "10", "1"});
     server.Push({"a025", "0", "1", "2", "104", "10", "2"});
-    ASSERT_TRUE(world.StepUntil([&] { return bus.Count(GameEvents::Msg_immediaIncomeSuccess) == 2; }, 10, 40));
+    ASSERT_TRUE(AnswersArrive(2));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_immediaIncomeSuccess), 2u);
     EXPECT_TRUE(Listed(bar));
     EXPECT_FALSE(bar->greenBackEffect);
 }
