@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DesiredState.h"
 #include "core/IMsgReceiver.h"
 #include "core/InsertionOrderedMap.h"
 #include "engine/core/Component.h"
@@ -25,14 +26,18 @@
 #include "engine/anim/Tween.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "hud/LoadMapAreaHiringStatus.h"
 #include "hud/ResendSendSave.h"
 #include "hud/ServiceType.h"
 #include "production/OrderJumpToManufacture.h"
 #include "tasks/TTask.h"
+#include "world/CustomType.h"
 #include "world/MapDetails.h"
+#include "world/RegionEarnType.h"
 #include "world/SelectMapData.h"
 
 namespace engine {
@@ -215,7 +220,6 @@ public:
     void SetEventManagerDataInit();
     engine::Routine OfflineEarningsInit();
     void DelData() {}
-    void SuperpositionEarningsInit(EventProgressBar* scr) { (void)scr; }
 
     // ---- The held reward request ----
     void SetResendSendSaveData(const std::string& type, const std::string& parameter, const std::string& areaId);
@@ -235,6 +239,34 @@ public:
     SelectMapData GetSelectMapData(int position) const;
     UiMainInterface* GetUiMainInterface() const;
 
+    // ---- Overlays over the map: service bars, wish bubbles, hire tips, countdown labels ----
+    // Areas that got a hire tip at map load, by area name.
+    InsertionOrderedMap<std::string, LoadMapAreaHiringStatus> loadMapAreaHiringStatus;
+
+    // A service bar over the character, from the HUD's pool; no bar while the pool is missing.
+    void EventProgressBarInit(engine::Ref<engine::SceneObject> personTf, float timeLength, RegionEarnType sendType,
+                              const std::string& eareId, int condition, engine::Ref<engine::SceneObject> tableTf,
+                              const std::string& facilityId, CustomType guestType, int inOroutState);
+    // The settlement bar of a chip-room delivery.
+    void EventDeliveryInit(engine::Ref<engine::SceneObject> personTf, float timeLength, RegionEarnType sendType,
+                           const std::string& eareId, int _returnsTableSum, std::vector<int> tableId);
+    // A wish bubble over the character.
+    void CurrentDesiredStateInit(DesiredState curMood, engine::Ref<engine::SceneObject> roleTf);
+    // The build callback of pages and bars (held in buildAction).
+    void OnActionBuild(const std::string& className, const std::any& item);
+    // Takes the bar off the list of bars that wait for their income; nothing when not listed.
+    void DelListEventProgressBar(EventProgressBar* eventBarScr);
+    // Takes no action: the accumulated-income labels come with the facilities screens.
+    void SuperpositionEarningsInit(EventProgressBar* scr) { (void)scr; }
+    // A construction countdown label for the area, under the HUD, anchored at the child
+    // "TextPoint" of tfVec; its transform, or nullptr when the label cannot be made.
+    engine::Transform* BuildResidueTimeUpdate(engine::Transform* tfVec, const std::string& areaName);
+    // Hire tips over unstaffed areas and countdown labels over areas under construction, once
+    // per map load.
+    void IsAppearStaffRecruitmentHint();
+    // The server's income for a full service bar: the first waiting bar of that area and index.
+    void ImmediaIncomeSuccessEffectInit(const std::string& areaId, double sumVal, int itenIndex);
+
     // ---- Members of the screen's other parts, called by the hub; their work comes with the
     // overlays, taps, openers, totals and effects ----
     void AudioButtonPlay() {}
@@ -242,22 +274,14 @@ public:
     void AudioPlay(bool isOpen) { (void)isOpen; }
     // A HUD clip by its key.
     void AudioPlay(const std::string& name) { (void)name; }
-    void OnActionBuild(const std::string& className, const std::any& item) {
-        (void)className;
-        (void)item;
-    }
     // Shows the game clock ("06:05") on the main screen.
     void SetGameTime(const std::string& sTime);
     void LoadMapProsperityData() {}
     void ListAreaShieldItemName() {}
     void LoadSelectMapData() {}
-    void IsAppearStaffRecruitmentHint() {}
     void BufIsExist() {}
     void EveryDayFinancialBalanceInit(int index, int kind, double amount, const std::string& areaId, bool isAdd) {
         (void)index, (void)kind, (void)amount, (void)areaId, (void)isAdd;
-    }
-    void ImmediaIncomeSuccessEffectInit(const std::string& areaId, double sumVal, int itenIndex) {
-        (void)areaId, (void)sumVal, (void)itenIndex;
     }
     void GoldEffectInit(bool isReserveGold) { (void)isReserveGold; }
     void GreenBackEffectInit(engine::Vector3 target) { (void)target; }
@@ -429,6 +453,8 @@ private:
     void ResendLastRequest();
 
     // Hub rows.
+    void CreateEventProgressBar(const std::vector<std::any>& args);
+    void CurrentDesiredStateMessage(const std::vector<std::any>& args);
     void ServerReturn(const std::string& answered);
     void UpdateMapValue(const std::string& answered);
     void IncomeOrPaySuccess(const std::vector<std::any>& args);

@@ -139,8 +139,10 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
     } else if (m == E::Msg_BunnyGirlCurState) {
         const int state = Int(Arg(args, 0));
         if (view) view->SetBunnyGirlStateHint(state);
-    } else if (m == E::Msg_CurrentDesiredState || m == E::Msg_CreateEventProgressBar) {
-        NoPage(m, "service bar or wish bubble");
+    } else if (m == E::Msg_CurrentDesiredState) {
+        CurrentDesiredStateMessage(args);
+    } else if (m == E::Msg_CreateEventProgressBar) {
+        CreateEventProgressBar(args);
     } else if (m == E::Msg_updateMapValue) {
         UpdateMapValue(Text(Arg(args, 0)));
     } else if (m == E::Msg_immediaIncomeSuccess) {

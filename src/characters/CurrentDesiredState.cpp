@@ -1,0 +1,5 @@
+#include "characters/CurrentDesiredState.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_COMPONENT(CurrentDesiredState);
