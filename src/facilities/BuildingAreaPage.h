@@ -1,15 +1,24 @@
 #pragma once
-// The construction page of an area. It comes with the facilities screens; until then no page
-// of this kind is ever open and callers skip it.
+// The construction page of an area: the countdown of an area under construction, or the
+// build offer of an area not yet built.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 
 class BuildingAreaPage : public engine::Component {
 public:
     // The area the page shows.
     std::string curAreaName;
+    // The build offer (true) or the countdown (false).
+    bool isCanBuild = false;
+    // The tapped marker of the build offer.
+    engine::Ref<engine::Transform> markerTf;
+    engine::Ref<engine::Text> areaNameText;
 
+    void EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::Transform> marker);
     // Closes the page once the area is built.
     void BuildSucceed(bool isOnClick) { (void)isOnClick; }
     // Switches the page to its under-construction form.

@@ -25,6 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "hud/AreaEmployeeAttribute.h"
+#include "hud/GoodsUpAttribute.h"
+#include "hud/PageData.h"
 #include "hud/ResendSendSave.h"
 #include "hud/ServiceType.h"
 #include "production/OrderJumpToManufacture.h"
@@ -47,6 +50,7 @@ class EmployeePageManagement;
 class EventManager;
 class EventProgressBar;
 class EverydayFinancialBalance;
+class FacilitiesManagement;
 class GoldReservesPage;
 class GoodsAttribute;
 class GoodsProperty;
@@ -253,12 +257,85 @@ public:
     void GreenBackEffectInit(engine::Vector3 target) { (void)target; }
     void DiamondOrGreenBackEffectInit(int iType) { (void)iType; }
     void RewardGoodsEffectInit(engine::Vector3 pos, engine::Vector3 tarPos) { (void)pos, (void)tarPos; }
-    void TimeEndSuccessfulBuild(const std::string& areaName) { (void)areaName; }
     void FindBuildingArea(const std::string& areaName) { (void)areaName; }
     void OnlineDepartureInterfaceInit(const InsertionOrderedMap<std::string, int>& dicData) { (void)dicData; }
     void OpenCard(const std::string& msg, const std::string& mms) { (void)msg, (void)mms; }
     void GetSuccessOpen() {}
     void SetAdButtonIsGrey(bool isGray) { (void)isGray; }
+    // The close of the open page (a 0.3 s fade), bound to the pages' close buttons.
+    void NextAreaOnClick() {}
+    // Returns the confetti effect to its pool when it has played.
+    void CaiDaiEffRecycle(engine::Ref<engine::SceneObject> eff) { (void)eff; }
+
+    // ---- Area pages, area navigation and area actions; the facilities window ----
+    engine::Ref<FacilitiesManagement> facilitiesManagement;
+    // The selected slot row of the area panel (0 when it opens), or the staff row whose staff
+    // item is open in the facilities window (-1 when that item is made).
+    int lastClickIndex = 0;
+    // Slide target of the close animation.
+    float endY = 0;
+    // The page is on its way out; cleared when a panel opens.
+    bool isDisappear = false;
+    // The area panel shows a task's target row.
+    bool isTaskHint = false;
+    int chipRoomHintIndex = 0;
+    // The facilities window's entries by group name, rebuilt at each opening, and whether the
+    // row of taskToAreaName has been marked.
+    InsertionOrderedMap<std::string, PageData> areaName;
+    bool isFindArea = false;
+    // The view records of the areas (by exact area name) and of the facility slots (by area
+    // name + "|" + slot index), in the order they were built; kept for the scene.
+    InsertionOrderedMap<std::string, std::shared_ptr<AreaEmployeeAttribute>> areaEmployeeAttribute;
+    InsertionOrderedMap<std::string, std::shared_ptr<GoodsUpAttribute>> goodsUpAttribute;
+    // Areas the facilities window leaves out.
+    std::vector<std::string> shieldItemName;
+
+    // Opens the area panel; associat_id is an item id whose row is pointed at, -1 for none.
+    void GoodsPropertyInit(const std::string& regionName, engine::Vector3 movePosition, int associat_id);
+    void WarehouseInterfaceInit();
+    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Ref<engine::Transform> tf);
+    void PositionAreaGoto(const std::string& areaName, int associat_id);
+    void ToDesignatedArea(const std::string& areaName);
+    // The area's facility slots from the layout's item map, or none.
+    const ItemDetailsList* GetItemInfo(const std::string& name) const;
+    void OnClickGoods(int index);
+    void ServiceOnClick();
+    void EmployeeOnClick();
+    void LevelUpOnClick();
+    void TimeEndSuccessfulBuild(const std::string& areaName);
+    void BuildOnClick(const std::string& sName);
+    void EffCaidaiInit();
+    // The amount of the material held on the current map; "0" without an entry.
+    std::string GetMaterialSum(const std::string& materialId) const;
+    void AreaEmployeeInit();
+    void JettonRoomHint();
+    void DelayHint();
+    engine::Routine GoodsAcitveTs(engine::Ref<engine::RectTransform> rectTf);
+
+    void FacilitiesManagementInit(bool isDefaultStatistics, const std::string& taskToAreaName);
+    void EmployeeInformationClick(const std::string& sName, int clickIndex);
+    void RecoverYEnd();
+    FacilitiesManagement* GetFacilitiesManagement() const;
+
+    // View-record look-ups as far as these pages use them.
+    std::shared_ptr<AreaEmployeeAttribute> CompareAreaEmployeeAttribute(const std::string& name);
+    // With isNameDirectly the record of that name; else the first record built whose name
+    // contains areaName, or none.
+    std::shared_ptr<AreaEmployeeAttribute> GetMatchingAreaEmployeeAttribute(const std::string& areaName,
+                                                                            bool isNameDirectly);
+    std::string GetAreaNameIcoText(const std::string& areaName, bool isNameDirectly);
+    std::shared_ptr<GoodsUpAttribute> CompareGoodsUpAttribute(const std::string& key, int goodsId, int itemId,
+                                                              int facilitiesId);
+    // The region is among the layout's unlocked regions.
+    bool GetIsBuild(const std::string& name);
+    bool IsAreaShieldItem(const std::string& areaName) const;
+    // Any numeric character.
+    static bool IsNumber(const std::string& str);
+    // The group name of a region: cut before its last '_' when it has a digit and a '_'.
+    static std::string AreaGroupName(const std::string& regionName);
+    void CompareAreaName(const std::string& name, bool isLock, bool isBuilding);
+    void CreateItemSequenceInit(int& index, bool isBuild);
+    void BuildItemInit(int index, const PageData& pageData);
 
 private:
     void SubscribeHub();
