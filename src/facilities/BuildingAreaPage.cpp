@@ -4,7 +4,7 @@
 
 ENGINE_COMPONENT(BuildingAreaPage, FIELD(areaNameText));
 
-void BuildingAreaPage::EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::Transform> marker) {
+void BuildingAreaPage::EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::SceneObject> marker) {
     curAreaName = areaName;
     isCanBuild = canBuild;
     markerTf = std::move(marker);

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 class BuildingAreaPage : public engine::Component {
@@ -14,11 +14,11 @@ public:
     std::string curAreaName;
     // The build offer (true) or the countdown (false).
     bool isCanBuild = false;
-    // The tapped marker of the build offer.
-    engine::Ref<engine::Transform> markerTf;
+    // The tapped marker of the build offer (its object).
+    engine::Ref<engine::SceneObject> markerTf;
     engine::Ref<engine::Text> areaNameText;
 
-    void EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::Transform> marker);
+    void EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::SceneObject> marker);
     // Closes the page once the area is built.
     void BuildSucceed(bool isOnClick) { (void)isOnClick; }
     // Switches the page to its under-construction form.

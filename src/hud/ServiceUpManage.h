@@ -293,7 +293,7 @@ public:
     // Opens the area panel; associat_id is an item id whose row is pointed at, -1 for none.
     void GoodsPropertyInit(const std::string& regionName, engine::Vector3 movePosition, int associat_id);
     void WarehouseInterfaceInit();
-    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Ref<engine::Transform> tf);
+    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Ref<engine::SceneObject> tf);
     void PositionAreaGoto(const std::string& areaName, int associat_id);
     void ToDesignatedArea(const std::string& areaName);
     // The area's facility slots from the layout's item map, or none.

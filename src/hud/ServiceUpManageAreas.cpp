@@ -143,7 +143,7 @@ void ServiceUpManage::WarehouseInterfaceInit() {
     endY = page->transform().Position().y - 1;
 }
 
-void ServiceUpManage::CreateBuildingOrBuildPage(const std::string& area, bool isCanBuild, engine::Ref<engine::Transform> tf) {
+void ServiceUpManage::CreateBuildingOrBuildPage(const std::string& area, bool isCanBuild, engine::Ref<engine::SceneObject> tf) {
     engine::RectTransform* pages = FunctionInterfaceTf.Get();
     auto* page = hudpage::Make<BuildingAreaPage>("BuildingAreaPage", "CreateBuildingOrBuildPage", pages ? &pages->transform() : nullptr);
     if (!page) return;
