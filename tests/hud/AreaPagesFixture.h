@@ -28,8 +28,12 @@ inline const std::vector<std::string> kPageTemplates = {
 
 inline assettest::Files AreaPageFiles() {
     assettest::Files files = hudtest::ShippedHudFiles();
+    // The connection shows the loading window while it connects.
+    files["Blueprints/LoadingWindow.blueprint"] = testsupport::ShippedContent("Blueprints/LoadingWindow.blueprint");
     for (const auto& t : kPageTemplates)
         files["Blueprints/" + t + ".blueprint"] = testsupport::ShippedContent("Blueprints/" + t + ".blueprint");
+    // The tests write their own tables over these.
+    files["Excel/ExcelAsset/UILanguage.csv"] = "id,name,English,Chinese\n";
     return files;
 }
 
@@ -41,7 +45,12 @@ protected:
         world.Step();
         layout = DataManager::Instance().MapDetails;
     }
-    void TearDown() override { Tutorial::TutorialManager::IsTutorial = false; }
+    void TearDown() override {
+        Tutorial::TutorialManager::IsTutorial = false;
+        // The pages and look-ups survive what the tests give them without an error line.
+        for (const auto& e : world.Log().Entries())
+            if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+    }
 
     // A region of the layout, open or locked, with facility slots at these levels.
     void Region(const std::string& name, bool open, std::vector<int> levels = {}, int showLevel = 0) {

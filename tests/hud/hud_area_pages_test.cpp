@@ -131,7 +131,7 @@ TEST_F(AreaLevelUp, TheSelectedSlotIsUpgradedByItsAreaAndFacilityIdOnEitherKindO
         {true, 0, {"7062", "1", "7", "12", "1200"}},
         {true, 1, {"7062", "2", "7", "12", "1201"}},
     };
-    size_t total = 0;
+    size_t total = server.Received().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent[0] + " slot " + std::to_string(c.slot));
         Map().IsActivityScene = c.activity;
@@ -265,4 +265,6 @@ TEST_F(AreaPages, TheMaterialHeldIsTheSecondFieldOfItsEntry) {
     EXPECT_TRUE(world.Log().Contains("当前物品有：5|12   产品ID：301"));
     EXPECT_EQ(hud->GetMaterialSum("300"), "0");
     EXPECT_EQ(hud->GetMaterialSum("302"), "0");
+    EXPECT_TRUE(world.Log().Contains("the material entry of 302 has no amount held: 7"));
+    world.Log().Clear();
 }

@@ -119,7 +119,9 @@ TEST_F(FacilitiesWindow, TheAreaLookedForIsMarkedUnlessTheWindowOpensOnItsStatis
     } cases[] = {
         {false, "casino", "casino"},
         {false, "room_3", "room"},
-        {false, "front_desk", "front_desk"},
+        // Only the first pass looks for the area: a single built area is not marked (the window
+        // is sent to areas not yet built).
+        {false, "front_desk", nullptr},
         {true, "casino", nullptr},
         {false, "", nullptr},
     };
@@ -175,6 +177,7 @@ TEST_F(FacilitiesWindow, AStaffRowUnfoldsTheStaffItemDirectlyUnderIt) {
     // Another row: the item moves under it, folded, and the previous row loses its look.
     const auto staffRows = RowsUnder<EmployeeInformationItem>(2);
     ASSERT_EQ(staffRows.size(), 3u);
+    Window()->informationPage[2]->gameObject().SetActive(true);  // the staff tab
     ASSERT_TRUE(engine::UiDriver::ClickButton(
         "ServiceUpManage/FunctionInterface/facilitiesManagement(Clone)/Pages/StaffPage/Scroll/Content/employeeinformationitem"));
     // The path finds the first row; the third is clicked through its callback's own row.
