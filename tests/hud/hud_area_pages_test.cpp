@@ -268,3 +268,31 @@ TEST_F(AreaPages, TheMaterialHeldIsTheSecondFieldOfItsEntry) {
     EXPECT_TRUE(world.Log().Contains("the material entry of 302 has no amount held: 7"));
     world.Log().Clear();
 }
+
+TEST_F(AreaPages, InTheTutorialThePanelTellsTheTutorialWhatThePlayerDid) {
+    AreaRow("12", "lobby").Install();
+    Region("lobby", true, {1, 1});
+    Region("casino", false);
+    testsupport::BusRecorder bus{GameEvents::Msg_TutorialOpenRegionUI, GameEvents::Msg_TutorialSelectItem,
+                                 GameEvents::Msg_TutorialClickStaffeBtn, GameEvents::Msg_TutorialClickBuildBtn};
+    Tutorial::TutorialManager::IsTutorial = true;
+    hud->taskHintState = 0;
+    hud->GoodsPropertyInit("lobby", {}, -1);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialOpenRegionUI), 1u);
+    Rows().at(1)->callBalkAction(1);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialSelectItem), 1u);
+    // The level-up hint state moves on outside the activity map only.
+    EXPECT_EQ(hud->taskHintState, 1);
+    ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Upper/Tabs/EmployeeTab")));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialClickStaffeBtn), 1u);
+    hud->TimeEndSuccessfulBuild("casino");
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialClickBuildBtn), 1u);
+
+    ClosePages();
+    Map().IsActivityScene = true;
+    hud->taskHintState = 0;
+    hud->GoodsPropertyInit("lobby", {}, -1);
+    Rows().at(1)->callBalkAction(1);
+    EXPECT_EQ(hud->taskHintState, 0);
+}
