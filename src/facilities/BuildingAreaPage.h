@@ -1,11 +1,12 @@
 #pragma once
-// The construction page of an area. It comes with the facilities screens; until then no page
-// of this kind is ever open and callers skip it.
+// The construction page of an area: the countdown of an area under construction, or the
+// build offer of an area not yet built.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 
 class BuildingAreaPage : public engine::Component {
 public:
@@ -13,7 +14,13 @@ public:
     std::string curAreaName;
     // The countdown label over the area under construction.
     engine::Ref<engine::SceneObject> ResidueTimePage;
+    // The build offer (true) or the countdown (false).
+    bool isCanBuild = false;
+    // The tapped marker of the build offer (its object).
+    engine::Ref<engine::SceneObject> markerTf;
+    engine::Ref<engine::Text> areaNameText;
 
+    void EnterInit(const std::string& areaName, bool canBuild, engine::Ref<engine::SceneObject> marker);
     // Closes the page once the area is built.
     void BuildSucceed(bool isOnClick) { (void)isOnClick; }
     // Attaches or refreshes the countdown label of an area under construction.

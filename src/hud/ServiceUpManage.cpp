@@ -1,5 +1,7 @@
 #include "hud/ServiceUpManage.h"
 
+#include "engine/assets/Bundle.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -132,10 +134,16 @@ void ServiceUpManage::Start() {
                                                 hud->curUiGray = material;
                                                 material->shaderName = "UI/Gray";
                                             });
-    assets.LoadAssetAsync<engine::SpriteAtlas>(GameConfigs::GetSpriteAtlasPath("ui_goods"),
-                                               [self](std::shared_ptr<engine::SpriteAtlas> atlas) {
-                                                   if (ServiceUpManage* hud = self.Get()) hud->OnAtlasLoaded(atlas);
-                                               });
+    // The atlas's bundle stays open while the HUD lives: the templates built later (the view,
+    // the pages) take their pictures from it by name.
+    assets.LoadBundleAsync<engine::Bundle>(GameConfigs::GetSpriteAtlasPath("ui_goods"),
+                                           [self](std::shared_ptr<engine::Bundle> bundle) {
+                                               ServiceUpManage* hud = self.Get();
+                                               if (!hud) return;
+                                               hud->atlasBundle_ = bundle;
+                                               hud->OnAtlasLoaded(bundle ? bundle->LoadAsset<engine::SpriteAtlas>("ui_goods")
+                                                                         : nullptr);
+                                           });
     showAwardList.clear();
 }
 

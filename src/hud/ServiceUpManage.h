@@ -31,6 +31,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/LoadMapAreaHiringStatus.h"
+#include "hud/AreaEmployeeAttribute.h"
+#include "hud/GoodsUpAttribute.h"
+#include "hud/PageData.h"
 #include "hud/ResendSendSave.h"
 #include "hud/ServiceType.h"
 #include "production/OrderJumpToManufacture.h"
@@ -70,6 +73,7 @@ class EmployeePageManagement;
 class EventManager;
 class EventProgressBar;
 class EverydayFinancialBalance;
+class FacilitiesManagement;
 class GoldReservesPage;
 class GoodsAttribute;
 class GoodsProperty;
@@ -84,6 +88,9 @@ class TaskManagement;
 class UILimitGamble;
 class UISelectHead;
 class UiMainInterface;
+namespace engine {
+class Bundle;
+}
 class WarehouseInterface;
 
 class ServiceUpManage : public engine::Component, public IMsgReceiver {
@@ -287,7 +294,6 @@ public:
     void GreenBackEffectInit(engine::Vector3 target) { (void)target; }
     void DiamondOrGreenBackEffectInit(int iType) { (void)iType; }
     void RewardGoodsEffectInit(engine::Vector3 pos, engine::Vector3 tarPos) { (void)pos, (void)tarPos; }
-    void TimeEndSuccessfulBuild(const std::string& areaName) { (void)areaName; }
     void FindBuildingArea(const std::string& areaName) { (void)areaName; }
 
     // ---- Members of the totals and effects that the taps and buttons call; their work comes
@@ -295,21 +301,8 @@ public:
     void ValueRollEffect() {}
     void EarningsBuffUpdate() {}
 
-    // ---- Members of the area pages and the facilities window that the taps and buttons call;
-    // their work comes with the area pages ----
-    void GoodsPropertyInit(const std::string& regionName, engine::Vector3 movePosition, int associat_id) {
-        (void)regionName, (void)movePosition, (void)associat_id;
-    }
-    void WarehouseInterfaceInit() {}
-    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Transform* tf) {
-        (void)areaName, (void)isCanBuild, (void)tf;
-    }
-    void FacilitiesManagementInit(bool isDefaultStatistics, const std::string& taskToArea) {
-        (void)isDefaultStatistics, (void)taskToArea;
-    }
-    void JettonRoomHint() {}
+    // The first-task hint of the area panel; it comes with the main screen's menus.
     void FirstTaskHint() {}
-    void DelayHint() {}
 
     // ---- Taps on the map and the life of pages ----
     // A running close fade, and the time since it began.
@@ -422,6 +415,70 @@ public:
     void RefreshActivityMyRankData();
     // Bobs the element's local y to `to` and back every 0.5 s until the tween is stopped.
     engine::Tween MyPingPong(engine::RectTransform& curRt, float to);
+    // Returns the confetti effect to its pool when it has played.
+    void CaiDaiEffRecycle(engine::Ref<engine::SceneObject> eff) { (void)eff; }
+
+    // ---- Area pages, area navigation and area actions; the facilities window ----
+    // The selected slot row of the area panel (0 when it opens), or the staff row whose staff
+    // item is open in the facilities window (-1 when that item is made).
+    int lastClickIndex = 0;
+    // The facilities window's entries by group name, rebuilt at each opening, and whether the
+    // row of taskToAreaName has been marked.
+    InsertionOrderedMap<std::string, PageData> areaName;
+    bool isFindArea = false;
+    // The view records of the areas (by exact area name) and of the facility slots (by area
+    // name + "|" + slot index), in the order they were built; kept for the scene.
+    InsertionOrderedMap<std::string, std::shared_ptr<AreaEmployeeAttribute>> areaEmployeeAttribute;
+    InsertionOrderedMap<std::string, std::shared_ptr<GoodsUpAttribute>> goodsUpAttribute;
+    // Areas the facilities window leaves out.
+    std::vector<std::string> shieldItemName;
+
+    // Opens the area panel; associat_id is an item id whose row is pointed at, -1 for none.
+    void GoodsPropertyInit(const std::string& regionName, engine::Vector3 movePosition, int associat_id);
+    void WarehouseInterfaceInit();
+    void CreateBuildingOrBuildPage(const std::string& areaName, bool isCanBuild, engine::Ref<engine::SceneObject> tf);
+    void PositionAreaGoto(const std::string& areaName, int associat_id);
+    void ToDesignatedArea(const std::string& areaName);
+    // The area's facility slots from the layout's item map, or none.
+    const ItemDetailsList* GetItemInfo(const std::string& name) const;
+    void OnClickGoods(int index);
+    void ServiceOnClick();
+    void EmployeeOnClick();
+    void LevelUpOnClick();
+    void TimeEndSuccessfulBuild(const std::string& areaName);
+    void BuildOnClick(const std::string& sName);
+    void EffCaidaiInit();
+    // The amount of the material held on the current map; "0" without an entry.
+    std::string GetMaterialSum(const std::string& materialId) const;
+    void AreaEmployeeInit();
+    void JettonRoomHint();
+    void DelayHint();
+    engine::Routine GoodsAcitveTs(engine::Ref<engine::RectTransform> rectTf);
+
+    void FacilitiesManagementInit(bool isDefaultStatistics, const std::string& taskToAreaName);
+    void EmployeeInformationClick(const std::string& sName, int clickIndex);
+    void RecoverYEnd();
+    FacilitiesManagement* GetFacilitiesManagement() const;
+
+    // View-record look-ups as far as these pages use them.
+    std::shared_ptr<AreaEmployeeAttribute> CompareAreaEmployeeAttribute(const std::string& name);
+    // With isNameDirectly the record of that name; else the first record built whose name
+    // contains areaName, or none.
+    std::shared_ptr<AreaEmployeeAttribute> GetMatchingAreaEmployeeAttribute(const std::string& areaName,
+                                                                            bool isNameDirectly);
+    std::string GetAreaNameIcoText(const std::string& areaName, bool isNameDirectly);
+    std::shared_ptr<GoodsUpAttribute> CompareGoodsUpAttribute(const std::string& key, int goodsId, int itemId,
+                                                              int facilitiesId);
+    // The region is among the layout's unlocked regions.
+    bool GetIsBuild(const std::string& name);
+    bool IsAreaShieldItem(const std::string& areaName) const;
+    // Any numeric character.
+    static bool IsNumber(const std::string& str);
+    // The group name of a region: cut before its last '_' when it has a digit and a '_'.
+    static std::string AreaGroupName(const std::string& regionName);
+    void CompareAreaName(const std::string& name, bool isLock, bool isBuilding);
+    void CreateItemSequenceInit(int& index, bool isBuild);
+    void BuildItemInit(int index, const PageData& pageData);
 
 private:
     // Taps and page life.
@@ -467,6 +524,8 @@ private:
     void UpdateSingleCardData(const std::string& itemId, const std::string& count);
 
     std::string useLanguage_;
+    // Keeps the main atlas's bundle open.
+    std::shared_ptr<engine::Bundle> atlasBundle_;
     bool mapLoaded_ = false;
     bool viewStepsDone_ = false;
     // The connection the held request last went out on (0: none known).

@@ -172,7 +172,7 @@ void ServiceUpManage::DispatchTap(engine::SceneObject& target) {
                 if (engine::Transform* label = transform().Find(tapped.area)) page->ResidueTimePage = &label->gameObject();
             break;
         case Kind::CanBuild:
-            CreateBuildingOrBuildPage(tapped.area, true, &target.transform());
+            CreateBuildingOrBuildPage(tapped.area, true, engine::Ref<engine::SceneObject>(target));
             break;
         case Kind::None:
             break;

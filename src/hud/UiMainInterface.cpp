@@ -111,8 +111,14 @@ void UiMainInterface::Start() {
     auto& tables = Manager::ExcelDataHelper::Instance();
 
     if (engine::Button* shop = specialShopButton.Get())
-        if (auto* image = shop->GetComponent<engine::Image>())
-            image->sprite = Source().GetCurSprite(tables.GetValue("Scene", map->MapId, "market_icon"));
+        if (auto* image = shop->GetComponent<engine::Image>()) {
+            // Without a map row the button keeps the template's picture.
+            const std::string icon = tables.GetValue("Scene", map->MapId, "market_icon");
+            if (icon.empty())
+                engine::Log::Warning("UiMainInterface: map " + map->MapId + " names no market_icon in \"Scene\"");
+            else
+                image->sprite = Source().GetCurSprite(icon);
+        }
 
     if (engine::RectTransform* menu = functionParentTf.Get()) fY = menu->anchoredPosition.y;
 

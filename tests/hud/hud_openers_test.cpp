@@ -101,8 +101,8 @@ TEST_F(Buttons, EveryMainScreenButtonOpensItsPageOrLogsThatItHasNone) {
          "LimitGambleRankOpen has no page UILimitGambleRank", ""},
         {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::Null; }, "", ""},
         // These open pages of the area screens or of the event prompts, or nothing settled yet.
-        {"StatisticsButton", nullptr, "", ""},
-        {"FacilitiesButton", nullptr, "", ""},
+        {"StatisticsButton", nullptr, "FacilitiesManagementInit has no page facilitiesManagement", ""},
+        {"FacilitiesButton", nullptr, "FacilitiesManagementInit has no page facilitiesManagement", ""},
         {"adButton", nullptr, "", ""},
         {"Stars", nullptr, "", ""},
         {"pictureFrameButton", nullptr, "", ""},

@@ -1,0 +1,5 @@
+#include "production/WarehouseInterface.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_COMPONENT(WarehouseInterface, FIELD(exitButton));
