@@ -136,14 +136,21 @@ void ServiceUpManage::Start() {
                                             });
     // The atlas's bundle stays open while the HUD lives: the templates built later (the view,
     // the pages) take their pictures from it by name.
-    assets.LoadBundleAsync<engine::Bundle>(GameConfigs::GetSpriteAtlasPath("ui_goods"),
-                                           [self](std::shared_ptr<engine::Bundle> bundle) {
-                                               ServiceUpManage* hud = self.Get();
-                                               if (!hud) return;
-                                               hud->atlasBundle_ = bundle;
-                                               hud->OnAtlasLoaded(bundle ? bundle->LoadAsset<engine::SpriteAtlas>("ui_goods")
-                                                                         : nullptr);
-                                           });
+    const std::string atlasPath = GameConfigs::GetSpriteAtlasPath("ui_goods");
+    assets.LoadBundleAsync<engine::Bundle>(atlasPath, [self, atlasPath](std::shared_ptr<engine::Bundle> bundle) {
+        ServiceUpManage* hud = self.Get();
+        if (!hud) return;
+        if (bundle) {
+            hud->atlasBundle_ = bundle;
+            hud->OnAtlasLoaded(bundle->LoadAsset<engine::SpriteAtlas>("ui_goods"));
+            return;
+        }
+        // Cached as the atlas alone (loaded so elsewhere): take it as it is.
+        AssetManager::Instance().LoadAssetAsync<engine::SpriteAtlas>(
+            atlasPath, [self](std::shared_ptr<engine::SpriteAtlas> atlas) {
+                if (ServiceUpManage* h = self.Get()) h->OnAtlasLoaded(atlas);
+            });
+    });
     showAwardList.clear();
 }
 

@@ -201,7 +201,9 @@ void TestLauncher::LoadAssets() {
     auto done = [self](auto) {
         if (TestLauncher* l = self.Get()) l->LoadCallback();
     };
-    assets.LoadAssetAsync<engine::SpriteAtlas>(GameConfigs::GetSpriteAtlasPath("ui_goods"), done);
+    // As a bundle: it stays open in the cache, so every template built later finds its pictures
+    // by name, and the atlas itself is read from it.
+    assets.LoadBundleAsync<engine::Bundle>(GameConfigs::GetSpriteAtlasPath("ui_goods"), done);
     for (const char* ui : {"tutorialmanager", "uiMainInterface", "hiringManagersItem"})
         assets.LoadAssetAsync<engine::DocumentAsset>(GameConfigs::GetUIPath(ui), done);
 

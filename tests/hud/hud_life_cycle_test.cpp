@@ -229,6 +229,29 @@ TEST_F(HudTest, PreloadsFillEveryTemplateClipAndPoolAndBuildTheMainScreenView) {
     EXPECT_TRUE(hud.eventManager->transform().IsChildOf(&view->transform()));
 }
 
+// However the main atlas was loaded before the map (as the start-up preloads it, as a bundle, or
+// as the atlas alone), the HUD gets it and the view's pictures come from it.
+TEST_F(HudTest, TheMainAtlasServesTheHudHoweverItWasLoadedBefore) {
+    for (const bool asBundle : {true, false}) {
+        SCOPED_TRACE(asBundle ? "cached as a bundle" : "cached as the atlas alone");
+        PackHud();
+        auto& assets = Brindle::Asset::AssetManager::Instance();
+        const std::string path = GameConfigs::GetSpriteAtlasPath("ui_goods");
+        if (asBundle) ASSERT_TRUE(assets.LoadBundle<engine::Bundle>(path));
+        else ASSERT_TRUE(assets.LoadAsset<engine::SpriteAtlas>(path));
+        ServiceUpManage& hud = MakeHud();
+        ASSERT_TRUE(world.StepUntil([&] { return bool(hud.uiMainInterface); }));
+        ASSERT_TRUE(hud.CurSpAtlas);
+        EXPECT_GT(hud.CurSpAtlas->SpriteCount(), 0);
+        EXPECT_FALSE(world.Log().Contains("did not load"));
+        if (asBundle) EXPECT_FALSE(world.Log().Contains("no loaded bundle holds the sprite"));
+        engine::SceneObject::Destroy(&hud.gameObject());
+        world.Step();
+        assets.UnloadBundle(path);
+        world.Log().Clear();
+    }
+}
+
 TEST_F(HudTest, AMissingLoadLeavesItsFieldEmptyAndWithoutTheAtlasNothingIsPreloaded) {
     PackHud(hudtest::ShippedHudFiles({"Blueprints/EFF_caidai.blueprint", "Audios/get_chips.clip"}));
     ServiceUpManage& hud = MakeHud();

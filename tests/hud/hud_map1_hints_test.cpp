@@ -38,16 +38,18 @@ TEST_F(Map1Hints, TheHintsGoOverTheShortAreasAndTheAreaBeingBuilt) {
     testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
     ASSERT_TRUE(LoadMap1(bus));
     ASSERT_TRUE(ModelManager::Instance);
-    const std::vector<std::string> before = TippedRegions();
-    auto& hud = engine::SceneObject::Create("ServiceUpManage").AddComponent<ServiceUpManage>();
-    hud.IsAppearStaffRecruitmentHint();
-    world.Step();
+    // The map scene's own HUD puts the hints up once the map is built and its view is made.
+    ServiceUpManage* scene = nullptr;
+    ASSERT_TRUE(world.StepUntil([&] {
+        scene = ServiceUpManage::instance.Get();
+        return scene && scene->uiMainInterface && !TippedRegions().empty();
+    }, 10));
+    ServiceUpManage& hud = *scene;
     // Every area has one worker on the day shift and none at night (the snapshot). The areas
     // that check their staff need one per built item that counts as a table: the front desk,
     // the restaurant, the storehouse and the ski resort have two or more, the bar, the power
     // and the manager areas fewer; the rooms and the parking have no staff maximum.
     const std::vector<std::string> expected = {"front_desk", "restaurant", "storehouse", "ski_resort"};
-    EXPECT_TRUE(before.empty());
     EXPECT_EQ(TippedRegions(), expected);
     std::vector<std::string> recorded;
     for (const auto& [name, record] : hud.loadMapAreaHiringStatus) recorded.push_back(name);
