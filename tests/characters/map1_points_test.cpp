@@ -4,6 +4,7 @@
 // they open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "startup/assets/AssetBundleLoader.h"
 #include "startup/assets/AssetManager.h"
 #include "startup/net/SocketManager.h"
@@ -96,6 +99,76 @@ TEST_F(Map1Points, EveryOpenRegionGetsItsPointsAndLockedOnesNone) {
 
     // Building again makes nothing twice.
     EXPECT_EQ(PointManager::AddMovePathPoints().size(), expected);
+}
+
+// Every way point of map 1 stands on the map's navigation mesh (within 1 m across, the
+// points' 0.7 height above the floor aside), so that whoever is sent there can walk or drive
+// there: the car points of the parking slots included.
+TEST_F(Map1Points, EveryWayPointStandsOnTheNavigationMesh) {
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    ASSERT_TRUE(LoadMap1(bus));
+    const auto& all = PointManager::AddMovePathPoints();
+    ASSERT_FALSE(all.empty());
+    size_t cars = 0;
+    for (const auto& ref : all) {
+        engine::SceneObject* point = ref.Get();
+        ASSERT_NE(point, nullptr);
+        const PointRecord* r = point->GetComponent<PointRecord>();
+        const engine::Vector3 at = point->transform().Position();
+        SCOPED_TRACE(r->regionName + " type " + std::to_string(r->pointType) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," +
+                     std::to_string(at.z));
+        const auto hit = engine::NavMesh::SamplePosition(at, 2.0f);
+        ASSERT_TRUE(hit.has_value());
+        const float dx = hit->position.x - at.x, dz = hit->position.z - at.z;
+        EXPECT_LE(std::sqrt(dx * dx + dz * dz), 1.0f);
+        cars += r->pointType == static_cast<int>(NPCPointType::NormalCarPoint);
+    }
+    EXPECT_EQ(cars, 5u);
+}
+
+// The upper floors are reached by the lift (whoever rides it is put at the lift point of the
+// floor) and the stairs; from either, a guest and a cleaner walk on to every way point of
+// their floor, and back.
+TEST_F(Map1Points, TheLiftAndStairsOfEachUpperFloorLeadToItsWayPoints) {
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    ASSERT_TRUE(LoadMap1(bus));
+    const auto& all = PointManager::AddMovePathPoints();
+    constexpr int kCleaner = 49, kGuest = 81;
+    struct Floor {
+        const char* name;
+        float height;
+    };
+    const Floor floors[] = {{"second floor", 4.1f}, {"top floor", 7.8f}};
+    auto& walker = engine::SceneObject::Create("Walker");
+    auto& agent = walker.AddComponent<engine::NavAgent>();
+    for (const Floor& floor : floors) {
+        std::vector<engine::SceneObject*> onFloor, entrances;
+        for (const auto& ref : all) {
+            engine::SceneObject* point = ref.Get();
+            ASSERT_NE(point, nullptr);
+            if (std::fabs(point->transform().Position().y - PointManager::hightOffset - floor.height) > 0.5f) continue;
+            onFloor.push_back(point);
+            const int type = point->GetComponent<PointRecord>()->pointType;
+            if (type == static_cast<int>(NPCPointType::LiftPoint) || type == static_cast<int>(NPCPointType::StairsPoint))
+                entrances.push_back(point);
+        }
+        ASSERT_EQ(entrances.size(), 2u) << floor.name;  // one lift point and one stairs point
+        ASSERT_GT(onFloor.size(), entrances.size()) << floor.name;
+        for (engine::SceneObject* entrance : entrances) {
+            for (const int mask : {kGuest, kCleaner}) {
+                for (engine::SceneObject* target : onFloor) {
+                    const PointRecord* r = target->GetComponent<PointRecord>();
+                    SCOPED_TRACE(std::string(floor.name) + " from " + entrance->Name() + " to " + r->regionName + " type " +
+                                 std::to_string(r->pointType) + ", mask " + std::to_string(mask));
+                    agent.areaMask = mask;
+                    ASSERT_TRUE(agent.Warp(entrance->transform().Position()));
+                    EXPECT_TRUE(agent.SetDestination(target->transform().Position()));
+                    ASSERT_TRUE(agent.Warp(target->transform().Position()));
+                    EXPECT_TRUE(agent.SetDestination(entrance->transform().Position()));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
