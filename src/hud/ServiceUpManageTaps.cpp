@@ -68,7 +68,10 @@ void ServiceUpManage::Update() {
     EarningsBuffUpdate();
     CloseOnPressBeside();
     CloseFadeUpdate();
-    if (SceneHelper::Instance().IsPointerOnUI() || !isKeyDown) return;
+    if (!isKeyDown) return;
+    // Only a press or a release can make a tap: the costly look over the controls waits for one.
+    if (!engine::Input::GetMouseButtonDown(0) && !engine::Input::GetMouseButtonUp(0)) return;
+    if (SceneHelper::Instance().IsPointerOnUI()) return;
     TapUpdate();
 }
 

@@ -303,6 +303,9 @@ TEST_F(Map1Build, AGameDayOnTheBuiltMap) {
     testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish, GameEvents::Msg_DayNightChange,
                                  GameEvents::Msg_updateMapValue};
     ASSERT_TRUE(LoadMap1(bus));
+    // The map's day, not the HUD's: its screen is laid out anew every frame, which would be
+    // most of the cost of these 23,000 frames.
+    if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
     const int start = Player().TotalMinutes();
     ASSERT_TRUE(Roof("BuildTips/triple_room_3|CanNotBuild") && Roof("BuildTips/triple_room_3|CanBuild"));
     EXPECT_FALSE(Roof("BuildTips/triple_room_3|CanBuild")->ActiveSelf());  // 1000 cash, the room costs 8500
