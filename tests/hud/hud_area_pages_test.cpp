@@ -131,7 +131,14 @@ TEST_F(AreaLevelUp, TheSelectedSlotIsUpgradedByItsAreaAndFacilityIdOnEitherKindO
         {true, 0, {"7062", "1", "7", "12", "1200"}},
         {true, 1, {"7062", "2", "7", "12", "1201"}},
     };
-    size_t total = server.Received().size();
+    // Only the upgrades: the connection may send its own requests meanwhile.
+    const auto upgrades = [&] {
+        std::vector<Fields> out;
+        for (const auto& r : server.Received())
+            if (!r.empty() && (r[0] == "7022" || r[0] == "7062")) out.push_back(r);
+        return out;
+    };
+    size_t total = upgrades().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent[0] + " slot " + std::to_string(c.slot));
         Map().IsActivityScene = c.activity;
@@ -139,9 +146,9 @@ TEST_F(AreaLevelUp, TheSelectedSlotIsUpgradedByItsAreaAndFacilityIdOnEitherKindO
         ASSERT_NE(Panel(), nullptr);
         Rows().at(c.slot)->callBalkAction(c.slot);
         Press();
-        ASSERT_TRUE(world.StepUntil([&] { return server.Received().size() == total + 1; }, 5));
-        EXPECT_EQ(server.Received().back(), c.sent);
-        total = server.Received().size();
+        ASSERT_TRUE(world.StepUntil([&] { return upgrades().size() == total + 1; }, 5));
+        EXPECT_EQ(upgrades().back(), c.sent);
+        total = upgrades().size();
         EXPECT_EQ(hud->goodsAttribute.Get(), Rows().at(c.slot));
         ClosePages();
         world.Seconds(0.2);
@@ -154,17 +161,23 @@ TEST_F(AreaLevelUp, PressesWithinATenthOfASecondCountOnceOutsideTheTutorial) {
         Tutorial::TutorialManager::IsTutorial = tutorial;
         hud->GoodsPropertyInit("lobby", {}, -1);
         ASSERT_NE(Panel(), nullptr);
-        const size_t before = socket->SentRequests().size();
+        // Only the upgrades: the connection may send its own requests meanwhile.
+        const auto upgrades = [&] {
+            size_t n = 0;
+            for (const auto& r : socket->SentRequests()) n += !r.empty() && r[0] == "7022";
+            return n;
+        };
+        const size_t before = upgrades();
         world.Log().Clear();
         Press();
         world.Step(2);  // 0.0625 s later
         Press();
-        EXPECT_EQ(socket->SentRequests().size() - before, tutorial ? 2u : 1u);
+        EXPECT_EQ(upgrades() - before, tutorial ? 2u : 1u);
         EXPECT_EQ(world.Log().Contains("点击事件未到！！！！！！！！！！"), !tutorial);
         // From 0.1 s after the last counted press, a press counts again.
         world.Step(2);
         Press();
-        EXPECT_EQ(socket->SentRequests().size() - before, tutorial ? 3u : 2u);
+        EXPECT_EQ(upgrades() - before, tutorial ? 3u : 2u);
         ClosePages();
     }
     // The counted presses reach the server.
