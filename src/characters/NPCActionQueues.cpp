@@ -149,8 +149,11 @@ void NPCAction::IsCompanyOver(const RowData* rowData) {
     if (cell.find('#') != std::string::npos || cell != "1" || !npcGameState.IsLeader) return;
     npcGameState.CurCompanyType = CompanyType::endCompany;
     const RowData* memberRow = Cell(rowData, "queue") == "0" ? npcData.LastActionRowData : npcData.CurActionRowData;
+    const unsigned generation = stepGeneration;
     for (const auto& ref : std::vector(npcData.memberList)) {
         ActionBase* member = ref.Get();
+        // A member that completed a gathering started the leader's next row: this one is over.
+        if (generation != stepGeneration) return;
         if (!member) continue;
         member->npcData.CurActionRowData = memberRow;
         member->npcData.CurInArea = npcData.CurInArea;
@@ -167,7 +170,8 @@ void NPCAction::IsCompanyOver(const RowData* rowData) {
 void NPCAction::SetCompanyStep(bool ismove) {
     if (!npcGameState.IsLeader || npcGameState.CurCompanyType != CompanyType::startCompany) return;
     const auto members = npcData.memberList;
-    for (size_t i = 0; i < members.size(); ++i) {
+    const unsigned generation = stepGeneration;
+    for (size_t i = 0; i < members.size() && generation == stepGeneration; ++i) {
         ActionBase* member = members[i].Get();
         if (!member) continue;
         member->CompanyAction();
