@@ -733,3 +733,94 @@ TEST_F(StepTest, AnAlarmOfAMinuteBetweenTwoChecksStillFires) {
 }
 
 }  // namespace
+
+namespace {
+
+class GroupTest : public npcactiontest::NPCActionTest {};
+
+TEST_F(GroupTest, OnlyTheLeaderQueuesAndItsMembersStandBesideIt) {
+    Step("walk", {{"action_type", "1"}, {"area_id", "front_desk"}, {"targetPoint_type", "2"}, {"end_type", "2"},
+                  {"company", "0"}, {"nextAction1", "0_line"}});
+    Step("line", {{"area_id", "front_desk"}, {"queue", "0"}, {"company", "0"}});
+    Map();
+    std::vector<Person*> group = Group(3);
+    for (Person* member : {group[1], group[2]}) Enter(*member, "walk");
+    Enter(*group[0], "walk");
+    ASSERT_TRUE(Until([&] { return group[0]->npcGameState.IsOpenCountDown; }));
+    EXPECT_EQ(Area::GetAreaQueueCount("front_desk"), 1);
+    for (Person* member : {group[1], group[2]}) {
+        EXPECT_EQ(member->Row(), "walk");  // members carry the leader's walking row and skip the line row
+        EXPECT_EQ(member->Starts("line"), 0);
+        EXPECT_FALSE(member->npcGameState.IsOpenCountDown);
+        EXPECT_TRUE(member->npcGameState.StartMoveQueue);  // sent to their places beside it
+    }
+    // Standing in line, the leader turns its members the way it faces.
+    group[0]->transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+    group[0]->MoveToEndPos();
+    for (Person* member : {group[1], group[2]})
+        EXPECT_EQ(member->transform().LocalRotation(), group[0]->transform().LocalRotation());
+    EXPECT_TRUE(group[0]->npcGameState.StartMoveQueue);
+}
+
+TEST_F(GroupTest, ASplitAtTheLineStartsTheMemberFromTheLeadersPreviousRow) {
+    Step("before", {{"area_id", "front_desk"}, {"company", "0"}, {"nextAction1", "0_split"}});
+    Step("split", {{"area_id", "front_desk"}, {"company", "1"}, {"queue", "0"}, {"nextAction1", "0_after"}});
+    Step("after", {{"action_type", "11"}, {"area_id", "front_desk"}});
+    Map();
+    std::vector<Person*> group = Group(2);
+    Person& leader = *group[0];
+    Person& member = *group[1];
+    for (Person* p : group) p->Init();
+    leader.npcData.LiveRoomName = "triple_room_1";
+    leader.npcData.CurInArea = "front_desk";
+    leader.npcData.StartPoint = engine::Ref<engine::SceneObject>(PointManager::GetMovePointTran("front_desk", 2));
+    leader.npcData.CurActionRowData = ActionRow("before");
+    leader.Action();
+    EXPECT_EQ(leader.npcGameState.CurCompanyType, CompanyType::endCompany);
+    EXPECT_EQ(member.npcGameState.CurCompanyType, CompanyType::endCompany);
+    // The member went on from "before": its own next row is the split row, where it joins the line.
+    EXPECT_EQ(member.Row(), "split");
+    EXPECT_EQ(member.npcData.LiveRoomName, "triple_room_1");
+    EXPECT_EQ(member.npcData.CurInArea, "front_desk");
+    EXPECT_EQ(Area::GetAreaQueueCount("front_desk"), 2);
+}
+
+TEST_F(GroupTest, TheGroupGathersOnceAndWalksOnTogether) {
+    Step("gather", {{"area_id", "front_desk"}, {"action_type", "11"}, {"company", "0#2"}, {"nextAction1", "0_on"}});
+    Step("on", {{"action_type", "1"}, {"area_id", "front_desk"}, {"targetPoint_type", "16"}, {"company", "0"},
+                {"nextAction1", "0_gather"}});
+    Step("alone", {{"nextAction1", "0_gather"}});
+    Map();
+    std::vector<Person*> group = Group(3);
+    for (Person* p : group) {
+        p->Init();
+        p->npcGameState.CurCompanyType = CompanyType::endCompany;
+        p->npcData.CurActionRowData = ActionRow("alone");
+    }
+    Person& leader = *group[0];
+    // The first member waits at the gathering row: no action type, no release.
+    group[1]->Action();
+    EXPECT_TRUE(group[1]->npcGameState.ReadyCheckOut);
+    EXPECT_FALSE(group[1]->npcData.RecodePoint);
+    EXPECT_EQ(leader.npcData.readyCheckOutPeopleNum, 1);
+    // The leader arrives second and runs its gathering row while it waits.
+    leader.Action();
+    EXPECT_EQ(leader.Row(), "gather");
+    EXPECT_EQ(leader.Starts("gather"), 1);
+    // The last member completes the group: the leader starts the next row for everyone, once.
+    group[2]->Action();
+    EXPECT_EQ(leader.Row(), "on");
+    EXPECT_EQ(leader.Starts("on"), 1);
+    EXPECT_TRUE(leader.isWaitFinish);
+    for (Person* p : group) {
+        EXPECT_EQ(p->npcGameState.CurCompanyType, CompanyType::startCompany);
+        EXPECT_EQ(p->Row(), "on");
+    }
+    EXPECT_EQ(Held("front_desk", 16), 1);  // the leader's point only; members walk beside it
+    // A group gathers once: the next gathering row does not release it again.
+    leader.Action();
+    EXPECT_EQ(leader.Row(), "gather");
+    EXPECT_EQ(leader.Starts("on"), 1);
+}
+
+}  // namespace
