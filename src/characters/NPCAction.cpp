@@ -276,7 +276,8 @@ void NPCAction::WaitForEvent(const RowData* row) {
     if (std::find(std::begin(kNotAwaited), std::end(kNotAwaited), kind) != std::end(kNotAwaited)) return;
     if (!addedEventType) addedEventType.emplace();
     addedEventType->push_back(static_cast<AIActionEventType>(kind));
-    MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_AIActionEvent, this);
+    auto& bus = MsgDispatcher::GetInstance();
+    if (!bus.Check(GameEvents::Msg_AIActionEvent, this)) bus.Subscribe(GameEvents::Msg_AIActionEvent, this);
 }
 
 void NPCAction::AddOffDutyTimeListener(const RowData* row, const std::string& alarmName) {
