@@ -580,6 +580,17 @@ TEST_F(StepTest, ADismissedWorkerLeavesOnlyThroughItsLeaveRow) {
     EXPECT_EQ(std::any_cast<int>(leave.entries[0].args[0]), waiter.npcProperty.NewID);
 }
 
+TEST_F(StepTest, AQueueRowAsTheFirstRowJoinsNoQueue) {
+    Step("line", {{"area_id", "front_desk"}, {"queue", "0"}, {"nextAction1", "0_line"}});
+    Map();
+    Person& p = Make("first");
+    p.npcData.CurInArea = "front_desk";
+    Enter(p, "line");
+    EXPECT_FALSE(p.npcGameState.IsOpenCountDown);
+    EXPECT_EQ(Area::GetAreaQueueCount("front_desk"), 0);
+    EXPECT_EQ(p.Starts("line"), 1);
+}
+
 TEST_F(StepTest, TheNightTakesAGuestOutOfTheQueueItLeaves) {
     Step("line", {{"area_id", "front_desk"}, {"queue", "0"}, {"nextAction1", "0_away"}});
     Step("away", {{"action_type", "11"}, {"area_id", "restaurant"}});
@@ -619,6 +630,9 @@ TEST_F(StepTest, HeadCountsAndCostumes) {
     girl.Action();
     EXPECT_EQ(Count("restaurant"), 1);
     EXPECT_TRUE(girl.npcGameState.IsSpecialStage);
+    // The first costume is for boys; the second fits anyone: its head is asked of the pool.
+    EXPECT_TRUE(world.Log().Contains("any_hat"));
+    EXPECT_FALSE(world.Log().Contains("boy_hat"));
     girl.Action();  // counted in elsewhere while still in: nothing changes
     EXPECT_TRUE(world.Log().Contains("Error! IsInRegion is true"));
     EXPECT_EQ(Count("restaurant"), 1);
