@@ -838,3 +838,73 @@ TEST_F(GroupTest, TheGroupGathersOnceAndWalksOnTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+class RideTest : public npcactiontest::NPCActionTest {};
+
+TEST_F(RideTest, ACableCarRideAndALiftRide) {
+    Region("ski_resort", "109", {{"area_type", "3"}});
+    Region("lift_area", "122", {{"area_type", "0"}});
+    Points("ski_resort", 24, {{6, 0, -6}});
+    Points("ski_resort", 25, {{8, 0, -8}});
+    Points("lift_area", 26, {{-3, 0, 5}, {-2, 0, 5}});
+    Step("pre", {{"nextAction1", "0_board"}});
+    Step("board", {{"action_type", "1"}, {"area_id", "ski_resort"}, {"targetPoint_type", "24"}, {"end_type", "2"},
+                   {"item_animate", "22"}, {"nextAction1", "0_wait"}});
+    Step("wait", {{"action_type", "3"}, {"area_id", "ski_resort"}, {"item_animate", "15"}, {"nextAction1", "0_ride"}});
+    Step("ride", {{"area_id", "ski_resort"}, {"item_animate", "16"}, {"nextAction1", "0_off"}});
+    Step("off", {{"action_type", "4"}, {"area_id", "ski_resort"}, {"nextAction1", "0_ski"}});
+    Step("ski", {{"action_type", "1"}, {"area_id", "ski_resort"}, {"targetPoint_type", "25"}, {"end_type", "2"},
+                 {"item_animate", "23"}, {"nextAction1", "0_lift"}});
+    Step("lift", {{"action_type", "5"}, {"area_id", "lift_area"}, {"targetPoint_type", "26"}, {"stay_time", "2"},
+                  {"nextAction1", "0_out"}});
+    Step("out", {{"action_type", "6"}, {"area_id", "lift_area"}, {"stay_time", "1"}, {"nextAction1", "0_done"}});
+    Step("done", {{"action_type", "11"}});
+    Map();
+    BusRecorder bus{GameEvents::Msg_MoveToVehicle, GameEvents::Msg_MakeVehicleWorking};
+    Person& skier = Make("tourist1", NewNPCType::tourist, {4, 0, -4});
+    skier.Init();
+    skier.npcData.CurActionRowData = ActionRow("pre");
+    skier.Action();
+    ASSERT_TRUE(Until([&] { return skier.Row() == "wait"; }));
+    EXPECT_TRUE(Area::ContainNpcByWaitClabeCarPeopleList(&skier));
+    EXPECT_TRUE(skier.npcGameState.WaitCableCar);
+    ASSERT_EQ(bus.Count(GameEvents::Msg_MoveToVehicle), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_MoveToVehicle)->args[0]), "tourist1");
+
+    // The car is ready for it: it boards, hidden, and the car starts.
+    auto& dispatcher = MsgDispatcher::GetInstance();
+    dispatcher.Fire(GameEvents::Msg_CanEnterOrLeaveVehicle, {std::any(0), std::any(10901), std::any(std::string("tourist1"))});
+    EXPECT_EQ(skier.Row(), "ride");
+    EXPECT_TRUE(skier.npcGameState.InCableCar);
+    EXPECT_FALSE(skier.npcGameState.WaitCableCar);
+    EXPECT_FALSE(skier.npcGameComponent.MoveTranBody->ActiveSelf());
+    EXPECT_EQ(bus.Count(GameEvents::Msg_MakeVehicleWorking), 1u);
+    world.Step(32);
+    EXPECT_EQ(skier.Row(), "ride");
+
+    // At the top it gets off, passes the getting-off row and skis down, off the waiting list.
+    dispatcher.Fire(GameEvents::Msg_CanEnterOrLeaveVehicle, {std::any(1), std::any(10901), std::any(std::string("tourist1"))});
+    EXPECT_EQ(skier.Row(), "ski");
+    EXPECT_EQ(skier.Starts("off"), 1);
+    EXPECT_EQ(skier.Starts("ski"), 1);
+    EXPECT_FALSE(skier.npcGameState.InCableCar);
+    EXPECT_TRUE(skier.npcGameComponent.MoveTranBody->ActiveSelf());
+    EXPECT_TRUE(skier.npcGameComponent.navMeshAgent->enabled());
+    EXPECT_FALSE(Area::ContainNpcByWaitClabeCarPeopleList(&skier));
+
+    // Down the slope and into the lift: hidden for its two seconds, then out for one.
+    ASSERT_TRUE(Until([&] { return skier.Row() == "lift"; }));
+    EXPECT_FALSE(skier.npcGameComponent.MoveTranBody->ActiveSelf());
+    EXPECT_FALSE(skier.npcGameComponent.navMeshAgent->enabled());
+    world.Step(2 * 32 - 1);
+    EXPECT_EQ(skier.Row(), "lift");
+    ASSERT_TRUE(Until([&] { return skier.Row() == "out"; }, 1));
+    EXPECT_TRUE(skier.npcGameComponent.MoveTranBody->ActiveSelf());
+    EXPECT_TRUE(skier.npcGameComponent.navMeshAgent->enabled());
+    ASSERT_TRUE(Until([&] { return skier.Row() == "done"; }, 2));
+    EXPECT_EQ(bus.Count(GameEvents::Msg_MakeVehicleWorking), 1u);
+}
+
+}  // namespace
