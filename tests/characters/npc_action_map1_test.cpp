@@ -1,10 +1,11 @@
 // The shipped behaviour rows on the shipped map 1: a family of three queues at the desk, checks
 // in, splits in its room, sleeps until the wake-up time, gathers, checks out and leaves; the
-// receptionist keeps the desk; a cleaner cleans the room they left dirty. Every point the
-// family held is given back.
+// receptionist keeps the desk; a cleaner cleans the room they left dirty. Tourists ride the
+// cable car and ski, rest, drink and eat, and leave. Every point anyone held is given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,48 @@ TEST_F(Map1Steps, AFamilyStaysTheNightAndACleanerCleansTheirRoom) {
     }, 120)) << Row(*cleaner);
     EXPECT_EQ(Held(), 0);
     EXPECT_EQ(Area::GetInstance().GetEmployeeNumByRegionName("front_desk"), 1);
+    Area::GetInstance().UnSubscribeQueueMsg();
+}
+
+TEST_F(Map1Steps, TouristsTakeEveryAttractionAndLeave) {
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish,
+                                 GameEvents::Msg_LeaveSceneEvent, GameEvents::Msg_MakeVehicleWorking};
+    engine::Random::Seed(11);
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    GlobalDataManater::Instance().SetGameTime(5, 0);  // night: the bar is open too
+    PointManager::AddMovePathPoints();
+    Area::InitAreaQueueList();
+    Area::InitAreaPeopleDic();
+    Area::InitAreaEmployeeNumDic();
+    Area::GetInstance().SubscribeQueueMsg();
+    parent = &engine::SceneObject::Create("PersonParent");
+    if (engine::SceneObject* equip = engine::SceneObject::Find("EquipParent"))
+        parent->transform().SetPosition(equip->transform().Position());
+    std::vector<NPCAction*> tourists;
+    std::map<std::string, int> visited;
+    for (int i = 0; i < 16; ++i) {
+        NPCAction* t = Make(NewNPCType::tourist, "born_area", NPCPointType::BornPoint, i % 2 ? "1" : "0");
+        ASSERT_NE(t, nullptr);
+        Enter(*t, "1020");
+        tourists.push_back(t);
+    }
+    const auto gone = [&] { return bus.Count(GameEvents::Msg_LeaveSceneEvent) == tourists.size(); };
+    ASSERT_TRUE(Until([&] {
+        for (NPCAction* t : tourists) ++visited[Row(*t)];
+        return gone();
+    }, 200)) << bus.Count(GameEvents::Msg_LeaveSceneEvent) << " left" << [&] {
+        std::string rows;
+        for (NPCAction* t : tourists)
+            rows += " " + Row(*t) + (t->npcGameState.WaitCableCar ? "w" : "") + (t->npcGameState.InCableCar ? "c" : "") +
+                    (t->npcGameState.begin ? "b" : "");
+        return rows;
+    }();
+    // Skiing (after the cable car), the deck chairs, the bar, the restaurant.
+    for (const char* row : {"1026", "1031", "1041", "1013"}) EXPECT_GT(visited[row], 0) << row;
+    EXPECT_GE(bus.Count(GameEvents::Msg_MakeVehicleWorking), 1u);
+    EXPECT_EQ(Held(), 0);
+    EXPECT_TRUE(Area::GetAreaQueueDic().get("ski_resort") == nullptr || Area::GetAreaQueueCount("ski_resort") == 0);
     Area::GetInstance().UnSubscribeQueueMsg();
 }
 
