@@ -136,10 +136,8 @@ void NPCAction::FirstAction() {
     const unsigned generation = ++stepGeneration;
     const auto overtaken = [&] { return generation != stepGeneration; };
     const RowData* row = npcData.CurActionRowData;
-    if (!row) {
-        engine::Log::Error("Error! rowData is null");
-        return;
-    }
+    // Made without a row (a figure, or a row its maker could not find and has said so): it stands.
+    if (!row) return;
     if (engine::SceneObject* start = npcData.StartPoint.Get())
         transform().SetLocalRotation(start->transform().LocalRotation());
 
