@@ -1,5 +1,7 @@
 #include "characters/ActionBase.h"
 
+#include <algorithm>
+
 #include "characters/AIActionTable.h"
 #include "characters/AICondition.h"
 #include "characters/NPCPointType.h"
@@ -8,6 +10,7 @@
 #include "core/Define.h"
 #include "core/ExtensionString.h"
 #include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
 #include "core/MsgDispatcher.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr float kArrival = 0.01f;
 constexpr float kAlarmPeriod = 0.5f;
+constexpr int kMinutesOneDay = 24 * 60;
 
 template <class T>
 T& GetOrAdd(engine::SceneObject& o) {
@@ -147,6 +151,29 @@ void ActionBase::SetEndPosByQueue(engine::Vector3 ve3) {
     agent->SetDestination(ve3);
 }
 
+void ActionBase::CheckAlarms() {
+    // The clock and this check count their half seconds apart, so a clock minute can fall
+    // between two checks; an alarm of such a minute fires at the next check. A jump of half a
+    // day or more is a reset of the clock, not time that passed.
+    const auto& clock = GlobalDataManater::Instance();
+    const int now = clock.CurHour() * 100 + clock.CurMinute();
+    const int nowMinutes = clock.TotalMinutes();
+    std::vector<std::string> due = {std::to_string(now)};
+    if (npcData.lastAlarmMinutes >= 0) {
+        const int passed = ((nowMinutes - npcData.lastAlarmMinutes) % kMinutesOneDay + kMinutesOneDay) % kMinutesOneDay;
+        for (int back = 1; back < passed && passed < kMinutesOneDay / 2; ++back) {
+            const int m = ((nowMinutes - back) % kMinutesOneDay + kMinutesOneDay) % kMinutesOneDay;
+            due.push_back(std::to_string(m / 60 * 100 + m % 60));
+        }
+    }
+    npcData.lastAlarmMinutes = nowMinutes;
+    // A copy: a receiver may register alarms.
+    const auto alarms = npcData.TimeList;
+    for (const auto& entry : alarms)
+        if (entry.size() >= 3 && std::find(due.begin(), due.end(), entry[1]) != due.end())
+            MsgDispatcher::GetInstance().Fire(GameEvents::Msg_ArrivalTime, {entry[0], entry[2]});
+}
+
 void ActionBase::Update() {
     Move();
     QueueMove();
@@ -159,12 +186,7 @@ void ActionBase::Update() {
     npcData.timer += engine::Time::DeltaTime();
     if (npcData.timer >= kAlarmPeriod) {
         npcData.timer = 0;
-        const std::string now = AICondition::GetVirtualTime();
-        // A copy: a receiver may register alarms.
-        const auto alarms = npcData.TimeList;
-        for (const auto& entry : alarms)
-            if (entry.size() >= 3 && entry[1] == now)
-                MsgDispatcher::GetInstance().Fire(GameEvents::Msg_ArrivalTime, {entry[0], entry[2]});
+        CheckAlarms();
     }
     GoRounds();
 }

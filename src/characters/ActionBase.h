@@ -197,6 +197,9 @@ public:
     void UnuseLastEndPoint(const RowData* rowData);
     // The character's daily alarm: only the first registered is kept.
     void AddTimerListener(const std::string& EventName, const std::string& time, const std::string& objName);
+    // Fires "Msg_ArrivalTime" for every alarm of the clock's minute and of the minutes passed
+    // since the last check.
+    void CheckAlarms();
 
     // Sends the character walking to its place in a line: the queue walk is watched from now
     // on, also when the agent is off and so gets no destination.

@@ -49,4 +49,5 @@ public:
     // Daily alarms; each [event name, clock time as text, owner name].
     std::vector<std::vector<std::string>> TimeList;
     float timer = 0;  // since the last alarm check
+    int lastAlarmMinutes = -1;  // the clock (minutes of the day) at the last alarm check
 };

@@ -142,11 +142,15 @@ TEST_F(ShippedCharacters, ActionRowsNameOnlyWhatExists) {
             const std::string cell = Cell(r, ("nextAction" + std::to_string(k)).c_str());
             for (const auto& alt : AIActionTable::ParseNextAction(cell)) {
                 EXPECT_TRUE(ids.count(alt.actionId)) << cell;
-                EXPECT_EQ(alt.condition, "0") << "condition rows are not shipped yet";
+                for (const std::string& condition : ExtensionString::ToStrArray2(alt.condition, '&')) {
+                    if (condition == "0") continue;
+                    EXPECT_NE(Tables().GetRow("HotelAICondition", "id", condition), nullptr) << cell;
+                }
             }
         }
-        const int type = ExtensionString::ToInt(Cell(r, "action_type"));
-        (vehicle ? vehicleTypes : personTypes).insert(type);
+        // An empty type starts nothing: the row only waits, dresses or gathers.
+        if (!Cell(r, "action_type").empty())
+            (vehicle ? vehicleTypes : personTypes).insert(ExtensionString::ToInt(Cell(r, "action_type")));
         const int end = ExtensionString::ToInt(Cell(r, "end_type"));
         EXPECT_GE(end, 0);
         EXPECT_LE(end, 3);
