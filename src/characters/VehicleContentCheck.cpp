@@ -72,17 +72,7 @@ std::string CheckActionRows(const std::vector<Row>& actions, const std::set<std:
         const std::string where = "Excel/ExcelAsset/HotelAIAction.csv: vehicle row " + id;
         if (!kTypes.count(Get(row, "action_type")))
             return where + ": action_type '" + Get(row, "action_type") + "' is no vehicle step";
-        for (int k = 1;; ++k) {
-            const std::string column = "nextAction" + std::to_string(k);
-            if (!row.count(column)) break;
-            const std::string cell = row.at(column);
-            if (cell.empty()) continue;
-            for (const std::string& pair : Split(cell, '#')) {
-                const size_t underscore = pair.find('_');
-                const std::string next = underscore == std::string::npos ? "" : pair.substr(underscore + 1);
-                if (!ids.count(next)) return where + ": " + column + " '" + cell + "' names no row '" + next + "'";
-            }
-        }
+        // Next-step cells are the action table check's, for every row.
         if (Get(row, "end_type") == "3")
             for (const std::string& kind : Split(Get(row, "stay_time"), '#'))
                 if (!IsNumber(kind)) return where + ": stay_time '" + Get(row, "stay_time") + "' holds no event kinds";

@@ -39,7 +39,7 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
          "Excel/ExcelAsset/HotelAIVehicle.csv: row 1: model 'NPC_b' is no car of NewNPCInfos"},
         {"a next row the table lacks",
          [](Content& c) { c.actions += "3004,3004,1,2,,0_3009,,\n"; },
-         "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: nextAction1 '0_3009' names no row '3009'"},
+         "Excel/ExcelAsset/HotelAIAction.csv: row '3004', nextAction1 '0_3009': no row has the action_id '3009'"},
         {"a passenger row the table lacks",
          [](Content& c) { c.actions += "3004,3004,2,1,2,0_3003,,2_107_2099\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: item_animate '2_107_2099' lets passengers out on no row "
