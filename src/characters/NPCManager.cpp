@@ -20,4 +20,8 @@ NewNPCBase* NPCManager::NewEntrance(NewNPCType, const std::string&, int, const R
 }
 void NPCManager::RecycleChild(NewNPCBase*) {}
 void NPCManager::NewLeave(const std::vector<std::any>&) {}
-bool NPCManager::OnMsgHandler(const std::string&, const std::vector<std::any>&) { return false; }
+bool NPCManager::OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) {
+    if (msgName == "Msg_LeaveSceneEvent") NewLeave(args);
+    else OnSpawnMsg(msgName, args);
+    return false;
+}
