@@ -2,8 +2,8 @@
 // Population manager tests: a small map with a born point, three guest rooms of one, two and
 // three beds, a bar and a lobby with staff points, bodies of every age and sex in the
 // catalogue's pools, and a manager on the scene object "NPCManager" that loads its rows when
-// the test fires "Msg_LoadingMapFinish". Steps stand still ("action_type" 2, ended by no
-// event), so characters stay where they were made.
+// the test fires "Msg_LoadingMapFinish". Steps do nothing (no action type, ended by no event),
+// so characters stay where they were made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +32,7 @@ namespace spawntest {
 constexpr int kBorn = static_cast<int>(NPCPointType::BornPoint);
 constexpr int kLuggage = static_cast<int>(NPCPointType::LuggagePoint);
 constexpr int kStaff = static_cast<int>(NPCPointType::StaffPoint);
+constexpr int kStand = static_cast<int>(NPCPointType::SpecialStaffPoint);
 constexpr int kLineUp = static_cast<int>(NPCPointType::LineUpPoint);  // shared: never held
 
 class SpawnTest : public charactertest::CharactersTest {
@@ -49,7 +50,7 @@ public:  // the case tables arrange through these
         Stand("5001", "");
         Stand("5002", "");
         Stand("2001", "bar", kStaff);
-        Stand("2002", "bar", kStaff);
+        Stand("2002", "bar", kStand);
         Stand("2003", "bar", kStaff);
         Stand("2101", "lobby", kLineUp);
         Stand("2040", "manager_area", kStaff);
@@ -67,6 +68,7 @@ public:  // the case tables arrange through these
         Region("switch_area", "0");
         Points("born_area", kBorn, {{0, 0, 0}});
         Points("bar", kStaff, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+        Points("bar", kStand, {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}});
         Points("lobby", kLineUp, {{0, 0, 5}});
         Points("manager_area", kStaff, {{9, 0, 9}, {9, 0, 8}});
         Points("room_a", kLuggage, {{10, 0, 0}});
@@ -90,10 +92,10 @@ public:  // the case tables arrange through these
         tables.Row("HotelAICondition", id,
                    {{"id", id}, {"condition_type", type}, {"value1", v1}, {"value2", v2}});
     }
-    // A step that stands still in the area, at a point of the type.
+    // A step of the area at a point of the type that does nothing and waits for no event.
     void Stand(const std::string& id, const std::string& area, int pointType = 0) {
         tables.Row("HotelAIAction", id,
-                   {{"id", id}, {"action_id", id}, {"action_type", "2"}, {"area_id", area},
+                   {{"id", id}, {"action_id", id}, {"action_type", ""}, {"area_id", area},
                     {"targetPoint_type", pointType ? std::to_string(pointType) : ""}, {"end_type", "0"}});
     }
     void Region(const std::string& name, const std::string& areaType, const std::string& staffType = "",

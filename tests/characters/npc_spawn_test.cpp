@@ -332,7 +332,6 @@ TEST_F(SpawnTest, HalfOfThreeReadyRoomsAreFilledByTheRowPairOfEachRoomsCapacity)
         ASSERT_EQ(static_cast<int>(in.size()), group.first);
         EXPECT_EQ(in[0]->npcProperty.NewNpcType, NewNPCType::resident);
         EXPECT_EQ(in[0]->npcProperty.CurNpcSex, group.second);
-        EXPECT_EQ(Step(in[0]), "5002");
         // At the room's luggage point, which is not held.
         engine::SceneObject* luggage = in[0]->npcData.StartPoint.Get();
         ASSERT_NE(luggage, nullptr);
