@@ -156,6 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error! npcType is none!"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(StaffTest, APointTakenForStaffThatCannotBeMadeIsGivenBack) {
+    Factory({.type = "bartender", .region = "bar", .roles = "302", .action = "2001"});  // no body fits
+    Start();
+    Hire("bar", 2);
+    EXPECT_TRUE(Staff("bar").empty());
+    EXPECT_TRUE(world.Log().Contains("Error! npcName is null"));
+    EXPECT_EQ(PointManager::GetOccupiedPointNum("bar", spawntest::kStaff), 0);
+}
+
 TEST_F(StaffTest, AnUnbuiltRegionGetsNoStaff) {
     BarRow();
     Start();
