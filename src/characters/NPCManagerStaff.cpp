@@ -126,6 +126,9 @@ void NPCManager::MsguUpdateEmployNum(const std::string& regionName, int sum) {
             npc->npcData.CurActionRowData = leave;
             npc->npcGameState.IsFire = true;
             GiveBack(npc->npcData.StartPoint.Get());
+            // The point it walked to is held by it as well: both go back, so that neither stays
+            // held once it has gone.
+            if (npc->npcData.EndPoint != npc->npcData.StartPoint) GiveBack(npc->npcData.EndPoint.Get());
             // Held by handle: the leave row may take the character off the map at once.
             const engine::Ref<NewNPCBase> handle(npc);
             npc->FirstAction();

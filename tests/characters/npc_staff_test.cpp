@@ -107,6 +107,28 @@ TEST_F(StaffTest, NewStaffStandOnTheFirstFreeStaffPointsWhichTheyHold) {
     }
 }
 
+TEST_F(StaffTest, ADismissedEmployeeGivesBackItsStartPointAndThePointItWalkedTo) {
+    BarRow();
+    Start();
+    Hire("bar", 2);
+    const auto staff = OfKind(NewNPCType::bartender);
+    ASSERT_EQ(staff.size(), 2u);
+    // Each has walked on to a point of its own.
+    std::vector<engine::SceneObject*> walkedTo;
+    for (NewNPCBase* npc : staff) {
+        engine::SceneObject* to = PointManager::GetMovePointTran("bar", spawntest::kStaff, true, false);
+        ASSERT_NE(to, nullptr);
+        npc->npcData.EndPoint = to;
+        walkedTo.push_back(to);
+    }
+    Hire("bar", 1);
+    EXPECT_TRUE(Record(staff[0]->npcData.StartPoint.Get()).useing);
+    EXPECT_TRUE(Record(walkedTo[0]).useing);
+    EXPECT_FALSE(Record(staff[1]->npcData.StartPoint.Get()).useing);
+    EXPECT_FALSE(Record(walkedTo[1]).useing);
+    EXPECT_EQ(PointManager::GetOccupiedPointNum("bar", spawntest::kStaff), 2);
+}
+
 TEST_F(StaffTest, StaffOnASharedPointTypeShareItWithoutHoldingIt) {
     Factory({.type = "waiter", .region = "lobby", .roles = "204", .action = "2101"});
     Start();
