@@ -137,7 +137,11 @@ std::string CheckFactory(const std::string& contentDir) {
             if (!condition.empty() && !conditions.count(id))
                 return fail("condition_id '" + id + "' names no row of HotelAICondition");
 
+        const std::string interval = row.Get("time_interval");
         if (group == "1") {
+            // Read as a whole number: "2.5" would read 0 and spawn on every tick.
+            if (interval != std::to_string(ExtensionString::ToInt(interval)) || ExtensionString::ToInt(interval) < 0)
+                return fail("time_interval '" + interval + "' of a resident row is no whole number of seconds");
             // Rolls run from 0 to 99: a threshold outside that range is a typing error.
             const std::string rate = row.Get("refresh_rate");
             const int value = ExtensionString::ToInt(rate);
@@ -145,6 +149,8 @@ std::string CheckFactory(const std::string& contentDir) {
                 return fail("refresh_rate '" + rate + "' is not a whole percentage");
         } else if (general) {
             if (!IsGeneralPersonKind(type)) return fail("npc_type '" + type + "' is spawned by nobody");
+            if (type == "tourist" && !(ExtensionString::ToFloat(interval) > 0))
+                return fail("time_interval '" + interval + "' of a tourist row is no number of seconds above 0");
         }
         if (region.empty()) continue;
 
