@@ -317,6 +317,23 @@ struct Packer {
                          DocumentProblem{use.object, use.component, use.field->name,
                                          "no bundle holds the " + use.field->assetKind() + " '" + use.name + "'"}
                              .Describe());
+        // A document that names a material of another bundle depends on that bundle: loading the
+        // document loads the material with it, so its instances show the material.
+        std::map<std::string, std::string> materialBundle;
+        for (auto& [name, plan] : plans)
+            for (auto& e : plan.entries)
+                if (e.type == AssetType::Material) materialBundle.emplace(Lower(e.name), name);
+        for (auto& d : documents) {
+            if (d.bundle == BuiltinResources::kBundleName) continue;
+            for (auto& use : d.asset->AssetReferences()) {
+                auto it = materialBundle.find(Lower(use.name));
+                if (it == materialBundle.end() || it->second == d.bundle || it->second == BuiltinResources::kBundleName)
+                    continue;
+                AssetCatalog material;
+                material.Add(use.name, AssetType::Material);
+                if (use.field->assetPacked(material, use.name)) plans[d.bundle].dependencies.insert(it->second);
+            }
+        }
     }
 
     static std::string BundleBytes(Plan& plan) {

@@ -9,7 +9,8 @@
 //                                         text "UnpackAssets", the same list as AssetInfo.txt
 // Every document is checked against the registered component types, every table against
 // RFC 4180; the first problem stops the packing with the file, line or object path and the
-// reason. The output depends only on the content: packing twice gives the same bytes.
+// reason. A bundle depends on the bundles of the templates its documents nest and of the
+// materials they name. The output depends only on the content: packing twice gives the same bytes.
 #include <functional>
 #include <string>
 #include <vector>

@@ -36,4 +36,12 @@ bool Material::HasProperty(const std::string& p) const {
     return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p);
 }
 
+void Material::CopyPropertiesFrom(const Material& other) {
+    keywords_ = other.keywords_;
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    vectors_ = other.vectors_;
+    textures_ = other.textures_;
+}
+
 }  // namespace engine

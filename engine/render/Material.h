@@ -35,6 +35,9 @@ public:
     void SetTexture(const std::string& property, std::string textureName) { textures_[property] = std::move(textureName); }
     std::string GetTexture(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
+    // Takes over the other material's keywords and properties; name, shader and render queue
+    // stay this material's own.
+    void CopyPropertiesFrom(const Material& other);
 
     // The main colour ("_Color") and main texture ("_MainTex").
     Color color() const { return GetColor("_Color"); }

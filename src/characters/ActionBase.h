@@ -161,16 +161,20 @@ public:
 
     // ---- Queues, waits, going round and groups ----
     void StopTranMoveQueue() { npcGameState.StartMoveQueue = false; }
-    // Per frame: every character runs the same pass over the heads of all area lines.
+    // Per frame: every character runs the same pass over the heads of all area lines; a head
+    // whose area can take it is marked served and given its next row at once.
     void QueueServicePass();
-    // Per frame: the queue time-out count.
+    // Per frame: the queue time-out count; fires "Msg_QueueOverTimeEvent"
+    // [engine::Ref<ActionBase>, CurInArea] once per wait.
     void QueueTimeOutCount();
     void SetStayWaitEndTime(float timeNum) { npcData.StayWaitEndTime = timeNum; }
     void SetEndDelayWaitEndTime(float timeNum) { npcData.EndDelayWaitEndTime = timeNum; }
     void SetGoRoundsEndTime(float num) { npcData.GoRoundsEndTime = num; }
     float GetGoRoundsEndTime() const { return npcData.GoRoundsEndTime; }
-    // Per frame: going round GoRoundList.
+    // Per frame: going round GoRoundList; when the time is over fires "Msg_ClearFinish"
+    // [engine::Ref<ActionBase>].
     void GoRounds();
+    // The next leg: the point after RoundsIndex, in turn.
     void StartRounds();
     void AddMemberList(ActionBase* ab);
     void ClearMemberList() { npcData.memberList.clear(); }
@@ -209,4 +213,8 @@ public:
     NPCData npcData;
     // The table store in force when the component was made.
     Manager::ExcelDataHelper* excelhelper = &Manager::ExcelDataHelper::Instance();
+
+private:
+    // The frame whose time the playing bubble last counted.
+    long bubbleClockFrame_ = -1;
 };

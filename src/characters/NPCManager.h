@@ -29,36 +29,39 @@ class RegionData;
 class NPCManager : public engine::Component, public IMsgReceiver {
 public:
     static NPCManager& GetInstance();
+    // Tests: the next GetInstance makes a new static instance.
+    static void ResetForTests();
 
     // Creates one character at the born point (may be null) and returns it, or null when no
     // body fits. isCompany: the caller forms a group and starts the character itself.
     NewNPCBase* NewEntrance(NewNPCType npcType, engine::SceneObject* bornPoint, const RowData* actionRowData,
                             const std::string& age, const std::string& sex, int proplenum, bool isCompany,
                             bool isUIWindiwManager, const std::string& liveroomName);
-    // The same at a random free way point of the type in the region (not taken).
+    // The same at a random free way point of the type in the region (not taken), with neither
+    // the UI-window flag nor a room.
     NewNPCBase* NewEntrance(NewNPCType npcType, const std::string& regionName, int pointType,
                             const RowData* actionRowData, const std::string& age, const std::string& sex,
                             int proplenum, bool isCompany, bool isUIWindiwManager, const std::string& liveroomName);
-    // Returns a character's models to the pools.
+    // Returns a character's models to the pools and destroys its bubble holder.
     void RecycleChild(NewNPCBase* newCustom);
-    // "Msg_LeaveSceneEvent" [id].
+    // "Msg_LeaveSceneEvent" [id]: the character, and the members still walking with a leaving
+    // leader, go back to the pools and off the map.
     void NewLeave(const std::vector<std::any>& args);
 
-    bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override;
-
-    engine::Ref<engine::SceneObject> npcParent;
-    int idCount = -1;
-    std::map<int, engine::Ref<NewNPCBase>> newCustomList;
-
-    // ---- Guests: spawning and groups ----
-    using RoleList = std::vector<std::vector<std::string>>;  // [age, sex] per member
-
-    // Subscribes to the manager's messages, has the area registry listen for its queue
-    // message and registers the sounds.
     void Awake() override;
     // The spawn tick.
     void Update() override;
     void OnDestroy() override;
+    bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override;
+
+    engine::Ref<engine::SceneObject> npcParent;
+    int idCount = -1;
+    // Weak handles: a character destroyed by others (a window figure going with its page) is
+    // forgotten at the next creation.
+    std::map<int, engine::Ref<NewNPCBase>> newCustomList;
+
+    // ---- Guests: spawning and groups ----
+    using RoleList = std::vector<std::vector<std::string>>;  // [age, sex] per member
 
     // Creates a group of one to three at point and starts every member on actionRowData.
     // isCompany: the members walk with the leader (startCompany) rather than on their own.
@@ -84,6 +87,20 @@ public:
     float curTouristRefreshTime = 0;
 
 private:
+    NewNPCBase* Entrance(NewNPCType npcType, engine::SceneObject* bornPoint, const RowData* actionRowData,
+                         bool isCompany, const std::string& age, const std::string& sex, int proplenum,
+                         bool isUIWindiwManager, const std::string& liveroomName);
+    void SetNPCProperty(engine::SceneObject& npc, engine::SceneObject* bornPoint);
+    NewNPCBase& AddAction(engine::SceneObject& obj, NewNPCType newcustomType);
+    void NewInitNPC(NewNPCType npcType, ActionBase& npcAction, int id, engine::SceneObject* bornPoint);
+    engine::Transform& NpcParent();
+    // Recycles the character's models and destroys its root; the registry entry stays.
+    void TakeOffMap(NewNPCBase& npc);
+
+    // Subscribes to the spawning's messages, has the area registry listen for its queue message
+    // and registers the sounds; undone, with the routines stopped, when the manager goes.
+    void AwakeSpawn();
+    void DestroySpawn();
     void LoadAIData();
     void InitFactoryList();
     void GetCurSceneFactoryList();

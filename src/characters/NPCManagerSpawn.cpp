@@ -20,15 +20,12 @@
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
 #include "core/MsgDispatcher.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "tasks/tutorial/TutorialManager.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
-
-ENGINE_COMPONENT(NPCManager);
 
 namespace {
 
@@ -75,21 +72,20 @@ const std::vector<std::string>& NPCManager::SubscribedMessages() {
     return kMessages;
 }
 
-void NPCManager::Awake() {
+void NPCManager::AwakeSpawn() {
     auto& bus = MsgDispatcher::GetInstance();
     for (const std::string& msg : SubscribedMessages()) bus.Subscribe(msg, this);
     Area::GetInstance().SubscribeQueueMsg();
     AudioLoad::Init();
 }
 
-void NPCManager::Update() { NewNPCAction(); }
-
-void NPCManager::OnDestroy() {
-    newCustomList.clear();
+void NPCManager::DestroySpawn() {
     MsgDispatcher::GetInstance().UnSubscribe(this);
     Area::GetInstance().UnSubscribeQueueMsg();
     StopAllRoutines();
 }
+
+void NPCManager::Update() { NewNPCAction(); }
 
 // ---- Map load ----
 

@@ -21,3 +21,28 @@ enum class NewNPCType : int {
     surfcoach = 16,
     sales = 17,
 };
+
+// The member name of a kind, as tables and character names write it; "" for other values.
+inline const char* NewNPCTypeName(NewNPCType kind) {
+    switch (kind) {
+        case NewNPCType::manager: return "manager";
+        case NewNPCType::buildmanager: return "buildmanager";
+        case NewNPCType::advertisingmanager: return "advertisingmanager";
+        case NewNPCType::earningsmanager: return "earningsmanager";
+        case NewNPCType::none: return "none";
+        case NewNPCType::resident: return "resident";
+        case NewNPCType::tourist: return "tourist";
+        case NewNPCType::cleaner: return "cleaner";
+        case NewNPCType::waiter: return "waiter";
+        case NewNPCType::chef: return "chef";
+        case NewNPCType::bartender: return "bartender";
+        case NewNPCType::skicoach: return "skicoach";
+        case NewNPCType::sponsor: return "sponsor";
+        case NewNPCType::vip: return "vip";
+        case NewNPCType::swimcoach: return "swimcoach";
+        case NewNPCType::divecoach: return "divecoach";
+        case NewNPCType::surfcoach: return "surfcoach";
+        case NewNPCType::sales: return "sales";
+    }
+    return "";
+}

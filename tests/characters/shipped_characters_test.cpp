@@ -9,6 +9,8 @@
 #include <string>
 
 #include "characters/AIActionTable.h"
+#include "characters/ActionBase.h"
+#include "core/Define.h"
 #include "characters/NPCPointType.h"
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
@@ -18,6 +20,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "startup/assets/AssetBundleLoader.h"
 #include "startup/assets/AssetManager.h"
 #include "support/ShippedContent.h"
@@ -235,6 +238,38 @@ TEST_F(ShippedCharacters, ConditionRowsUseKnownTypesAndNameMap1Areas) {
     EXPECT_EQ(Cell(*night, "condition_type"), "1");
     EXPECT_EQ(Cell(*night, "value1"), "2200");
     EXPECT_EQ(Cell(*night, "value2"), "600");
+}
+
+TEST_F(ShippedCharacters, EveryRoleLookAndBubblePictureComesFromThePackedContent) {
+    NewAIAssetLoad::Init();
+    const size_t rows = Table("NewNPCInfos").rowList.size();
+    ASSERT_TRUE(world.StepUntil([&] { return NewAIAssetLoad::bodyList.size() + NewAIAssetLoad::headList.size() +
+                                                 NewAIAssetLoad::itemList.size() + NewAIAssetLoad::effList.size() +
+                                                 NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size() ==
+                                             rows; },
+                                30, 20000));
+    for (const RowData& r : Table("HotelAIRole").rowList) {
+        SCOPED_TRACE(r.id);
+        auto& root = engine::SceneObject::Create("npc" + r.id);
+        engine::SceneObject* body = ObjectPoolManager::Instance().GetObject(Cell(r, "model_name"));
+        ASSERT_NE(body, nullptr);
+        body->transform().SetParent(&root.transform(), false);
+        auto* mesh = body->transform().Find("Mesh")->gameObject().GetComponent<engine::Renderer>();
+        ASSERT_NE(mesh->sharedMaterial(), nullptr) << "the template's own look";
+        auto& person = root.AddComponent<ActionBase>();
+        person.Init();
+        person.ChangeHeadModel(Cell(r, "role_head"));
+        person.ChangeBodyModel(Cell(r, "role_pic"));
+        person.InitShadowTran();
+        EXPECT_EQ(person.npcData.BaseBody, Cell(r, "role_pic"));
+        EXPECT_EQ(person.npcData.BaseHead, Cell(r, "role_head"));
+        EXPECT_TRUE(person.npcGameComponent.ShadowTran);
+        for (const auto* list : {&Define::MoodList, &Define::BubbleList})
+            for (const auto& picture : *list) person.SetBubbleStage(picture, "0");
+        world.Step(12);
+        EXPECT_TRUE(person.npcData.BubbleList.empty());
+    }
+    EXPECT_FALSE(world.Log().Contains("Error!"));
 }
 
 }  // namespace

@@ -239,4 +239,17 @@ TEST_F(PackerTest, RefusesBundleDependenciesInACircle) {
     EXPECT_NE(report.error.find("bundle dependencies go round in a circle"), std::string::npos) << report.error;
 }
 
+// An instance shows a material of another bundle only when that bundle is loaded with its own.
+TEST_F(PackerTest, ADocumentNamingAMaterialOfAnotherBundleDependsOnIt) {
+    Put("Blueprints/Body.blueprint", R"({"kind": "template", "root": {"name": "Body",
+        "components": [{"type": "Renderer", "fields": {"materials": ["ui-gray", "AlphaMat"]}}]}})");
+    ASSERT_TRUE(Pack(w.Dir().Path() / "out").ok);
+    auto manifestBundle = engine::Bundle::LoadFromFile((w.Dir().Path() / "out/Android/Android").string());
+    auto manifest = manifestBundle->LoadAsset<engine::DependencyManifest>("AssetBundleManifest");
+    ASSERT_TRUE(manifest);
+    // The built-in material is always there and is no bundle to depend on.
+    EXPECT_EQ(manifest->DirectDependencies("blueprints/body"), (std::vector<std::string>{"materials/ui-gray"}));
+    EXPECT_TRUE(manifest->DirectDependencies("blueprints/itemslot").empty());
+}
+
 }  // namespace

@@ -38,6 +38,27 @@ TEST(Material, KeywordsAndProperties) {
     EXPECT_EQ(m.GetFloat("_Missing"), 0);
 }
 
+TEST(Material, CopyPropertiesFromReplacesPropertiesAndKeywordsButKeepsNameAndShader) {
+    Material picture("Unlit/Texture", "QW_UI_open");
+    picture.SetMainTexture("open");
+    picture.SetColor({1, 0.5f, 0, 1});
+    picture.EnableKeyword("_ALPHA");
+    Material slot("Custom/Bubble", "bubble (Instance)");
+    slot.renderQueue = 3000;
+    slot.SetFloat("_Old", 1);
+    slot.EnableKeyword("_OLD");
+    slot.CopyPropertiesFrom(picture);
+    EXPECT_EQ(slot.name, "bubble (Instance)");
+    EXPECT_EQ(slot.shaderName, "Custom/Bubble");
+    EXPECT_EQ(slot.renderQueue, 3000);
+    EXPECT_EQ(slot.mainTexture(), "open");
+    EXPECT_EQ(slot.color(), (Color{1, 0.5f, 0, 1}));
+    EXPECT_FALSE(slot.HasProperty("_Old"));
+    EXPECT_EQ(slot.Keywords(), std::vector<std::string>{"_ALPHA"});
+    picture.SetMainTexture("changed");
+    EXPECT_EQ(slot.mainTexture(), "open") << "a copy, not a link";
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     testsupport::World world;

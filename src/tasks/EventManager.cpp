@@ -1,0 +1,5 @@
+#include "tasks/EventManager.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_COMPONENT(EventManager);
