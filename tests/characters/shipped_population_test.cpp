@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -88,12 +89,28 @@ protected:
         MsgDispatcher::GetInstance().Fire(GameEvents::Msg_LoadingMapFinish, {std::string("1")});
         return *manager;
     }
+    // Runs the seconds frame by frame and notes every character made, also those that have
+    // left again by the end.
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 32);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(1);
+            for (const auto& [id, npc] : manager->newCustomList)
+                if (npc) made.emplace(id, npc.Get()->npcProperty.NewNpcType);
+        }
+    }
+    int Made(NewNPCType type) const {
+        int n = 0;
+        for (const auto& [id, kind] : made) n += kind == type;
+        return n;
+    }
     int Count(NewNPCType type) const {
         int n = 0;
         for (const auto& [id, npc] : manager->newCustomList) n += npc && npc.Get()->npcProperty.NewNpcType == type;
         return n;
     }
     NPCManager* manager = nullptr;
+    std::map<int, NewNPCType> made;
 };
 
 TEST_F(ShippedPopulation, AtMapOpenHalfTheReadyRoomsAreFilledWhateverTheHour) {
@@ -119,14 +136,14 @@ TEST_F(ShippedPopulation, GuestsArriveByDayAndNotAtNight) {
     for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas) region->IsEmpty = false;
     At(23);
     OpenMap();
-    world.Seconds(60);
-    EXPECT_EQ(Count(NewNPCType::resident) + Count(NewNPCType::tourist), 0);
+    Run(60);
+    EXPECT_TRUE(made.empty());
     At(12);
-    world.Seconds(60);
-    // Residents every 20 s, tourists every 15 s.
-    EXPECT_EQ(Count(NewNPCType::tourist), 8);
-    EXPECT_GE(Count(NewNPCType::resident), 3);
-    EXPECT_LE(Count(NewNPCType::resident), 9);
+    Run(60);
+    // Residents every 20 s in groups of one to three, tourists in pairs every 15 s.
+    EXPECT_EQ(Made(NewNPCType::tourist), 8);
+    EXPECT_GE(Made(NewNPCType::resident), 3);
+    EXPECT_LE(Made(NewNPCType::resident), 9);
 }
 
 TEST_F(ShippedPopulation, TheBarAndTheRestaurantAreStaffedAsHiredAndTheManagerIsPlaced) {
