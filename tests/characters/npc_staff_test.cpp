@@ -378,6 +378,27 @@ TEST_F(StaffTest, OnlyABuildOrAFacilityAtLevelZeroOrOneCounts) {
     EXPECT_TRUE(world.Log().Contains("a build message needs a whole number and a region name"));
 }
 
+TEST_F(StaffTest, TheWayPointAndArrivalRoutinesEndWithTheManager) {
+    Factory({.group = "1", .type = "resident", .condition = "never", .rate = "100"});
+    Factory({.type = "bartender", .roles = "206", .action = "2001", .condition = "switch"});
+    NPCManager& m = Start();
+    RegionOf("bar")->m_dayEmployeeNum = 3;
+    testsupport::BusRecorder bus({GameEvents::Msg_ChangePointEvent});
+    Ticks(1);
+    Switch(false);
+    Fire(GameEvents::Msg_BuildRegion, {std::string("121"), 1, std::string("bar")});
+    world.Seconds(0.03125);
+    const size_t made = Live().size();
+    engine::SceneObject::Destroy(&m.gameObject());
+    world.Seconds(3);
+    EXPECT_TRUE(bus.entries.empty());
+    EXPECT_EQ(made, 1u);
+    int bartenders = 0;
+    for (engine::SceneObject* parent = engine::SceneObject::Find("NPCParent"); parent; parent = nullptr)
+        for (const auto& child : parent->Children()) bartenders += child->GetComponent<NewNPCBase>() != nullptr;
+    EXPECT_EQ(static_cast<size_t>(bartenders), made);
+}
+
 // ---- Subscriptions and the map start ----
 
 TEST_F(StaffTest, TheManagerListensToItsSixteenMessagesFromCreationUntilDestroyedAndConsumesNone) {
