@@ -1,5 +1,5 @@
 // The packer refuses population rows that name a step, condition, role code, staff kind or
-// staff area the content lacks; vehicle rows are left to the vehicle rows' own check.
+// staff area the content lacks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +33,6 @@ TEST(FactoryContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
         {"a tourist row with '&' conditions", "1,1,0,tourist,,105&106,1001,10001&10002,15,\n", ""},
         {"a staged staff row", "1,1,0,bartender,bar,206,2001_3#2002_2,10001,,\n", ""},
         {"a general manager's key", "1,1,0,buildmanager,manager_area1,202,2040,10001,,\n", ""},
-        {"a vehicle row is not read here", "1,1,0,truck,,301,3999,99,,\n", ""},
         {"an unknown step", "1,1,1,resident,,101,1999,10001,20,100\n",
          where + "action_id '1999' names no row of HotelAIAction"},
         {"an unknown condition", "1,1,2,resident,,101,1001,10009,,\n",
