@@ -60,14 +60,23 @@ bool Advance(float& timer, float interval) {
 
 const std::vector<std::string>& NPCManager::SubscribedMessages() {
     static const std::vector<std::string> kMessages = {
-        GameEvents::Msg_BuildRegion,          GameEvents::Msg_ModelUpgrade,
-        GameEvents::Msg_LoadingMapFinish,     GameEvents::Msg_updateEmployNum,
-        GameEvents::Msg_SpecialEmploy,        GameEvents::Msg_LeaveSceneEvent,
-        GameEvents::Msg_TutorialFirstCustom,  GameEvents::Msg_TutorialFinish,
-        GameEvents::Msg_GameRandomEvent,      GameEvents::Msg_UpdateCurrentCapacity,
-        GameEvents::Msg_TutorialFirstCarCustom, GameEvents::Msg_BunnyGirlState,
-        GameEvents::Msg_TutorialShowServerIcon, GameEvents::Msg_LingerGuestLeave,
-        GameEvents::Msg_CanEnterOrLeaveVehicle, GameEvents::Msg_UpdateCardData,
+        GameEvents::Msg_BuildRegion,
+        GameEvents::Msg_ModelUpgrade,
+        GameEvents::Msg_LoadingMapFinish,
+        GameEvents::Msg_updateEmployNum,
+        GameEvents::Msg_SpecialEmploy,
+        GameEvents::Msg_LeaveSceneEvent,
+        // Subscribed without being handled.
+        GameEvents::Msg_TutorialFirstCustom,
+        GameEvents::Msg_TutorialFinish,
+        GameEvents::Msg_GameRandomEvent,
+        GameEvents::Msg_UpdateCurrentCapacity,
+        GameEvents::Msg_TutorialFirstCarCustom,
+        GameEvents::Msg_BunnyGirlState,
+        GameEvents::Msg_TutorialShowServerIcon,
+        GameEvents::Msg_LingerGuestLeave,
+        GameEvents::Msg_CanEnterOrLeaveVehicle,
+        GameEvents::Msg_UpdateCardData,
     };
     return kMessages;
 }
