@@ -46,16 +46,21 @@ NPCManager& NPCManager::GetInstance() {
 
 void NPCManager::ResetForTests() { StaticInstance().reset(); }
 
-void NPCManager::Awake() { MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_LeaveSceneEvent, this); }
+void NPCManager::Awake() {
+    MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_LeaveSceneEvent, this);
+    AwakeSpawn();
+}
 
 void NPCManager::OnDestroy() {
     MsgDispatcher::GetInstance().UnSubscribe(GameEvents::Msg_LeaveSceneEvent, this);
+    DestroySpawn();
     // The characters go with the scene, models and all: nothing to recycle.
     newCustomList.clear();
 }
 
 bool NPCManager::OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) {
     if (msgName == GameEvents::Msg_LeaveSceneEvent) NewLeave(args);
+    else OnSpawnMsg(msgName, args);
     return false;
 }
 

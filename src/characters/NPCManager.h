@@ -3,8 +3,14 @@
 // creates every person, keeps the live ones by id and takes them off the map when they leave.
 // Its static instance is a separate manager, on no scene object, that makes the figures shown in
 // UI windows.
+//
+// On the map it also decides who comes: guests on a half-second tick from the rows of
+// "HotelAIFactory" (NPCManagerSpawn.cpp), staff in step with the hired counts, the managers,
+// and new way points when regions are built (NPCManagerStaff.cpp).
 #include <any>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,11 +18,13 @@
 #include "core/IMsgReceiver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
 class RowData;
 class NewNPCBase;
 class ActionBase;
+class RegionData;
 
 class NPCManager : public engine::Component, public IMsgReceiver {
 public:
@@ -41,6 +49,8 @@ public:
     void NewLeave(const std::vector<std::any>& args);
 
     void Awake() override;
+    // The spawn tick.
+    void Update() override;
     void OnDestroy() override;
     bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override;
 
@@ -49,6 +59,32 @@ public:
     // Weak handles: a character destroyed by others (a window figure going with its page) is
     // forgotten at the next creation.
     std::map<int, engine::Ref<NewNPCBase>> newCustomList;
+
+    // ---- Guests: spawning and groups ----
+    using RoleList = std::vector<std::vector<std::string>>;  // [age, sex] per member
+
+    // Creates a group of one to three at point and starts every member on actionRowData.
+    // isCompany: the members walk with the leader (startCompany) rather than on their own.
+    void NewFormTheCompany(NewNPCType newcustomType, engine::SceneObject* point, const RowData* actionRowData,
+                           const RoleList& roleTypeList, bool resourceInCar, bool isCompany,
+                           const std::string& liveRoomName);
+    // The role codes of a "role_type" cell ('&' between members, '#' between alternatives).
+    static RoleList GetRefreshNPCType(const std::string& roletype);
+    // [age, sex] of a role code; empty (logged) for an unknown code.
+    static std::vector<std::string> GetNPCRoleType(const std::string& rolytypestr);
+    // The messages the manager subscribes to, in order.
+    static const std::vector<std::string>& SubscribedMessages();
+
+    engine::RoutineHandle onReceiveBuildFun;  // the pending way-point routine
+    std::map<std::string, std::vector<const RowData*>> factoryList;  // by scene_id, table order
+    std::vector<const RowData*> curSceneFactoryList;           // general rows of the map
+    std::vector<const RowData*> curRefreshResidentList;        // group "1"
+    std::vector<const RowData*> curFirstRefreshResidentList;   // group "2": room pre-fill
+    float updateCountDownTime = 0;
+    float residentRefreshTime = 0;  // 0: not read yet
+    float curResidentRefreshTime = 0;
+    float touristRefreshTime = 0;   // 0: not read yet
+    float curTouristRefreshTime = 0;
 
 private:
     NewNPCBase* Entrance(NewNPCType npcType, engine::SceneObject* bornPoint, const RowData* actionRowData,
@@ -60,4 +96,40 @@ private:
     engine::Transform& NpcParent();
     // Recycles the character's models and destroys its root; the registry entry stays.
     void TakeOffMap(NewNPCBase& npc);
+
+    // Subscribes to the spawning's messages, has the area registry listen for its queue message
+    // and registers the sounds; undone, with the routines stopped, when the manager goes.
+    void AwakeSpawn();
+    void DestroySpawn();
+    void LoadAIData();
+    void InitFactoryList();
+    void GetCurSceneFactoryList();
+    void FirstRefreshResident();
+    void RefreshResidenmtFixedPoint(const RowData* rowData, const std::string& roomName);
+    void NewNPCAction();
+    void LoopRefreshResidentList();
+    void LoopRefreshNPCList();
+    bool JudgeResidentTimeInterval(const RowData* rowData);
+    bool JudgeTouristTimeInterval(const RowData* rowData);
+    void SwitRefreshNPCType(const std::string& identification, const RowData* rowData);
+    void RefreshResident(const RowData* rowData);
+    void RefreshTourist(const RowData* rowData);
+
+    // ---- Staff, managers and map events ----
+    void MsguUpdateEmployNum(const std::string& regionName, int sum);
+    void RefreshEmployeeFixedPoint(const RowData* rowData, int num);
+    void RefreshEmployee(const RowData* rowData);
+    engine::Routine IE_RefreshEmployee(RoleList roleTypeList, std::shared_ptr<RegionData> rd, const RowData* rowData);
+    void RefreshManager(const std::string& regionName);
+    void RefreshManager(const RowData* rowData);
+    void MsgBuildRegion(const std::vector<std::any>& args);
+    void MsgModelUpgrade(const std::vector<std::any>& args);
+    engine::Routine OnReceiveBuild(std::string regionName, bool isBuild);
+    // The staff row supplying the region, or null.
+    const RowData* StaffRow(const std::string& regionName) const;
+    // Handles the messages of the spawning and staff parts; false when msgName is none of them.
+    bool OnSpawnMsg(const std::string& msgName, const std::vector<std::any>& args);
+
+    // Rows of a kind the tick does not know, logged once each rather than every tick.
+    std::set<const RowData*> unknownTypeLogged;
 };

@@ -185,7 +185,10 @@ private:
 
 class Map1Characters : public map1test::Map1World {
 protected:
-    Map1Characters() { Reset(); }
+    Map1Characters() {
+        Reset();
+        population = false;  // the test makes its own characters
+    }
     ~Map1Characters() override { Reset(); }
     static void Reset() {
         PointManager::OnDispose();
@@ -387,6 +390,8 @@ TEST_F(Map1Characters, TwentyCharactersWalkQueueAndWaitForTwoGameHoursWithoutGet
     PointManager::OnDispose();
     Area::ResetForMapEnd();
     ASSERT_TRUE(world.Engine().Scenes().LoadScene("Level1"));
+    if (engine::SceneObject* manager = engine::SceneObject::Find("NPCManager"))
+        engine::SceneObject::DestroyImmediate(manager);
     ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30));
     GlobalDataManater::Instance().SetGameTime(8, 0);
     const Run again = Simulate(20261227);

@@ -30,7 +30,10 @@ namespace {
 
 class Map1Steps : public map1test::Map1World {
 protected:
-    Map1Steps() { Reset(); }
+    Map1Steps() {
+        Reset();
+        population = false;  // the test makes its own characters
+    }
     ~Map1Steps() override { Reset(); }
     static void Reset() {
         PointManager::OnDispose();

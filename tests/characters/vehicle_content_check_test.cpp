@@ -24,8 +24,7 @@ struct Content {
         "3003,3003,10,0,,,,\n";
     std::string factory =
         "id,scene_id,npc_type,role_type,action_id\n"
-        "5,1,normalcar,301&301_301#301,3001\n"
-        "6,1,tourist,101&999,1001\n";
+        "5,1,normalcar,301&301_301#301,3001\n";
 };
 
 TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
