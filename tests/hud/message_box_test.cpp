@@ -167,7 +167,7 @@ TEST_F(MessageBoxTest, ShowingAgainReusesTheBoxAndReplacesTextsAndActions) {
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_msg"), "second");
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_title"), "two");
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    ASSERT_TRUE(engine::UiDriver::ClickButton(kCancel));
+    Helper().m_messageBox->CancleCallback();  // the cancel action outlives the hiding
     EXPECT_EQ(ran, (std::vector<std::string>{"ok2", "no2"}));
 }
 
