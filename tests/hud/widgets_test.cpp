@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "casino/UILimitGambleTaskGrid.h"
+#include "core/GlobalDataManater.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "hud/TitleItem.h"
+#include "hud/UIGetItem.h"
+#include "hud/UIGetItemGrid.h"
+#include "hud/UILongPressEvent.h"
+#include "hud/UISelectHead.h"
+#include "hud/UISelectHeadGrid.h"
+#include "support/World.h"
+#include "tests/hud/HudPagesFixture.h"
+#include "tests/world/WorldFixture.h"
+
+namespace {
+
+using Award = std::vector<std::any>;
+using Awards = std::vector<Award>;
+
+// ---- Award merge ----
+
+std::string Describe(const Awards& awards) {
+    std::string out;
+    for (const Award& a : awards) {
+        if (!out.empty()) out += " ";
+        out += UIGetItemGrid::Text(UIGetItemGrid::At(a, 1)) + ":" + UIGetItemGrid::Text(UIGetItemGrid::At(a, 0)) + "x" +
+               UIGetItemGrid::Text(UIGetItemGrid::At(a, 2));
+    }
+    return out;
+}
+
+TEST(AwardMerge, DiamondsAddUpBoxesAndCardsByIdManagersStaySeparate) {
+    struct Case {
+        const char* name;
+        Awards in;
+        bool merged;
+        const char* out;
+    };
+    const std::string zuan = "zuan", box = "box", card = "card", general = "general";
+    const std::vector<Case> cases = {
+        {"5 + 7 diamonds", {{-1, zuan, 5}, {-1, zuan, 7}}, true, "zuan:-1x12"},
+        {"counts as texts", {{-1, zuan, std::string("5")}, {-1, zuan, std::string("7")}}, true, "zuan:-1x12"},
+        {"a count that is no number counts 0", {{-1, zuan, 5}, {-1, zuan, std::string("lots")}}, true, "zuan:-1x5"},
+        {"boxes 3 and 4", {{3, box, 1, std::string("bx3")}, {4, box, 1, std::string("bx4")}}, true, "box:3x1 box:4x1"},
+        {"boxes 3 and 3", {{3, box, 1, std::string("bx3")}, {std::string("3"), box, 1, std::string("bx3")}}, true,
+         "box:3x2"},
+        {"cards by id", {{7, card, 2}, {8, card, 1}, {7, card, 3}}, true, "card:7x5 card:8x1"},
+        {"managers never merge", {{5, general, 1}, {5, general, 1}}, true, "general:5x1 general:5x1"},
+        {"kinds keep their first places",
+         {{3, box, 1, std::string("b")}, {-1, zuan, 5}, {3, card, 1}, {3, box, 1, std::string("b")}, {-1, zuan, 1}},
+         true, "box:3x2 zuan:-1x6 card:3x1"},
+        {"an unknown kind stops the merge", {{-1, zuan, 5}, {-1, zuan, 7}, {1, std::string("gem"), 1}}, false,
+         "zuan:-1x5 zuan:-1x7 gem:1x1"},
+        {"an entry without a kind stops the merge", {{-1, zuan, 5}, {-1}}, false, "zuan:-1x5 :-1x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::World world;
+        Awards awards = c.in;
+        EXPECT_EQ(UIGetItem::MergeAwards(awards), c.merged);
+        EXPECT_EQ(Describe(awards), c.out);
+        EXPECT_EQ(world.Log().Contains("Error! ActivityCasionTask Excel Type is wrong"), !c.merged);
+    }
+}
+
+// ---- Long press on an activity task row ----
+
+struct RecordingRow : UILimitGambleTaskGrid {
+    int infos = 0, claims = 0;
+    void ShowAwardInfo() override { ++infos; }
+    void GetAwardBtnClick() override { ++claims; }
+};
+
+struct LongPress : ::testing::Test {
+    testsupport::World world;
+    RecordingRow* row = nullptr;
+    UILongPressEvent* press = nullptr;
+    engine::PointerEventData data;
+
+    void SetUp() override {
+        auto& rowObject = engine::SceneObject::Create("TaskRow");
+        row = &rowObject.AddComponent<RecordingRow>();
+        row->gridID = 2;
+        press = &engine::SceneObject::Create("AwardIcon", &rowObject.transform()).AddComponent<UILongPressEvent>();
+        world.Step();
+    }
+    // A press held for that long, then released on the element (up, then the click).
+    void Hold(double seconds) {
+        press->OnPointerDown(data);
+        world.Seconds(seconds);
+        press->OnPointerUp(data);
+        press->OnPointerClick(data);
+    }
+};
+
+TEST_F(LongPress, OneLongPressPerHoldAndItsReleaseClaimsNothing) {
+    press->OnPointerDown(data);
+    world.Seconds(0.9);
+    EXPECT_EQ(row->infos, 0);
+    world.Seconds(0.2);
+    EXPECT_EQ(row->infos, 1);
+    world.Seconds(3);
+    EXPECT_EQ(row->infos, 1);  // one per hold
+    press->OnPointerUp(data);
+    press->OnPointerClick(data);
+    EXPECT_EQ(row->claims, 0);  // viewing the award does not claim it
+
+    Hold(0.2);  // a tap claims
+    EXPECT_EQ(row->infos, 1);
+    EXPECT_EQ(row->claims, 1);
+    Hold(1.5);  // the next hold views again
+    EXPECT_EQ(row->infos, 2);
+    EXPECT_EQ(row->claims, 1);
+}
+
+TEST_F(LongPress, LeavingTheElementEndsTheHoldAndTheTemplatesHoldTimeHolds) {
+    press->OnPointerDown(data);
+    world.Seconds(0.5);
+    press->OnPointerExit(data);
+    world.Seconds(2);
+    EXPECT_EQ(row->infos, 0);
+
+    press->Ping = 0.25f;
+    Hold(0.3);
+    EXPECT_EQ(row->infos, 1);
+    EXPECT_EQ(row->claims, 0);
+}
+
+TEST_F(LongPress, TheFirstRowTakesNeitherALongPressNorAClick) {
+    row->gridID = 1;
+    Hold(2);
+    Hold(0.1);
+    EXPECT_EQ(row->infos, 0);
+    EXPECT_EQ(row->claims, 0);
+}
+
+TEST_F(LongPress, WithoutATaskRowOnTheParentNothingIsReported) {
+    auto& lone = engine::SceneObject::Create("Lone").AddComponent<UILongPressEvent>();
+    world.Step();
+    lone.OnPointerDown(data);
+    world.Seconds(2);
+    lone.OnPointerUp(data);
+    lone.OnPointerClick(data);
+    EXPECT_FALSE(lone.taskgrid);
+    EXPECT_EQ(row->infos + row->claims, 0);
+}
+
+// ---- Title item ----
+
+TEST(TitleItemTest, WritesTheNameWhateverTheSectionAndItsButtonRemovesIt) {
+    testsupport::World world;
+    auto& o = engine::SceneObject::Create("TitleItem");
+    auto& item = o.AddComponent<TitleItem>();
+    auto& name = engine::SceneObject::Create("Name", &o.transform()).AddComponent<engine::Text>();
+    item.Name = &name;
+    for (const char* type : {"0", "1", "2"}) {
+        item.SetItemView(type, std::string("Section ") + type);
+        EXPECT_EQ(name.text, std::string("Section ") + type);
+    }
+    engine::Ref<engine::SceneObject> ref(&o);
+    item.BackOnClick();
+    world.Step();
+    EXPECT_FALSE(ref);
+}
+
+// ---- The award popup and the avatar picker on a running HUD ----
+
+std::string Template(const std::string& root, const std::string& component, const std::string& fields,
+                     const std::string& children) {
+    return R"({"kind": "template", "root": {"name": ")" + root + R"(", "components": [{"type": "RectTransform"}, {"type": ")" +
+           component + R"(", "fields": {)" + fields + R"(}}], "children": [)" + children + "]}}";
+}
+std::string Ref(const char* field, const char* path, const char* component) {
+    return std::string("\"") + field + R"(": {"ref": ")" + path + R"(", "component": ")" + component + "\"}";
+}
+std::string Node(const char* name, const std::string& components) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"}, )" + components + "]}";
+}
+const char kImage[] = R"({"type": "Image"})";
+const char kButton[] = R"({"type": "Image"}, {"type": "Button"})";
+const char kText[] = R"({"type": "Text"})";
+
+assettest::Files WidgetTemplates() {
+    return {
+        {"Blueprints/UIGetItem.blueprint",
+         Template("UIGetItem", "UIGetItem",
+                  Ref("ConfirmBtn", "Confirm", "Button") + ", " + Ref("awardContent", "Content", "RectTransform"),
+                  Node("Confirm", kButton) + ", " + Node("Content", kImage))},
+        {"Blueprints/UIGetItemGrid.blueprint",
+         Template("UIGetItemGrid", "UIGetItemGrid",
+                  Ref("itemImg", "Img", "Image") + ", " + Ref("itemNumTxt", "Num", "Text") + ", " +
+                      Ref("isClickBtn", "Img", "Button"),
+                  Node("Img", kButton) + ", " + Node("Num", kText))},
+        {"Blueprints/UISelectHead.blueprint",
+         Template("UISelectHead", "UISelectHead",
+                  Ref("closeBtn", "Close", "Button") + ", " + Ref("confirmBtn", "Confirm", "Button") + ", " +
+                      Ref("content", "Content", "RectTransform"),
+                  Node("Close", kButton) + ", " + Node("Confirm", kButton) + ", " + Node("Content", kImage))},
+        {"Blueprints/UISelectHeadGrid.blueprint",
+         Template("UISelectHeadGrid", "UISelectHeadGrid",
+                  Ref("headImg", "Head", "Image") + ", " + Ref("isSelectImg", "Select", "Image") + ", " +
+                      Ref("IsClickBtn", "Head", "Button"),
+                  Node("Head", kButton) + ", " + Node("Select", kImage))},
+    };
+}
+
+class Widgets : public hudtest::HudPagesTest {
+protected:
+    void SetUp() override {
+        worldtest::Tables()
+            .Row("GeneralManager", "5", {{"manager_icon", "icon_zuanshi"}})
+            .Row("Head", "0", {{"icon", "icon_head_01"}})
+            .Row("Head", "1", {{"icon", "icon_head_02"}})
+            .Row("Head", "2", {{"icon", "not_in_any_atlas"}})
+            .Install();
+        Start(WidgetTemplates());
+    }
+
+    static std::string SpriteOf(engine::SceneObject& o, const char* child) {
+        auto* img = o.transform().Find(child)->gameObject().GetComponent<engine::Image>();
+        return img && img->sprite ? img->sprite->name : "<none>";
+    }
+    static std::string TextOf(engine::SceneObject& o, const char* child) {
+        return o.transform().Find(child)->gameObject().GetComponent<engine::Text>()->text;
+    }
+};
+
+TEST_F(Widgets, ThePopupListsTheMergedAwardsAndItsConfirmEmptiesTheList) {
+    const std::string zuan = "zuan", box = "box";
+    hud->showAwardList = {{-1, zuan, 5}, {3, box, 1, std::string("icon_meichao")}, {-1, zuan, 7},
+                          {5, std::string("general"), 1}, {3, box, 1, std::string("icon_meichao")},
+                          {4, box, 1, std::string("icon_jinbi")}};
+    hud->GetSuccessOpen();
+    UIGetItem* popup = hud->uiMailGetItem.Get();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->awardObjList.size(), 4u);
+    EXPECT_EQ(hud->showAwardList.size(), 4u);  // replaced by the merged list
+    struct Cell {
+        const char* count;
+        const char* sprite;
+    };
+    const std::vector<Cell> cells = {{"12", "icon_ty_zs"}, {"2", "icon_meichao"}, {"", "icon_zuanshi"}, {"", "icon_jinbi"}};
+    ASSERT_TRUE(popup->awardContent->gameObject().transform().Find("Award1"));
+    for (size_t k = 0; k < cells.size(); ++k) {
+        SCOPED_TRACE(k);
+        UIGetItemGrid* cell = popup->awardObjList[k].Get();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->gameObject().Name(), "Award" + std::to_string(k + 1));
+        EXPECT_EQ(cell->gridID, static_cast<int>(k + 1));
+        EXPECT_EQ(TextOf(cell->gameObject(), "Num"), cells[k].count);
+        EXPECT_EQ(SpriteOf(cell->gameObject(), "Img"), cells[k].sprite);
+    }
+    world.Step();
+    ASSERT_TRUE(popup->awardObjList[0]->isClickBtn->Click());
+    EXPECT_TRUE(world.Log().Contains("点击了第1个物品"));
+
+    engine::Ref<UIGetItem> ref(popup);
+    ASSERT_TRUE(popup->ConfirmBtn->Click());
+    world.Step();
+    EXPECT_TRUE(hud->showAwardList.empty());
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Widgets, AnUnknownAwardKindLeavesTheListUnmergedAndItsCellWithoutIcon) {
+    const std::string zuan = "zuan";
+    hud->showAwardList = {{-1, zuan, 5}, {-1, zuan, 7}, {1, std::string("gem"), 3}};
+    hud->GetSuccessOpen();
+    UIGetItem* popup = hud->uiMailGetItem.Get();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->awardObjList.size(), 3u);
+    EXPECT_EQ(hud->showAwardList.size(), 3u);
+    EXPECT_EQ(TextOf(popup->awardObjList[2]->gameObject(), "Num"), "3");
+    EXPECT_EQ(SpriteOf(popup->awardObjList[2]->gameObject(), "Img"), "<none>");
+    EXPECT_TRUE(world.Log().Contains("Error! itemType is null itemType is gem"));
+    // A second fill adds its cells to those already there.
+    popup->RefreshShowAwardList();
+    EXPECT_EQ(popup->awardObjList.size(), 6u);
+}
+
+TEST_F(Widgets, ThePickerMarksTheFirstHeadAndAsksForAHeadOnlyWhenItChanged) {
+    struct Case {
+        const char* playerHead;  // "" for none
+        int click;               // the cell pressed, 0 for none
+        bool sent;
+        const char* head;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, false, ""}, {"2", 0, true, "0"}, {"0", 3, true, "2"}, {"1", 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.playerHead) + " click " + std::to_string(c.click));
+        GlobalDataManater::Instance().UpdatePlayerValue("0", c.playerHead);
+        const size_t before = Sent("700A").size();
+        hud->SettingChangePlayerHeadOpen();
+        UISelectHead* picker = hud->selectHead.Get();
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(picker->headList.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            UISelectHeadGrid* cell = picker->headList[k].Get();
+            EXPECT_EQ(cell->gameObject().Name(), "HeadGrid" + std::to_string(k + 1));
+            EXPECT_EQ(cell->isSelectImg->gameObject().ActiveSelf(), k == 0);  // head 0, whatever the player's
+        }
+        EXPECT_EQ(SpriteOf(picker->headList[0]->gameObject(), "Head"), "icon_head_01");
+        EXPECT_EQ(SpriteOf(picker->headList[1]->gameObject(), "Head"), "icon_head_02");
+        picker->InitView();  // a second call keeps the cells
+        EXPECT_EQ(picker->content->gameObject().transform().ChildCount(), 3);
+        world.Step();
+        if (c.click) {
+            ASSERT_TRUE(picker->headList[c.click - 1]->IsClickBtn->Click());
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(picker->headList[k]->isSelectImg->gameObject().ActiveSelf(), k == c.click - 1);
+        }
+        ASSERT_TRUE(picker->confirmBtn->Click());
+        auto sent = Sent("700A");
+        ASSERT_EQ(sent.size(), before + (c.sent ? 1 : 0));
+        if (c.sent) EXPECT_EQ(sent.back(), (std::vector<std::string>{"700A", c.head}));
+
+        // The answer changes the head and its message closes the picker; without one, the close button.
+        engine::Ref<UISelectHead> ref(picker);
+        if (c.sent)
+            GlobalDataManater::Instance().UpdatePlayerValue("0", c.head);
+        else
+            ASSERT_TRUE(picker->closeBtn->Click());
+        world.Step();
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(hud->selectHead);
+    }
+}
+
+}  // namespace
