@@ -11,12 +11,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "core/GameEvents.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "hud/TextTips.h"
 #include "hud/TitleItem.h"
 #include "hud/UIGetItem.h"
 #include "hud/UIGetItemGrid.h"
 #include "hud/UILongPressEvent.h"
 #include "hud/UISelectHead.h"
 #include "hud/UISelectHeadGrid.h"
+#include "startup/assets/PackedContent.h"
+#include "support/ShippedContent.h"
 #include "support/World.h"
 #include "tests/hud/HudPagesFixture.h"
 #include "tests/world/WorldFixture.h"
@@ -335,5 +343,104 @@ TEST_F(Widgets, ThePickerMarksTheFirstHeadAndAsksForAHeadOnlyWhenItChanged) {
         EXPECT_FALSE(hud->selectHead);
     }
 }
+
+
+
+// ---- Floating tip ----
+
+namespace tips {
+
+struct FloatingTip : ::testing::Test {
+    assettest::PackedWorld w;
+    TextTips* tips = nullptr;
+
+    void SetUp() override {
+        auto& scenes = w.Engine().Scenes();
+        for (const char* name : {"Map", "Other"})
+            scenes.Register(name, [](engine::Scene&) {
+                engine::SceneObject::Create("Canvas").AddComponent<engine::Canvas>();
+            });
+        w.Pack({{"Builtin/Text_tips.blueprint", testsupport::ShippedContent("Builtin/Text_tips.blueprint")}},
+               w.Streaming(), true);
+        scenes.LoadScene("Map");
+        tips = &engine::SceneObject::Create("TextTips").AddComponent<TextTips>();
+        w.Step();
+    }
+    void TearDown() override { TextTips::instance.Reset(); }
+
+    void Tip(std::vector<std::any> args) { MsgDispatcher::GetInstance().Fire(GameEvents::Msg_Tips, args); }
+    engine::Text* Shown() {
+        engine::Text* t = tips->m_debugText.Get();
+        return t && t->gameObject().ActiveInHierarchy() ? t : nullptr;
+    }
+    float Y() { return tips->m_debugText->gameObject().transform().LocalPosition().y; }
+    int TipsUnderCanvas() {
+        int n = 0;
+        for (auto& c : engine::SceneObject::Find("Canvas")->Children()) n += c->GetComponent<engine::Text>() != nullptr;
+        return n;
+    }
+};
+
+TEST_F(FloatingTip, RisesFadesInHoldsAndFadesOutOnUnscaledTimeThenComesBackDown) {
+    engine::Time::SetTimeScale(0);  // the game is stopped while the connection is lost
+    Tip({std::string("ConnectFail")});
+    engine::Text* text = Shown();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "ConnectFail");
+    EXPECT_EQ(text->gameObject().transform().Parent()->gameObject().Name(), "Canvas");
+    auto* own = text->gameObject().GetComponent<engine::Canvas>();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->overrideSorting);
+    EXPECT_EQ(own->sortingOrder, 200);
+    w.Seconds(0.5);
+    EXPECT_NEAR(Y(), 100, 1e-3);
+    EXPECT_NEAR(text->color.a, 1, 1e-3);
+    w.Seconds(1.0);
+    EXPECT_TRUE(Shown());
+    w.Seconds(0.6);
+    EXPECT_FALSE(Shown());
+    EXPECT_NEAR(Y(), 0, 1e-3);
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(FloatingTip, ANewTipRestartsTheFadesAndTheTipStillEndsAtItsStartHeight) {
+    for (double at : {0.2, 0.8, 1.7}) {  // rising, holding, fading out
+        SCOPED_TRACE(at);
+        Tip({std::string("first")});
+        w.Seconds(at);
+        Tip({std::string("second")});
+        EXPECT_EQ(Shown()->text, "second");
+        w.Seconds(1.9);
+        EXPECT_TRUE(Shown());  // a whole animation from the second tip on
+        w.Seconds(0.2);
+        EXPECT_FALSE(Shown());
+        EXPECT_NEAR(Y(), 0, 1e-3);
+        EXPECT_EQ(TipsUnderCanvas(), 1);
+    }
+}
+
+TEST_F(FloatingTip, ATipWithoutTextIsIgnoredAndAFreshSceneGetsItsOwnText) {
+    Tip({});
+    Tip({std::string()});
+    EXPECT_FALSE(tips->m_debugText);
+    Tip({std::string("one")});
+    ASSERT_TRUE(Shown());
+    w.Engine().Scenes().LoadScene("Other");
+    w.Step();
+    ASSERT_TRUE(TextTips::instance);  // kept across the load
+    EXPECT_FALSE(tips->m_debugText);
+    Tip({std::string("two")});
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Shown()->text, "two");
+    EXPECT_EQ(TipsUnderCanvas(), 1);
+    // A second tip component (the start scene again) leaves the first one alone.
+    engine::SceneObject::Create("TextTips").AddComponent<TextTips>();
+    w.Step();
+    EXPECT_EQ(TextTips::instance.Get(), tips);
+    Tip({std::string("three")});
+    EXPECT_EQ(TipsUnderCanvas(), 1);
+}
+
+}  // namespace tips
 
 }  // namespace
