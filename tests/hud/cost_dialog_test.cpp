@@ -172,3 +172,39 @@ TEST_F(CostDialog, DestroyingTheDialogUnbindsItsButtonsAndDropsTheAction) {
 }
 
 }  // namespace
+
+#include "core/GameConfigs.h"
+#include "startup/assets/AssetManager.h"
+#include "startup/assets/PackedContent.h"
+#include "support/ShippedContent.h"
+
+namespace {
+
+TEST(CostDialogTemplate, TheShippedTemplateWiresEveryFieldAndItsButtons) {
+    assettest::PackedWorld w;
+    w.Pack({{"Blueprints/costConfirmationPage.blueprint",
+             testsupport::ShippedContent("Blueprints/costConfirmationPage.blueprint")}},
+           w.Streaming());
+    auto& assets = w.Start(Brindle::Asset::AssetLoadMode::LocalAssetBundler);
+    engine::SceneObject* o = assets.CreateObj(GameConfigs::GetUIPath("costConfirmationPage"));
+    ASSERT_TRUE(o);
+    auto* page = o->GetComponent<CostConfirmationPage>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->titleText && page->ico && page->costText && page->text0 && page->text1 && page->confirmTex &&
+                page->confirmButton && page->cancelButton && page->contentRt && page->contentDataRt);
+    page->SetAction(false, 1);  // as its owners make it
+    w.Step();
+    int confirms = 0;
+    page->confirmOnClick = [&] { ++confirms; };
+    page->SetAction(true, 1);
+    page->SetDiamondSumText("", "Not open", "", "");
+    w.Step();  // its buttons are bound when it first runs
+    ASSERT_TRUE(page->confirmButton->Click());
+    EXPECT_FALSE(page->confirmButton->Click());
+    EXPECT_EQ(confirms, 1);
+    page->SetAction(true, 1);
+    ASSERT_TRUE(page->cancelButton->Click());
+    EXPECT_FALSE(o->ActiveSelf());
+}
+
+}  // namespace

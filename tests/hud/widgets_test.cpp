@@ -182,43 +182,14 @@ TEST(TitleItemTest, WritesTheNameWhateverTheSectionAndItsButtonRemovesIt) {
 
 // ---- The award popup and the avatar picker on a running HUD ----
 
-std::string Template(const std::string& root, const std::string& component, const std::string& fields,
-                     const std::string& children) {
-    return R"({"kind": "template", "root": {"name": ")" + root + R"(", "components": [{"type": "RectTransform"}, {"type": ")" +
-           component + R"(", "fields": {)" + fields + R"(}}], "children": [)" + children + "]}}";
-}
-std::string Ref(const char* field, const char* path, const char* component) {
-    return std::string("\"") + field + R"(": {"ref": ")" + path + R"(", "component": ")" + component + "\"}";
-}
-std::string Node(const char* name, const std::string& components) {
-    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"}, )" + components + "]}";
-}
-const char kImage[] = R"({"type": "Image"})";
-const char kButton[] = R"({"type": "Image"}, {"type": "Button"})";
-const char kText[] = R"({"type": "Text"})";
-
+// The shipped templates of the popup and the picker.
 assettest::Files WidgetTemplates() {
-    return {
-        {"Blueprints/UIGetItem.blueprint",
-         Template("UIGetItem", "UIGetItem",
-                  Ref("ConfirmBtn", "Confirm", "Button") + ", " + Ref("awardContent", "Content", "RectTransform"),
-                  Node("Confirm", kButton) + ", " + Node("Content", kImage))},
-        {"Blueprints/UIGetItemGrid.blueprint",
-         Template("UIGetItemGrid", "UIGetItemGrid",
-                  Ref("itemImg", "Img", "Image") + ", " + Ref("itemNumTxt", "Num", "Text") + ", " +
-                      Ref("isClickBtn", "Img", "Button"),
-                  Node("Img", kButton) + ", " + Node("Num", kText))},
-        {"Blueprints/UISelectHead.blueprint",
-         Template("UISelectHead", "UISelectHead",
-                  Ref("closeBtn", "Close", "Button") + ", " + Ref("confirmBtn", "Confirm", "Button") + ", " +
-                      Ref("content", "Content", "RectTransform"),
-                  Node("Close", kButton) + ", " + Node("Confirm", kButton) + ", " + Node("Content", kImage))},
-        {"Blueprints/UISelectHeadGrid.blueprint",
-         Template("UISelectHeadGrid", "UISelectHeadGrid",
-                  Ref("headImg", "Head", "Image") + ", " + Ref("isSelectImg", "Select", "Image") + ", " +
-                      Ref("IsClickBtn", "Head", "Button"),
-                  Node("Head", kButton) + ", " + Node("Select", kImage))},
-    };
+    assettest::Files files;
+    for (const char* t : {"UIGetItem", "UIGetItemGrid", "UISelectHead", "UISelectHeadGrid"}) {
+        const std::string path = std::string("Blueprints/") + t + ".blueprint";
+        files[path] = testsupport::ShippedContent(path);
+    }
+    return files;
 }
 
 class Widgets : public hudtest::HudPagesTest {
