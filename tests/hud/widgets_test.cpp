@@ -415,3 +415,59 @@ TEST_F(FloatingTip, ATipWithoutTextIsIgnoredAndAFreshSceneGetsItsOwnText) {
 }  // namespace tips
 
 }  // namespace
+
+// ---- The head change over a scripted game server ----
+
+#include "support/BusRecorder.h"
+#include "support/PollUntil.h"
+#include "support/ScriptedGameServer.h"
+#include "tests/core/SnapshotFixture.h"
+
+namespace {
+
+class HeadChange : public worldtest::PlayerStateTest {
+protected:
+    HeadChange() { coretest::SnapshotTables().Install(); }
+
+    bool LogIn() {
+        testsupport::BusRecorder bus{GameEvents::Msg_Login};
+        server.Reply("7000", {coretest::Snapshot().Fields()});
+        for (auto& p : socket->ServerPort) p = server.Port();
+        socket->Init();
+        socket->Connect();
+        return world.StepUntil([&] { return bus.First(GameEvents::Msg_Login) != nullptr; }, 10);
+    }
+    size_t HeadRequests() const {
+        size_t n = 0;
+        for (const auto& r : server.Received()) n += !r.empty() && r[0] == "700A";
+        return n;
+    }
+
+    testsupport::ScriptedGameServer server;
+};
+
+TEST_F(HeadChange, ConfirmAsksTheServerOnlyForAHeadThePlayerHasNot) {
+    ASSERT_TRUE(LogIn());
+    auto& picker = engine::SceneObject::Create("UISelectHead").AddComponent<UISelectHead>();
+    world.Step();
+    ASSERT_EQ(Player().PlayrHeadId(), "7");  // the login snapshot's
+    picker.RefreshViewData(7);
+    picker.ConfirmBtnClick();  // the player's own head: nothing to ask
+    picker.RefreshViewData(2);
+    EXPECT_TRUE(world.Log().Contains("Error! headList is null"));  // a picker without cells
+    picker.ConfirmBtnClick();
+    ASSERT_TRUE(testsupport::PollUntil([&] { return HeadRequests() >= 1; }, 10));
+    ASSERT_EQ(HeadRequests(), 1u);
+    for (const auto& r : server.Received())
+        if (r[0] == "700A") EXPECT_EQ(r, (std::vector<std::string>{"700A", "2"}));
+
+    testsupport::BusRecorder bus{GameEvents::Msg_UpdatePlayerHead};
+    server.Push({"a011", "0", "1", "0", "2"});
+    ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_UpdatePlayerHead) != nullptr; }, 10));
+    EXPECT_EQ(Player().PlayrHeadId(), "2");
+    picker.ConfirmBtnClick();  // now the player's head
+    world.Step(3);
+    EXPECT_EQ(HeadRequests(), 1u);
+}
+
+}  // namespace
