@@ -104,27 +104,30 @@ TEST_F(MessageBoxTest, InitMakesAHiddenBoxUnderTheCanvasWithTheButtonTexts) {
     ExpectNoErrors(w);
 }
 
-TEST_F(MessageBoxTest, ShowWritesTheTextsAndOkRunsItsActionEveryTimeWithoutHiding) {
+TEST_F(MessageBoxTest, ShowWritesTheTextsAndOkHidesTheBoxBeforeItsActionRunsOnce) {
     StartShipped();
     int oks = 0, cancels = 0;
-    Helper().Show("loginErrorText", "ConnectFail", [&] { ++oks; }, [&] { ++cancels; });
+    std::vector<bool> shownDuringOk;
+    Helper().Show("loginErrorText", "ConnectFail", [&] { ++oks; shownDuringOk.push_back(Helper().m_panel->ActiveSelf()); },
+                  [&] { ++cancels; });
     ASSERT_TRUE(Helper().m_panel);
     EXPECT_TRUE(Helper().m_panel->ActiveInHierarchy());
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_msg"), "loginErrorText");
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_title"), "ConnectFail");
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Button_ok/Text"), "Log in again");
 
+    // Pressed twice: one reconnect, the second press finds the box hidden.
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_TRUE(Helper().m_panel->ActiveSelf());  // hidden by whoever gets the result
-    ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_EQ(oks, 2);
+    EXPECT_FALSE(engine::UiDriver::ClickButton(kOk));
+    Helper().m_messageBox->OkCallback();  // a press delivered in the same frame
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(shownDuringOk, std::vector<bool>{false});
     EXPECT_EQ(cancels, 0);
 
     Helper().Hide();  // the login answer
     EXPECT_FALSE(Helper().m_panel->ActiveSelf());
     EXPECT_TRUE(w.Log().Contains("Hide"));
-    EXPECT_FALSE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(oks, 1);
 }
 
 TEST_F(MessageBoxTest, CancelHidesTheBoxBeforeItsActionRuns) {
@@ -164,7 +167,7 @@ TEST_F(MessageBoxTest, ShowingAgainReusesTheBoxAndReplacesTextsAndActions) {
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_msg"), "second");
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_title"), "two");
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    ASSERT_TRUE(engine::UiDriver::ClickButton(kCancel));
+    Helper().m_messageBox->CancleCallback();  // the cancel action outlives the hiding
     EXPECT_EQ(ran, (std::vector<std::string>{"ok2", "no2"}));
 }
 
@@ -195,7 +198,8 @@ TEST_F(MessageBoxTest, ActionsThatAreNoneDoNothing) {
     StartShipped();
     Helper().Show("m", "t", nullptr, nullptr);
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_TRUE(Helper().m_panel->ActiveSelf());
+    EXPECT_FALSE(Helper().m_panel->ActiveSelf());
+    Helper().Show("m", "t", nullptr, nullptr);
     ASSERT_TRUE(engine::UiDriver::ClickButton(kCancel));
     EXPECT_FALSE(Helper().m_panel->ActiveSelf());
     ExpectNoErrors(w);

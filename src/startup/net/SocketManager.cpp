@@ -305,7 +305,11 @@ void SocketManager::Disconnect() {
         Reconnect();
         return;
     }
-    if (m_showReconnect) return;
+    // A retry from the box failed: the box hid itself on OK, so it is offered again.
+    if (m_showReconnect) {
+        ShowReconnectBox();
+        return;
+    }
     m_showReconnect = true;
     m_prevTimeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
