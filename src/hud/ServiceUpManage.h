@@ -325,6 +325,16 @@ public:
     void RewardGoodsMoveEnd(engine::Ref<engine::SceneObject> obj);
     // The star-gain effect under a star, for 1 s.
     void AddStarSumEffect(engine::Transform& parentTf);
+    // Starts (isPlay) or stops the loop of "heartBeatSound"; other names do nothing.
+    void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay);
+    // An earnings figure with its burst over a scene object, on a pooled bar.
+    void EarningsEffectInit(engine::Ref<engine::SceneObject> curTf, double val);
+    // Card effect template 0 to 5; none out of range.
+    Template GetCardPre(int index) const;
+    // The falling chips under parentTf for 1.5 s.
+    void EffChoumaluoruInit(engine::Transform& parentTf);
+    // Random-event effect `index` under parentTf at a local position.
+    void SetRandomEventEffectInit(int index, engine::Vector3 pos, engine::Transform& parentTf);
 
     // The first-task hint of the area panel; it comes with the main screen's menus.
     void FirstTaskHint() {}

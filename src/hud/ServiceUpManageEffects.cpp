@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "facilities/EventProgressBar.h"
 #include "facilities/EverydayFinancialBalance.h"
 #include "hud/EffectManagement.h"
 #include "hud/ServiceUpManage.h"
@@ -229,4 +230,51 @@ void ServiceUpManage::AddStarSumEffect(engine::Transform& parentTf) {
     if (!made) return;
     made->transform().SetParent(&parentTf, false);
     engine::SceneObject::Destroy(made, 1.0);
+}
+
+void ServiceUpManage::PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) {
+    if (audioName != "heartBeatSound" || !heartBeatSound) return;
+    AudioMannager::Instance()->PlayLoopSound(heartBeatSound, isLoop, isPlay);
+}
+
+void ServiceUpManage::EarningsEffectInit(engine::Ref<engine::SceneObject> curTf, double val) {
+    UiMainInterface* view = GetUiMainInterface();
+    engine::RectTransform* parent = view ? view->progressBarParent.Get() : nullptr;
+    if (!eventProgressBarPre || !parent) {
+        engine::Log::Info("ServiceUpManage: no bar template or bar parent for the earnings figure");
+        return;
+    }
+    engine::SceneObject* obj = ObjectPoolManager::Instance().GetObject(eventProgressBarPre->Name());
+    EventProgressBar* bar = obj ? obj->GetComponent<EventProgressBar>() : nullptr;
+    if (!bar) {
+        engine::Log::Info("ServiceUpManage: no pooled service bar for the earnings figure");
+        if (obj) ObjectPoolManager::Instance().Recycle(obj);
+        return;
+    }
+    obj->transform().SetLocalRotation(engine::Quaternion::Identity());
+    obj->transform().SetLocalScale({1, 1, 1});
+    obj->transform().SetParent(&parent->transform(), false);
+    bar->DirectlyEffectEnter(std::move(curTf), val, effQianxiaosanPre, earningsSumTextPre);
+}
+
+ServiceUpManage::Template ServiceUpManage::GetCardPre(int index) const {
+    if (index < 0 || index >= static_cast<int>(CardEffectPre.size())) return nullptr;
+    return CardEffectPre[index];
+}
+
+void ServiceUpManage::EffChoumaluoruInit(engine::Transform& parentTf) {
+    if (!effChoumaluoruPre) return;
+    engine::SceneObject* made = effChoumaluoruPre->Instantiate(&parentTf);
+    if (!made) return;
+    made->transform().SetLocalPosition({0, 0, 2});
+    engine::SceneObject::Destroy(made, 1.5);
+}
+
+void ServiceUpManage::SetRandomEventEffectInit(int index, engine::Vector3 pos, engine::Transform& parentTf) {
+    if (index < 0 || index >= static_cast<int>(randomEventEffectPre.size()) || !randomEventEffectPre[index]) {
+        engine::Log::Warning("ServiceUpManage: no random-event effect " + std::to_string(index));
+        return;
+    }
+    if (engine::SceneObject* made = randomEventEffectPre[index]->Instantiate(&parentTf))
+        made->transform().SetLocalPosition(pos);
 }

@@ -9,6 +9,7 @@
 #include "core/MsgDispatcher.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "facilities/EventProgressBar.h"
 #include "facilities/EverydayFinancialBalance.h"
 #include "hud/UiMainInterface.h"
 #include "tests/hud/HudFixture.h"
@@ -186,6 +187,19 @@ TEST_F(Effects, SoundKeysPlayTheirClipsAndAnUnknownKeyPlaysNothing) {
     for (const auto& s : audio->audioSourceList) EXPECT_FALSE(s && s->isPlaying());
     hud->AudioPlay(false);
     EXPECT_TRUE(Playing(hud->menuClose));
+}
+
+TEST_F(Effects, AnEarningsFigureTakesAPooledBarUnderTheBarParentAndCardTemplatesAreLookedUpByIndex) {
+    auto& sponsor = engine::SceneObject::Create("sponsor");
+    engine::Transform& parent = view->progressBarParent->transform();
+    const int before = parent.ChildCount();
+    hud->EarningsEffectInit(engine::Ref<engine::SceneObject>(&sponsor), 250);
+    ASSERT_EQ(parent.ChildCount(), before + 1);
+    EXPECT_TRUE(parent.GetChild(parent.ChildCount() - 1)->gameObject().GetComponent<EventProgressBar>());
+
+    EXPECT_EQ(hud->GetCardPre(2), hud->CardEffectPre[2]);
+    EXPECT_FALSE(hud->GetCardPre(6));
+    EXPECT_FALSE(hud->GetCardPre(-1));
 }
 
 }  // namespace
