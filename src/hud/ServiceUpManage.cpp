@@ -367,6 +367,7 @@ void ServiceUpManage::UiMainInterfaceInit() {
         return;
     }
     uiMainInterface = view;
+    view->source = MakeViewSource();
     engine::Ref<ServiceUpManage> self(this);
     view->createAction = [self](const std::string& buttonName) {
         if (ServiceUpManage* hud = self.Get()) hud->SelectMapAction(buttonName);

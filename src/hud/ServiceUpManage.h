@@ -88,6 +88,7 @@ class TaskManagement;
 class UILimitGamble;
 class UISelectHead;
 class UiMainInterface;
+class UiMainInterfaceSource;
 namespace engine {
 class Bundle;
 }
@@ -276,30 +277,64 @@ public:
 
     // ---- Members of the screen's other parts, called by the hub; their work comes with the
     // overlays, taps, openers, totals and effects ----
-    void AudioButtonPlay() {}
+    void AudioButtonPlay();
     // The menu open and close sounds.
-    void AudioPlay(bool isOpen) { (void)isOpen; }
-    // A HUD clip by its key.
-    void AudioPlay(const std::string& name) { (void)name; }
+    void AudioPlay(bool isOpen);
+    // A HUD clip by its key; an unknown key plays nothing.
+    void AudioPlay(const std::string& name);
     // Shows the game clock ("06:05") on the main screen.
     void SetGameTime(const std::string& sTime);
-    void LoadMapProsperityData() {}
+    void LoadMapProsperityData();
     void ListAreaShieldItemName() {}
     void LoadSelectMapData() {}
-    void BufIsExist() {}
-    void EveryDayFinancialBalanceInit(int index, int kind, double amount, const std::string& areaId, bool isAdd) {
-        (void)index, (void)kind, (void)amount, (void)areaId, (void)isAdd;
-    }
-    void GoldEffectInit(bool isReserveGold) { (void)isReserveGold; }
-    void GreenBackEffectInit(engine::Vector3 target) { (void)target; }
-    void DiamondOrGreenBackEffectInit(int iType) { (void)iType; }
-    void RewardGoodsEffectInit(engine::Vector3 pos, engine::Vector3 tarPos) { (void)pos, (void)tarPos; }
-    void FindBuildingArea(const std::string& areaName) { (void)areaName; }
+    void BufIsExist();
+    void EveryDayFinancialBalanceInit(int index, int kind, double amount, const std::string& areaId, bool isAdd);
+    void GoldEffectInit(bool isReserveGold);
+    void GreenBackEffectInit(engine::Vector3 target);
+    void DiamondOrGreenBackEffectInit(int iType);
+    void RewardGoodsEffectInit(engine::Vector3 pos, engine::Vector3 tarPos);
+    void FindBuildingArea(const std::string& areaName);
 
-    // ---- Members of the totals and effects that the taps and buttons call; their work comes
-    // with the totals ----
-    void ValueRollEffect() {}
-    void EarningsBuffUpdate() {}
+    // ---- HUD totals, value roll and earnings buff ----
+    // A diamond or cash roll runs, the time since it began, and what the counter shows now.
+    bool isDiamondRoll = false, isGreenBackRoll = false;
+    double diamondRollTime = 0, greenBackRollTime = 0;
+    double diamondRollShown = 0, greenBackRollShown = 0;
+    // Prosperity needed for each further star of the map, ascending.
+    std::vector<double> prosperityUp;
+    // The per-frame steps of the rolling counters (first in the frame) and of the buff countdown.
+    void ValueRollEffect();
+    void EarningsBuffUpdate();
+    // Starts a 0.5 s roll of the diamond counter (iType 1) or the cash counter (any other).
+    void AddEarningsSumText(double originalVal, double targetVal, int iType);
+    // The build manager's ratio when the player owns it; ManagerInit follows 1.4 s later.
+    void ManagerInit() {}
+    // Power still free on the current map; negative when more is used than there is.
+    double GetResidueOxygenValue() const { return oxygenMaxSum - curOxygenVal; }
+    void SetProsperityUp(double addVal) { urbanProsperity += addVal; }
+    // Shows or hides the main screen's bottom bar.
+    void SetUiActive(bool isActive, bool isBuildInterface);
+    // The totals as the main screen shows them, for the view.
+    std::shared_ptr<UiMainInterfaceSource> MakeViewSource();
+
+    // ---- Fly-in and reward effects ----
+    // The landing of a money fly-in (0 cash, 1 diamonds, 2 gold): rolls the counter to the
+    // player's total and plays the kind's sound.
+    void EffectMoveEndDataRestore(int iType, double originalVal, double targetVal);
+    void HaveReservesGoldEffectInit(engine::Vector3 target);
+    void RewardGoodsMoveEnd(engine::Ref<engine::SceneObject> obj);
+    // The star-gain effect under a star, for 1 s.
+    void AddStarSumEffect(engine::Transform& parentTf);
+    // Starts (isPlay) or stops the loop of "heartBeatSound"; other names do nothing.
+    void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay);
+    // An earnings figure with its burst over a scene object, on a pooled bar.
+    void EarningsEffectInit(engine::Ref<engine::SceneObject> curTf, double val);
+    // Card effect template 0 to 5; none out of range.
+    Template GetCardPre(int index) const;
+    // The falling chips under parentTf for 1.5 s.
+    void EffChoumaluoruInit(engine::Transform& parentTf);
+    // Random-event effect `index` under parentTf at a local position.
+    void SetRandomEventEffectInit(int index, engine::Vector3 pos, engine::Transform& parentTf);
 
     // The first-task hint of the area panel; it comes with the main screen's menus.
     void FirstTaskHint() {}
@@ -416,7 +451,7 @@ public:
     // Bobs the element's local y to `to` and back every 0.5 s until the tween is stopped.
     engine::Tween MyPingPong(engine::RectTransform& curRt, float to);
     // Returns the confetti effect to its pool when it has played.
-    void CaiDaiEffRecycle(engine::Ref<engine::SceneObject> eff) { (void)eff; }
+    void CaiDaiEffRecycle(engine::Ref<engine::SceneObject> eff);
 
     // ---- Area pages, area navigation and area actions; the facilities window ----
     // The selected slot row of the area panel (0 when it opens), or the staff row whose staff
@@ -481,6 +516,8 @@ public:
     void BuildItemInit(int index, const PageData& pageData);
 
 private:
+    // A money fly-in of that kind (0 cash, 1 diamonds, 2 gold) to a world position.
+    void StartMoneyEffect(int kind, engine::Vector3 endVec);
     // Taps and page life.
     void CloseOnPressBeside();
     void CloseFadeUpdate();

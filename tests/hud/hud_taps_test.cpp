@@ -420,7 +420,8 @@ TEST_F(Taps, OtherWaysAPageCloses) {
     world.Log().Clear();
     hud->OnFacilitiesClose();
     EXPECT_TRUE(world.Log().Contains("关闭了设施管理界面!"));
-    EXPECT_EQ(Clicks(), 1);
+    // Its own click and the close fade's.
+    EXPECT_EQ(Clicks(), 2);
     world.Step(10);
     EXPECT_FALSE(hud->facilitiesManagement);
     EXPECT_EQ(hud->serviceType, ServiceType::nullPage);
