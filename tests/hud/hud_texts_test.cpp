@@ -5,10 +5,13 @@
 #include "core/ExcelDataHelper.h"
 #include "core/LocalizationManager.h"
 #include "engine/core/SceneObject.h"
+#include "core/GlobalDataManater.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/ServiceUpManage.h"
 #include "support/World.h"
+#include "tests/core/SnapshotFixture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/MapData.h"
 
 namespace {
 
@@ -133,6 +136,52 @@ TEST_F(HudTexts, NoSceneTableGivesNoMapEntries) {
     hud.LoadSelectMapData();
     EXPECT_TRUE(hud.selectMapDataList.empty());
     EXPECT_EQ(hud.GetSelectMapData(0).mapId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The maps a login snapshot sends ("1" with two regions, "2" with one) and their "Scene" rows,
+// map 2 listed first by its order.
+class MapEntriesAfterLogin : public worldtest::PlayerStateTest {
+protected:
+    ~MapEntriesAfterLogin() override {
+        ServiceUpManage::instance.Reset();
+        LocalizationManager::DestroyInstance();
+    }
+};
+
+TEST_F(MapEntriesAfterLogin, BothMapsOfTheSnapshotGetAnEntryInSceneOrder) {
+    worldtest::Tables tables = coretest::SnapshotTables();
+    tables.Row("Scene", "1", {{"id", "1"}, {"name", "MapName1"}, {"scene_order", "2"}, {"map_icon", "zjm_facilities"}})
+        .Row("Scene", "2", {{"id", "2"}, {"name", "MapName2"}, {"scene_order", "1"}, {"map_icon", "zjm_facilities"}})
+        .Row("SceneNumber", "1", {{"id", "1"}, {"pre_scene_star", "0"}})
+        .Row("SceneNumber", "2", {{"id", "2"}, {"pre_scene_star", "5"}})
+        .Row("Launguage", "1", {{"name", "MapName1"}, {"English", "Sunny Bay"}, {"desc_English", "By the sea"}})
+        .Row("Launguage", "2", {{"name", "MapName2"}, {"English", "Palm Lagoon"}, {"desc_English", "Under palms"}});
+    tables.Install();
+    Player().InitValue(coretest::Snapshot().Fields());
+    ServiceUpManage& hud = engine::SceneObject::Create("ServiceUpManage").AddComponent<ServiceUpManage>();
+    hud.LoadSelectMapData();
+    ASSERT_EQ(hud.selectMapDataList.size(), 2u);
+    const struct {
+        int mapId;
+        const char* title;
+        const char* describe;
+        int stars;
+        size_t regions;  // of the map's record from the snapshot
+    } expected[] = {{2, "Palm Lagoon", "Under palms", 5, 1}, {1, "Sunny Bay", "By the sea", 0, 2}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const SelectMapData entry = hud.GetSelectMapData(i);
+        EXPECT_EQ(entry.mapId, expected[i].mapId);
+        EXPECT_EQ(entry.titleName, expected[i].title);
+        EXPECT_EQ(entry.describe, expected[i].describe);
+        EXPECT_EQ(entry.starCondition, expected[i].stars);
+        EXPECT_EQ(entry.ico, "zjm_facilities");
+        EXPECT_EQ(Player().GetMapData(std::to_string(entry.mapId))->RegionDatas.size(), expected[i].regions);
+    }
 }
 
 }  // namespace
