@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "hud/ServiceUpManage.h"
 #include "support/World.h"
+#include "tests/hud/AreaPagesFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
@@ -262,6 +263,43 @@ TEST_F(ViewRecords, TheLowestIncomeOfACategoryIsTheFirstOfATie) {
     world.Log().Clear();
     hud->GetAreaTypeMinimumIncomeArea(5);
     EXPECT_FALSE(world.Log().Contains("最低收入"));
+}
+
+}  // namespace
+
+namespace {
+
+using ViewRecordPages = areatest::AreaPagesTest;
+
+TEST_F(ViewRecordPages, TheLowestIncomeAreaOpensItsPanelWhenBuiltElseTheFacilitiesWindow) {
+    Region("front_desk", true, {1});
+    Region("casino", false);
+    AreaRow("1", "front_desk");
+    AreaRow("2", "casino");
+    tables.Install();
+    auto desk = hud->CompareAreaEmployeeAttribute("front_desk");
+    auto casino = hud->CompareAreaEmployeeAttribute("casino");
+    desk->statisticsShowType = casino->statisticsShowType = 3;
+    desk->curEarnings = 80;
+    casino->curEarnings = 20;
+
+    hud->GetAreaTypeMinimumIncomeArea(3);
+    ASSERT_TRUE(hud->facilitiesManagement);
+    EXPECT_FALSE(hud->goodsProperty);
+    EXPECT_EQ(hud->taskToAreaName, "casino");
+    ClosePages();
+
+    desk->curEarnings = 10;
+    hud->GetAreaTypeMinimumIncomeArea(3);
+    ASSERT_TRUE(Panel());
+    EXPECT_EQ(Panel()->areaName, "front_desk");
+    EXPECT_FALSE(hud->facilitiesManagement);
+    ClosePages();
+
+    // Category 0 is always the parking area, which this layout has not built.
+    hud->GetAreaTypeMinimumIncomeArea(0);
+    ASSERT_TRUE(hud->facilitiesManagement);
+    EXPECT_EQ(hud->taskToAreaName, "parking_area");
 }
 
 }  // namespace
