@@ -144,12 +144,16 @@ namespace {
 
 // The maps a login snapshot sends ("1" with two regions, "2" with one) and their "Scene" rows,
 // map 2 listed first by its order.
-class MapEntriesAfterLogin : public worldtest::PlayerStateTest {
-protected:
+struct MapEntriesAfterLogin : ::testing::Test {
+    testsupport::World world;
+    MapEntriesAfterLogin() { GlobalDataManater::DestroyInstance(); }
     ~MapEntriesAfterLogin() override {
         ServiceUpManage::instance.Reset();
+        GlobalDataManater::DestroyInstance();
+        Manager::ExcelDataHelper::DestroyInstance();
         LocalizationManager::DestroyInstance();
     }
+    GlobalDataManater& Player() { return GlobalDataManater::Instance(); }
 };
 
 TEST_F(MapEntriesAfterLogin, BothMapsOfTheSnapshotGetAnEntryInSceneOrder) {
