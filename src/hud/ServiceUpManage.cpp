@@ -412,27 +412,6 @@ engine::Routine ServiceUpManage::OfflineEarningsInit() {
     map->IsShowOffline = false;
 }
 
-// ---- Texts ----
-
-std::string ServiceUpManage::GetLanguageContent(const std::string& uiName) const {
-    auto& tables = Manager::ExcelDataHelper::Instance();
-    return tables.GetValue(tables.GetRow("UILanguage", "name", uiName), useLanguage_);
-}
-
-std::optional<engine::Sprite> ServiceUpManage::GetLanguageSprite(const std::string& uiName) const {
-    auto& tables = Manager::ExcelDataHelper::Instance();
-    // The sprite's name is read (so a bad row or column is logged as for texts); looking it up
-    // in the HUD's atlases comes with the UI texts and language sprites.
-    tables.GetValue(tables.GetRow("UILanguage", "name", uiName), "ico_" + useLanguage_);
-    engine::Log::Error("Error! current Sprite Not Exist in Atlas");
-    return std::nullopt;
-}
-
-SelectMapData ServiceUpManage::GetSelectMapData(int position) const {
-    if (position < 0 || position >= static_cast<int>(selectMapDataList.size())) return SelectMapData{};
-    return selectMapDataList[position];
-}
-
 UiMainInterface* ServiceUpManage::GetUiMainInterface() const {
     if (UiMainInterface* view = uiMainInterface.Get()) return view;
     return UiMainInterface::instance.Get();

@@ -245,6 +245,13 @@ public:
 
     // The entry at that position of the sorted list; an empty entry out of range.
     SelectMapData GetSelectMapData(int position) const;
+    // ---- UI texts, language sprites and map selection records ----
+    // The cell in the column fields + UseLanguage of the "Launguage" row of titleName.
+    std::string GetLanguageMaterialsText(const std::string& titleName, const std::string& fields) const;
+    // The descriptions of languages other than Chinese pass through here; unchanged.
+    static std::string SetAlignedT(const std::string& sContent) { return sContent; }
+    // One entry per "Scene" row, sorted by "scene_order".
+    void LoadSelectMapData();
     UiMainInterface* GetUiMainInterface() const;
 
     // ---- Overlays over the map: service bars, wish bubbles, hire tips, countdown labels ----
@@ -285,8 +292,6 @@ public:
     // Shows the game clock ("06:05") on the main screen.
     void SetGameTime(const std::string& sTime);
     void LoadMapProsperityData();
-    void ListAreaShieldItemName() {}
-    void LoadSelectMapData() {}
     void BufIsExist();
     void EveryDayFinancialBalanceInit(int index, int kind, double amount, const std::string& areaId, bool isAdd);
     void GoldEffectInit(bool isReserveGold);
@@ -511,6 +516,22 @@ public:
     static bool IsNumber(const std::string& str);
     // The group name of a region: cut before its last '_' when it has a digit and a '_'.
     static std::string AreaGroupName(const std::string& regionName);
+    // ---- Area view records and look-ups ----
+    std::string GetAreaIcoText(const std::string& areaName, bool isNameDirectly);
+    std::string GetAreaText(const std::string& areaName, bool isNameDirectly);
+    // The cached slot record of key, or none.
+    std::shared_ptr<GoodsUpAttribute> GetCompareGoodsUpAttribute(const std::string& key) const;
+    // Fills record (a new one when none) from the rows of itemId, all but maxLevel; not cached.
+    std::shared_ptr<GoodsUpAttribute> GetNextGoodsUpData(std::shared_ptr<GoodsUpAttribute> record, int itemId,
+                                                         int facilitiesId) const;
+    bool IsMapAreaHiringStatus(const std::string& areaName) const;
+    // The region of the general managers.
+    static std::string GetmanagerAreaName() { return "manager_area"; }
+    // The areas of this map whose "showInUI" is "0".
+    void ListAreaShieldItemName();
+    // Opens the built area of the statistics category with the lowest income, or points the
+    // camera at it and lists it in the facilities window when it is not built.
+    void GetAreaTypeMinimumIncomeArea(int areaType);
     void CompareAreaName(const std::string& name, bool isLock, bool isBuilding);
     void CreateItemSequenceInit(int& index, bool isBuild);
     void BuildItemInit(int index, const PageData& pageData);
