@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "support/ShippedContent.h"
 #include "tests/core/CoreWorld.h"
 
 namespace {
@@ -170,4 +171,14 @@ TEST_F(WishBubble, GoesWithItsGuestWhenTheGuestIsDestroyedOrPutBackToThePool) {
     world.Step(2);
     EXPECT_FALSE(d);
     EXPECT_TRUE(c);
+}
+
+TEST(WishBubbleContent, TheShippedHudAtlasHoldsTheFrameAndEveryWishPicture) {
+    const std::string atlas = testsupport::ShippedContent("Atlas/ui_goods.atlas");
+    auto has = [&](const std::string& name) { return atlas.find("\"" + name + "\"") != std::string::npos; };
+    EXPECT_TRUE(has(CurrentDesiredState::kFrameSprite));
+    for (int v = 0; v <= 8; ++v) {
+        const std::string picture = CurrentDesiredState::SpriteOf(static_cast<DesiredState>(v));
+        EXPECT_TRUE(has(picture)) << picture;
+    }
 }
