@@ -191,7 +191,7 @@ void UiMainInterface::UnlockMapHint() {
     if (saved.isFirstUnlockMap) {
         auto& tables = Manager::ExcelDataHelper::Instance();
         if (const auto* row = tables.GetRow("Scene", "scene_order", "1")) {
-            const std::string id = tables.GetValue(row, "id");
+            const std::string& id = row->id;
             const std::string stars = tables.GetValue("SceneNumber", id, "pre_scene_star");
             try {
                 if (!stars.empty()) unlockStarLevel = std::stoi(stars);

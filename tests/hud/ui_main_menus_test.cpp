@@ -16,6 +16,7 @@
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "core/UiDataManager.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "startup/assets/AssetBundleLoader.h"
@@ -517,4 +518,38 @@ TEST_F(MainMenus, LayoutMeasuresForTheIncomeToasts) {
     EXPECT_EQ(view->GetActivityEntryHeight(), 0);
     for (engine::Transform* t = &view->limitGamble->transform(); t; t = t->Parent()) t->gameObject().SetActive(true);
     EXPECT_FLOAT_EQ(view->GetActivityEntryHeight(), view->limitGamble->sizeDelta.y + 4);
+}
+
+TEST_F(MainMenus, TheMapUnlockHintIsDueOnceAtTheFirstMapsStarCountAndFingerHintsHideAndRecover) {
+    // The map shown first in the map list is map 5 here.
+    tables.Row("Scene", "5", {{"scene_order", "1"}}).Row("SceneNumber", "5", {{"pre_scene_star", "3"}});
+    tables.Install();
+    UiMainInterface* view = MakeView(std::make_shared<HudTotals>());
+    ASSERT_TRUE(view);
+    UiDataManager::GetInstance().playerSaveData.isFirstUnlockMap = true;
+    world.Step();
+    EXPECT_TRUE(world.Log().Contains("当前解锁的星星数量为：3"));
+    EXPECT_EQ(view->unlockStarLevel, 3);
+    EXPECT_TRUE(view->isHintUnlockMap);
+
+    view->starIndex = 1;  // two stars lit: not yet
+    view->UnlockMapHintUpdate();
+    EXPECT_EQ(view->curFingersOpenState, -1);
+    view->starIndex = 2;
+    view->UnlockMapHintUpdate();
+    EXPECT_EQ(view->curFingersOpenState, 3);
+    EXPECT_TRUE(view->IsShowingFinger());
+    EXPECT_FALSE(view->isHintUnlockMap);
+    EXPECT_FALSE(UiDataManager::GetInstance().playerSaveData.isFirstUnlockMap);
+
+    view->SetFingersHide(1);  // another button: the hint stays
+    EXPECT_TRUE(view->IsShowingFinger());
+    view->SetFingersHide(3);
+    EXPECT_FALSE(view->IsShowingFinger());
+    EXPECT_EQ(view->curFingersOpenState, -1);
+    view->SetFingerHintRecover();  // nothing was requested
+    EXPECT_FALSE(view->IsShowingFinger());
+    view->curFingersOpenState = 2;
+    view->SetFingerHintRecover();
+    EXPECT_TRUE(view->IsShowingFinger());
 }
