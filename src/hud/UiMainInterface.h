@@ -220,7 +220,7 @@ private:
     void BindButtons();
 
     std::vector<std::pair<engine::Ref<engine::Button>, int>> listeners_;
-    // Menus: a finger hint is held, and the 0.3 s wait of the new-function prompt.
+    // Menus: a finger hint is held.
     bool fingerShowing_ = false;
     void RequestFinger(int state);
 };
