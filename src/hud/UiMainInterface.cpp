@@ -184,6 +184,7 @@ void UiMainInterface::Update() {
             isLackHintKeyDown = false;
         }
     }
+    BunnyGirlStateUpdate();
     IsShowActivityEntrance();
     RefreshLimitActivityEntrance();
     RefreshCountDown();
@@ -211,12 +212,6 @@ void UiMainInterface::BindButtons() {
         });
         listeners_.emplace_back(*field, id);
     }
-}
-
-void UiMainInterface::CreateUiInterfaceOnClick(const std::string& buttonName) {
-    // A copy: the router may open a page that ends this scene.
-    auto action = createAction;
-    if (action) action(buttonName);
 }
 
 std::string UiMainInterface::FormatMoney(double val, bool isReturnsEveryDay) {

@@ -111,7 +111,8 @@ public:
     bool isAllBuy = true;
     bool isGirlStateWait = false;
     float girlStateWaitTime = 0;
-    std::vector<engine::Ref<engine::Transform>> callServiceList;
+    // Handles: a caller that was destroyed reads as empty.
+    std::vector<engine::Ref<engine::SceneObject>> callServiceList;
     // Activity entrance.
     int curActivitySceneID = -1, curActivityTaskID = -1, ShowNextTaskProcessAwardID = -1;
     std::string NextSirpteName;
@@ -164,59 +165,62 @@ public:
     void RefreshLimitActivityEntrance() {}
     void RefreshCountDown() {}
 
-    // ---- Menus, badges, hints and panels; their behaviour comes with the main screen's menus ----
-    // A main-screen button's click: passes the name to the router.
+    // ---- Menus, badges, hints and panels (UiMainInterfaceMenus.cpp) ----
+    // A main-screen button's click: nothing while a page is open; else the view's own steps for
+    // the task button, the roulette button and the reception box, then the router.
     void CreateUiInterfaceOnClick(const std::string& buttonName);
-    void SetRedDotActive(bool isActive, int type) {
-        (void)isActive;
-        (void)type;
-    }
-    void SetManagerActive(bool isActive) { (void)isActive; }
-    void IsThreeManagerBuy() {}
-    void SetStarRedNoActive() {}
-    void SetTaskRedDotIcoActive(bool isActive) { (void)isActive; }
-    void TaskHintBox(bool isActive, int hintType) {
-        (void)isActive;
-        (void)hintType;
-    }
-    void CardRedIcoActive(bool isActive) { (void)isActive; }
-    bool IsCanGetAchievementAward() { return false; }
-    void IsStarRedIcoActive() {}
-    void ConcealBottomUi(bool isActive, bool isBuildInterface) {
-        (void)isActive;
-        (void)isBuildInterface;
-    }
-    void BottomUiActive(bool isActive) { (void)isActive; }
-    void SetLowerUiState(bool isActive) { (void)isActive; }
+    // One build badge for two buttons: type 0 puts it on the task button, 1 on the facilities
+    // button; any other type leaves it where it is.
+    void SetRedDotActive(bool isActive, int type);
+    void SetManagerActive(bool isActive);
+    void IsThreeManagerBuy();
+    void SetStarRedNoActive();
+    void SetTaskRedDotIcoActive(bool isActive);
+    void TaskHintBox(bool isActive, int hintType);
+    void CardRedIcoActive(bool isActive);
+    // A finished achievement whose reward is not taken, or every one taken (the group's reward).
+    bool IsCanGetAchievementAward();
+    void IsStarRedIcoActive();
+    void ConcealBottomUi(bool isActive, bool isBuildInterface);
+    void BottomUiActive(bool isActive);
+    void SetLowerUiState(bool isActive);
     // Raises the top canvas over the pages while a full-screen page is open.
-    void SelectMapSetCanvas(bool isMapPage) { (void)isMapPage; }
+    void SelectMapSetCanvas(bool isMapPage);
     bool IsUnfold() const { return isUnfold; }
     void SetIsUnfold(bool value) { isUnfold = value; }
     float FY() const { return fY; }
-    void ChangeFunctionSelectImg() {}
-    void OpenNewFunctionPrompt() {}
-    void NewFunctionPromptRender() {}
-    void UnlockMapHint() {}
-    void UnlockMapHintUpdate() {}
-    void SetFingersHide(int itemIndex) { (void)itemIndex; }
-    void SetFingerHintRecover() {}
-    void SetBunnyGirlStateHint(int iType) { (void)iType; }
-    void CallServiceEnter(engine::Transform* scr) { (void)scr; }
-    void CallServiceRemove(engine::Transform* scr) { (void)scr; }
-    void SetAdButtonIcoIsGray(bool isGray) { (void)isGray; }
-    void KeyDownReceptionOnClick(bool isDown) { (void)isDown; }
-    float GetPictureHeightRadius() const { return 0; }
-    float GetActivityEntryHeight() const { return 0; }
-    void SetIsRouletteOpen() {}
-    void IcoInit() {}
-    void SetMoonComeOutState() {}
+    void ChangeFunctionSelectImg();
+    void OpenNewFunctionPrompt();
+    void NewFunctionPromptRender();
+    void UnlockMapHint();
+    void UnlockMapHintUpdate();
+    void SetFingersHide(int itemIndex);
+    void SetFingerHintRecover();
+    void SetBunnyGirlStateHint(int iType);
+    void CallServiceEnter(engine::Transform* scr);
+    void CallServiceRemove(engine::Transform* scr);
+    // true makes the ad button usable (its own colours), false greys it and stops its taps.
+    void SetAdButtonIcoIsGray(bool isGray);
+    void KeyDownReceptionOnClick(bool isDown);
+    float GetPictureHeightRadius() const;
+    float GetActivityEntryHeight() const;
+    void SetIsRouletteOpen();
+    void IcoInit();
+    void SetMoonComeOutState();
     void DemoEndOpenFunctionParent() {}
     void TopUiMoveDown() {}
     void ShowFingerOrHideFinger(bool isActive) { (void)isActive; }
+    // The hostess state hint's timer; run every frame.
+    void BunnyGirlStateUpdate();
+    // Whether a finger hint is held (the tutorial draws none for these hints).
+    bool IsShowingFinger() const { return fingerShowing_; }
 
 private:
     UiMainInterfaceSource& Source();
     void BindButtons();
 
     std::vector<std::pair<engine::Ref<engine::Button>, int>> listeners_;
+    // Menus: a finger hint is held.
+    bool fingerShowing_ = false;
+    void RequestFinger(int state);
 };
