@@ -1,0 +1,180 @@
+// A game day on the shipped map 1 with its own population: logged in over the scripted game
+// server, the scene's population manager fills rooms, brings guests on its schedule and staffs
+// the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
+// advancing or moving unless it waits by design, no way point is held by someone who is gone,
+// and the character pools get back every body that left.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "characters/Area.h"
+#include "characters/NPCAction.h"
+#include "characters/NPCManager.h"
+#include "characters/NewAIAssetLoad.h"
+#include "characters/PointManager.h"
+#include "characters/PointRecord.h"
+#include "core/Define.h"
+#include "core/ExcelDataHelper.h"
+#include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "tests/world/Map1Fixture.h"
+
+namespace {
+
+constexpr int kStuckMinutes = 10;
+
+struct Watch {
+    const RowData* row = nullptr;
+    engine::Vector3 at{};
+    int since = 0;  // game minutes counted from the start when the row or the place last changed
+};
+
+struct Day {
+    std::vector<std::string> stuck;
+    std::vector<std::string> heldByNobody;
+    int made = 0;
+    int peak = 0;
+    int left = 0;
+};
+
+class Map1Day : public map1test::Map1World {
+protected:
+    Map1Day() { Reset(); }
+    ~Map1Day() override { Reset(); }
+    static void Reset() {
+        PointManager::OnDispose();
+        Area::ResetForMapEnd();
+        NewAIAssetLoad::ResetForTests();
+        NPCManager::ResetForTests();
+        Define::ResetForTests();
+    }
+
+    static std::vector<NPCAction*> People() {
+        std::vector<NPCAction*> out;
+        if (engine::SceneObject* parent = engine::SceneObject::Find(Define::ParentName::npc_parent))
+            for (const auto& child : parent->Children())
+                if (auto* npc = child->GetComponent<NPCAction>()) out.push_back(npc);
+        return out;
+    }
+
+    // Waiting by design: a stay or end delay, a queue, an alarm, an event, a round, the cable car.
+    static bool WaitsByDesign(const NPCAction& npc) {
+        const auto& s = npc.npcGameState;
+        const auto& d = npc.npcData;
+        return s.IsOpenCountDown || d.BeginStayWaitSwit || d.BeginEndDelayWaitSwit || npc.isWaitTime ||
+               (npc.addedEventType && !npc.addedEventType->empty()) || s.BeginGoRounds || s.WaitCableCar ||
+               s.InCableCar || s.ReadyCheckOut || s.CurCompanyType == CompanyType::startCompany;
+    }
+
+    // The way points held now, each by a live person standing on it, walking to it or keeping it.
+    static std::vector<std::string> HeldByNobody() {
+        std::set<const engine::SceneObject*> owned;
+        for (NPCAction* npc : People())
+            for (const auto* ref : {&npc->npcData.EndPoint, &npc->npcData.StartPoint, &npc->npcData.RecodePoint})
+                if (const engine::SceneObject* p = ref->Get()) owned.insert(p);
+        std::vector<std::string> out;
+        for (const auto& [region, list] : PointManager::GetMovePointsTransList())
+            for (const auto& point : list) {
+                const engine::SceneObject* p = point.Get();
+                const PointRecord* r = p ? p->GetComponent<PointRecord>() : nullptr;
+                if (r && r->useing && !owned.count(p)) out.push_back(region + " type " + std::to_string(r->pointType));
+            }
+        return out;
+    }
+
+    // The map opened afresh from the login snapshot's player state and a seed, with no wait on
+    // a peer in between: each day starts from the same frame.
+    bool OpenMap(testsupport::BusRecorder& bus, uint32_t seed) {
+        bus.entries.clear();
+        GlobalDataManater::Instance().InitValue(Map1Snapshot().Fields());
+        engine::Random::Seed(seed);  // the rooms filled at the map's opening draw too
+        if (!world.Engine().Scenes().LoadScene("Level1")) return false;
+        if (!world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30)) return false;
+        // The day of the map, not the HUD's screen, which is laid out anew every frame.
+        if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
+        return true;
+    }
+
+    Day RunDay(uint32_t seed) {
+        Day day;
+        engine::Random::Seed(seed);
+        auto& clock = GlobalDataManater::Instance();
+        clock.SetGameTime(6, 0);
+        testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
+        std::map<const NPCAction*, Watch> watched;
+        std::set<const NPCAction*> seen;
+        const int frames = static_cast<int>(24 * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
+        int minute = 0, lastTotal = clock.TotalMinutes();
+        for (int f = 0; f < frames; ++f) {
+            world.Step();
+            if (clock.TotalMinutes() == lastTotal) continue;
+            lastTotal = clock.TotalMinutes();
+            ++minute;
+            const auto people = People();
+            day.peak = std::max(day.peak, static_cast<int>(people.size()));
+            std::set<const NPCAction*> live;
+            for (NPCAction* npc : people) {
+                live.insert(npc);
+                seen.insert(npc);
+                const engine::Vector3 at = npc->transform().Position();
+                const RowData* row = npc->npcData.CurActionRowData;
+                const std::string id = row ? row->id : "";
+                auto [it, fresh] = watched.try_emplace(npc, Watch{row, at, minute});
+                Watch& w = it->second;
+                const float dx = at.x - w.at.x, dz = at.z - w.at.z;
+                if (fresh || row != w.row || dx * dx + dz * dz > 0.25f || WaitsByDesign(*npc)) {
+                    w = {row, at, minute};
+                } else if (minute - w.since > kStuckMinutes) {
+                    day.stuck.push_back(npc->gameObject().Name() + " on row " + id + " since minute " +
+                                        std::to_string(w.since));
+                    w.since = minute;  // once per stretch
+                }
+            }
+            std::erase_if(watched, [&](const auto& e) { return !live.count(e.first); });
+        }
+        day.made = static_cast<int>(seen.size());
+        day.left = static_cast<int>(made.Count(GameEvents::Msg_LeaveSceneEvent));
+        day.heldByNobody = HeldByNobody();
+        return day;
+    }
+
+    // The bodies of the catalogue: in their pools or on someone, never lost or doubled.
+    static void ExpectEveryBodyAccountedFor() {
+        engine::SceneObject* pool = engine::SceneObject::Find("ObjectsPool");
+        ASSERT_NE(pool, nullptr);
+        std::map<std::string, int> pooled, worn;
+        for (const auto& entry : NewAIAssetLoad::bodyList) pooled[entry.name] = worn[entry.name] = 0;
+        for (const auto& child : pool->Children())
+            if (pooled.count(child->Name())) ++pooled[child->Name()];
+        for (NPCAction* npc : People())
+            if (engine::SceneObject* body = npc->npcGameComponent.MoveTranBody.Get()) ++worn[body->Name()];
+        for (const auto& [name, n] : pooled) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(n + worn[name], Define::AINpcPreLoadNum);
+        }
+    }
+};
+
+TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
+    server.Reply("9998", {{"a003", "39320"}});
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    ASSERT_TRUE(OpenMap(bus, 20261228));
+    const Day first = RunDay(20261228);
+    EXPECT_GT(first.made, 10);
+    EXPECT_GT(first.left, 10);
+    for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
+    for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
+    ExpectEveryBodyAccountedFor();
+}
+
+}  // namespace
