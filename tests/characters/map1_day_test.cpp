@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 
 namespace {
@@ -96,10 +97,23 @@ protected:
         GlobalDataManater::Instance().InitValue(Map1Snapshot().Fields());
         engine::Random::Seed(seed);  // the rooms filled at the map's opening draw too
         if (!world.Engine().Scenes().LoadScene("Level1")) return false;
-        if (!world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30)) return false;
+        const size_t marketAsked = Received("703d");
+        for (int f = 0; f < 2000 && !bus.First(GameEvents::Msg_LoadingMapFinish); ++f) world.Step();
+        if (!bus.First(GameEvents::Msg_LoadingMapFinish)) return false;
+        // The special market's state is asked for at the map's opening: its answer is awaited
+        // on the wall clock, without a frame, so it is taken in at the same frame every time.
+        for (int f = 0; f < 8 && Received("703d") == marketAsked; ++f) world.Step();
+        if (Received("703d") > marketAsked && !testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10))
+            return false;
         // The day of the map, not the HUD's screen, which is laid out anew every frame.
         if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
         return true;
+    }
+
+    size_t Received(const std::string& id) {
+        size_t n = 0;
+        for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
+        return n;
     }
 
     Day RunDay(uint32_t seed) {
@@ -114,6 +128,10 @@ protected:
         int minute = 0, lastTotal = clock.TotalMinutes();
         for (int f = 0; f < frames; ++f) {
             world.Step();
+            // A heartbeat that went out waits, on the wall clock and without a frame, for its
+            // answer: the day does not depend on how fast the peer is.
+            if (socket->m_requestHeart && !testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10))
+                day.stuck.push_back("the heartbeat went unanswered");
             if (clock.TotalMinutes() == lastTotal) continue;
             lastTotal = clock.TotalMinutes();
             ++minute;
