@@ -23,6 +23,7 @@
 #include "facilities/OfflineEarnings.h"
 #include "facilities/SingleFacilityItem.h"
 #include "facilities/SuperpositionEarnings.h"
+#include "hud/HudArguments.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UISelectHead.h"
 #include "hud/UiMainInterface.h"
@@ -56,27 +57,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using E = GameEvents;
 
-// ---- Arguments: a wrong type throws, and the bus logs the message as a fire error ----
-
-const std::any& Arg(const std::vector<std::any>& args, size_t i) {
-    if (i >= args.size()) throw std::out_of_range("argument " + std::to_string(i) + " is missing");
-    return args[i];
-}
-
-std::string Text(const std::any& a) {
-    if (const auto* s = std::any_cast<std::string>(&a)) return *s;
-    if (const auto* i = std::any_cast<int>(&a)) return std::to_string(*i);
-    if (const auto* l = std::any_cast<int64_t>(&a)) return std::to_string(*l);
-    throw std::bad_any_cast();
-}
-
-double Number(const std::any& a) {
-    if (const auto* d = std::any_cast<double>(&a)) return *d;
-    if (const auto* f = std::any_cast<float>(&a)) return *f;
-    if (const auto* i = std::any_cast<int>(&a)) return *i;
-    if (const auto* l = std::any_cast<int64_t>(&a)) return static_cast<double>(*l);
-    throw std::bad_any_cast();
-}
+using hudargs::Arg;
+using hudargs::Number;
+using hudargs::Text;
 
 int Int(const std::any& a) {
     if (const auto* i = std::any_cast<int>(&a)) return *i;
