@@ -300,12 +300,9 @@ void AIFactory::CreateCompanyCustom(int num, engine::SceneObject* point, const s
         engine::Log::Error("Error! NPCManager is null, no group leaves the vehicle");
         return;
     }
-    // The population manager forms the group from CompanyRoleText(num) at point, with actionId,
-    // resourceInCar = returnCar, as a company without a room; it has no group call to take it yet.
-    (void)num;
-    (void)point;
-    (void)actionId;
-    (void)returnCar;
+    // A walking group of the vehicle's size, out at the get-off point, without a room.
+    manager->NewFormTheCompany(NewNPCType::resident, point, AIActionTable::GetActionRow(actionId),
+                               NPCManager::GetRefreshNPCType(CompanyRoleText(num)), returnCar, true, "");
 }
 
 NewNPCBase* AIFactory::CreateVisitor(NewNPCType type, engine::SceneObject* point, const RowData* actionRow) {

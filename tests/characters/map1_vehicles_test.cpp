@@ -6,11 +6,16 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "characters/AIAction.h"
 #include "characters/AIActionMessage.h"
+#include "characters/AIActionEventType.h"
 #include "characters/AIFactory.h"
+#include "characters/NPCManager.h"
+#include "characters/NPCPointType.h"
+#include "characters/NewNPCBase.h"
 #include "characters/NewAIAssetLoad.h"
 #include "characters/PointManager.h"
 #include "characters/PointRecord.h"
@@ -123,6 +128,47 @@ TEST_F(Map1Vehicles, ATruckGoesOutOnAnOrderAndComesBack) {
     EXPECT_TRUE(truck.transform().GetChild(0)->gameObject().ActiveSelf());
     EXPECT_EQ(truck.m_curPoint.Get()->pointType, 31);
     EXPECT_FALSE(world.Log().Contains("There is no way to the target"));
+}
+
+}  // namespace
+
+namespace {
+
+// A car parked at a parking space lets its guests out as one walking group of the map's car
+// size ("car_num" 1 to 3 of map 1), at the get-off point nearest to the space, on the row the car
+// names, and they are the population manager's.
+TEST_F(Map1Vehicles, AParkedCarLetsItsGuestsOutAsOneGroupAtTheNearestGetOffPoint) {
+    AIFactory* factory = Ready();
+    ASSERT_NE(factory, nullptr);
+    auto* manager = engine::SceneObject::Find("NPCManager");
+    ASSERT_NE(manager, nullptr);
+    NPCManager& population = *manager->GetComponent<NPCManager>();
+    const auto spaces = PointManager::GetAllMovePointTran("parking_area", static_cast<int>(NPCPointType::NormalCarPoint));
+    ASSERT_TRUE(spaces && !spaces->empty());
+    PointRecord* space = (*spaces)[0]->GetComponent<PointRecord>();
+    engine::SceneObject* getOff = AIFactory::GetOffPoint(space);
+    ASSERT_NE(getOff, nullptr);
+
+    for (int car = 0; car < 6; ++car) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        std::set<int> before;
+        for (const auto& [id, npc] : population.newCustomList) before.insert(id);
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
+                                          {static_cast<int>(AIActionEventType::GetOffNormalCar),
+                                           engine::Ref<PointRecord>(*space), std::string("2070")});
+        std::vector<NewNPCBase*> group;
+        for (const auto& [id, npc] : population.newCustomList)
+            if (!before.count(id) && npc && npc->npcData.StartPoint.Get() == getOff) group.push_back(npc.Get());
+        ASSERT_GE(group.size(), 1u);
+        ASSERT_LE(group.size(), 3u);
+        int leaders = 0;
+        for (NewNPCBase* npc : group) {
+            leaders += npc->npcGameState.IsLeader;
+            EXPECT_TRUE(npc->npcGameState.ResourceInCar);
+        }
+        EXPECT_EQ(leaders, 1);
+    }
+    EXPECT_FALSE(world.Log().Contains("no group leaves the vehicle"));
 }
 
 }  // namespace
