@@ -24,7 +24,7 @@
 #include "startup/assets/AssetBundleLoader.h"
 #include "startup/assets/AssetManager.h"
 #include "support/ShippedContent.h"
-#include "tests/characters/CharactersFixture.h"
+#include "tests/characters/ShippedContentFixture.h"
 
 namespace {
 
@@ -32,26 +32,8 @@ using Brindle::Asset::AssetLoadMode;
 using Brindle::Asset::AssetManager;
 using Json = nlohmann::ordered_json;
 
-class ShippedCharacters : public charactertest::CharactersTest {
+class ShippedCharacters : public charactertest::ShippedContentTest {
 protected:
-    ShippedCharacters() {
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-        const std::string builtin = world.Dir().Str() + "/builtin.bundle";
-        auto report = testsupport::PackShippedContent(world.Dir().Str() + "/streaming", builtin);
-        EXPECT_TRUE(report.ok) << report.error;
-        EXPECT_TRUE(engine::BuiltinResources::Open(builtin));
-        GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
-        AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
-        Manager::ExcelDataHelper::Instance().LoadExcelAsset();
-    }
-    ~ShippedCharacters() override {
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-    }
 
     static Manager::ExcelDataHelper& Tables() { return Manager::ExcelDataHelper::Instance(); }
     static std::string Cell(const RowData& row, const char* column) { return Tables().GetValue(&row, column); }

@@ -21,7 +21,7 @@
 #include "startup/assets/AssetManager.h"
 #include "support/ShippedContent.h"
 #include "tasks/tutorial/TutorialManager.h"
-#include "tests/characters/CharactersFixture.h"
+#include "tests/characters/ShippedContentFixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -42,21 +42,11 @@ TEST(ShippedPopulationScene, Level1HoldsThePopulationManagerOnItsNamedObject) {
     EXPECT_EQ(managers, 1);
 }
 
-class ShippedPopulation : public charactertest::CharactersTest {
+class ShippedPopulation : public charactertest::ShippedContentTest {
 protected:
     ShippedPopulation() {
         Tutorial::TutorialManager::IsTutorial = false;
         Area::ResetForMapEnd();
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-        const std::string builtin = world.Dir().Str() + "/builtin.bundle";
-        auto report = testsupport::PackShippedContent(world.Dir().Str() + "/streaming", builtin);
-        EXPECT_TRUE(report.ok) << report.error;
-        EXPECT_TRUE(engine::BuiltinResources::Open(builtin));
-        GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
-        AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
-        Manager::ExcelDataHelper::Instance().LoadExcelAsset();
         NewAIAssetLoad::Init();
         const size_t bodies = Manager::ExcelDataHelper::Instance().GetRowList("NewNPCInfos", "kind", "body").size();
         EXPECT_TRUE(world.StepUntil([&] { return NewAIAssetLoad::bodyList.size() == bodies; }, 30, 20000));
@@ -76,13 +66,7 @@ protected:
         Points("restaurant", 16, {{3, 0, 0}, {4, 0, 0}});
         Points("manager_area", 16, {{5, 0, 0}});
     }
-    ~ShippedPopulation() override {
-        Area::ResetForMapEnd();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-    }
+    ~ShippedPopulation() override { Area::ResetForMapEnd(); }
     static void At(int hour) { GlobalDataManater::Instance().m_curHour = hour; }
     NPCManager& OpenMap() {
         manager = &engine::SceneObject::Create("NPCManager").AddComponent<NPCManager>();
