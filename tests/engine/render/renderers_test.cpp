@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/assets/DocumentAsset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/World.h"
@@ -118,6 +121,37 @@ TEST_F(RenderersTest, SpriteRendererStateFromADocument) {
     SceneObject& copy = SceneObject::Instantiate(*o);
     EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sortingOrder, -2);
     EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sortingLayerName, "Effects");
+}
+
+TEST_F(RenderersTest, AParticleSystemsRendererKeepsItsSortingAndItsOwnMaterialCopy) {
+    SceneObject* o = Build(R"({"kind": "template", "root": {"name": "Sparkle", "components": [{"type": "ParticleSystem"},
+        {"type": "ParticleSystemRenderer", "fields": {"sortingLayerName": "Effects", "sortingOrder": 4}}]}})");
+    ASSERT_TRUE(o);
+    auto* particles = o->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(particles);
+    // Found from its system's object, also as a plain Renderer.
+    auto* pr = particles->gameObject().GetComponent<ParticleSystemRenderer>();
+    ASSERT_TRUE(pr);
+    EXPECT_EQ(o->GetComponent<Renderer>(), pr);
+    EXPECT_EQ(pr->sortingLayerName, "Effects");
+    EXPECT_EQ(pr->sortingOrder, 4);
+
+    auto shared = std::make_shared<Material>("Particles/Additive", "spark");
+    pr->SetSharedMaterial(shared);
+    SceneObject& copy = SceneObject::Instantiate(*o);
+    auto* copied = copy.GetComponent<ParticleSystemRenderer>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->sortingOrder, 4);
+    EXPECT_EQ(copied->sharedMaterial(), shared);
+
+    // Changing the copy's own material leaves the shared one and the original renderer alone.
+    std::shared_ptr<Material> own = copied->material();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, shared);
+    own->SetVector("_Area", {1, 2, 3, 4});
+    EXPECT_FALSE(shared->HasProperty("_Area"));
+    EXPECT_EQ(pr->sharedMaterial(), shared);
+    EXPECT_EQ(copied->material(), own);
 }
 
 }  // namespace
