@@ -340,6 +340,14 @@ public:
     void EffChoumaluoruInit(engine::Transform& parentTf);
     // Random-event effect `index` under parentTf at a local position.
     void SetRandomEventEffectInit(int index, engine::Vector3 pos, engine::Transform& parentTf);
+    // The flourish under parentTf at the anchored position (x, y); it goes when its animation ends.
+    void UiFlourishEffectAnimInit(engine::Transform& parentTf, float x, float y);
+    // A shop sparkle under parentTf, clipped to the scroll view's rectangle: propType 0 takes
+    // the diamond sparkles (3 when isMany, else 2), any other the shop effects (1 or 0).
+    void ShopPropEffectInit(int propType, engine::Transform& parentTf, engine::RectTransform* scrollViewRt, bool isMany);
+    // Card effect 2 flies to the main screen's card button in 2 s and is destroyed after 2 s.
+    void PlayGetCardParticle();
+    void DestroyCardEff(engine::Ref<engine::SceneObject> obj);
 
     // The first-task hint of the area panel; it comes with the main screen's menus.
     void FirstTaskHint() {}

@@ -1,6 +1,6 @@
 // The HUD's fly-in and reward effects: money flying to its counter and landing there, income
-// and pay toasts, goods flying to the warehouse, confetti, the star gain, and the sounds every
-// part plays through the controller's clips.
+// and pay toasts, goods flying to the warehouse, confetti, the star gain, the flourish, shop
+// sparkles, the card particle, and the sounds every part plays through the controller's clips.
 #include <cmath>
 #include <utility>
 
@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "facilities/EventProgressBar.h"
 #include "facilities/EverydayFinancialBalance.h"
+#include "hud/EffectClip.h"
 #include "hud/EffectManagement.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
@@ -277,4 +278,63 @@ void ServiceUpManage::SetRandomEventEffectInit(int index, engine::Vector3 pos, e
     }
     if (engine::SceneObject* made = randomEventEffectPre[index]->Instantiate(&parentTf))
         made->transform().SetLocalPosition(pos);
+}
+
+void ServiceUpManage::UiFlourishEffectAnimInit(engine::Transform& parentTf, float x, float y) {
+    if (!uiFlourishAnimPre) {
+        engine::Log::Info("ServiceUpManage: the flourish template has not arrived; no flourish");
+        return;
+    }
+    engine::SceneObject* made = uiFlourishAnimPre->Instantiate(&parentTf);
+    if (!made) return;
+    if (auto* rect = made->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {x, y};
+}
+
+void ServiceUpManage::ShopPropEffectInit(int propType, engine::Transform& parentTf, engine::RectTransform* scrollViewRt,
+                                         bool isMany) {
+    const size_t index = propType != 0 ? (isMany ? 1 : 0) : (isMany ? 3 : 2);
+    const Template pre = index < shopEffectPre.size() ? shopEffectPre[index] : nullptr;
+    if (!pre) {
+        engine::Log::Warning("ServiceUpManage: no shop effect " + std::to_string(index));
+        return;
+    }
+    engine::SceneObject* made = pre->Instantiate();
+    if (!made) return;
+    if (auto* clip = made->GetComponent<EffectClip>()) {
+        engine::Canvas* main = canvas.Get();
+        clip->SetInit(scrollViewRt, main ? &main->transform() : nullptr);
+    } else {
+        engine::Log::Warning("ServiceUpManage: the shop effect " + pre->Name() + " has no EffectClip; it shows unclipped");
+    }
+    made->transform().SetParent(&parentTf, false);
+}
+
+void ServiceUpManage::PlayGetCardParticle() {
+    const Template pre = GetCardPre(2);
+    UiMainInterface* view = GetUiMainInterface();
+    if (!pre || !view) {
+        engine::Log::Info("ServiceUpManage: no card effect or main screen for the card particle");
+        return;
+    }
+    engine::SceneObject* made = pre->Instantiate();
+    if (!made) return;
+    engine::Transform& viewTf = view->transform();
+    made->transform().SetParent(&viewTf, true);
+    made->transform().SetLocalPosition({0, 0, -501});
+    // The card button may sit deeper in the view than the particle; its place is taken in the
+    // particle's own parent, which is the button's local position when it is a direct child.
+    engine::Vector3 target{};
+    if (engine::Button* card = view->cardButton.Get())
+        target = viewTf.InverseTransformPoint(card->transform().Position());
+    else
+        engine::Log::Warning("ServiceUpManage: the main screen has no card button; the card particle stays");
+    engine::Tweens::LocalMove(made->transform(), target, 2.0f).SetTarget(engine::Ref<engine::Object>(made));
+    DestroyCardEff(engine::Ref<engine::SceneObject>(made));
+}
+
+void ServiceUpManage::DestroyCardEff(engine::Ref<engine::SceneObject> obj) {
+    StartRoutine([](engine::Ref<engine::SceneObject> eff) -> engine::Routine {
+        co_yield engine::WaitSeconds{2};
+        if (engine::SceneObject* o = eff.Get()) engine::SceneObject::Destroy(o);
+    }(std::move(obj)));
 }

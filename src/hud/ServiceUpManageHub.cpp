@@ -116,9 +116,11 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
         const int rooms = Count(Arg(args, 0));
         if (view) view->SetCurRoomPeopleSum(rooms * 3);
     } else if (m == E::Msg_CallServiceEvent) {
-        auto tf = std::any_cast<engine::Ref<engine::Transform>>(Arg(args, 0));
+        // The character comes as a handle to its scene object, as every character on the bus.
+        auto who = std::any_cast<engine::Ref<engine::SceneObject>>(Arg(args, 0));
         const bool enter = std::any_cast<bool>(Arg(args, 1));
-        if (view) enter ? view->CallServiceEnter(tf.Get()) : view->CallServiceRemove(tf.Get());
+        engine::Transform* tf = who ? &who->transform() : nullptr;
+        if (view) enter ? view->CallServiceEnter(tf) : view->CallServiceRemove(tf);
     } else if (m == E::Msg_BunnyGirlCurState) {
         const int state = Int(Arg(args, 0));
         if (view) view->SetBunnyGirlStateHint(state);

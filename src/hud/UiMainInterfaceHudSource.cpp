@@ -59,3 +59,11 @@ void UiMainInterfaceHudSource::AudioPlay(const std::string& soundName) {
 void UiMainInterfaceHudSource::AddStarSumEffect(engine::RectTransform& star) {
     if (ServiceUpManage* hud = hud_.Get()) hud->AddStarSumEffect(star.transform());
 }
+
+void UiMainInterfaceHudSource::UiFlourishEffectAnimInit(engine::RectTransform& bar, float x, float y) {
+    if (ServiceUpManage* hud = hud_.Get()) hud->UiFlourishEffectAnimInit(bar.transform(), x, y);
+}
+
+void UiMainInterfaceHudSource::PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) {
+    if (ServiceUpManage* hud = hud_.Get()) hud->PlayLoopAudio(audioName, isLoop, isPlay);
+}

@@ -29,7 +29,8 @@ public:
 
     void AudioPlay(const std::string& soundName) override;
     void AddStarSumEffect(engine::RectTransform& star) override;
-    void UiFlourishEffectAnimInit(engine::RectTransform&, float, float) override {}
+    void UiFlourishEffectAnimInit(engine::RectTransform& bar, float x, float y) override;
+    void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) override;
 
 private:
     engine::Ref<ServiceUpManage> hud_;

@@ -268,7 +268,8 @@ void UiMainInterface::CallServiceEnter(engine::Transform* scr) {
         return;
     }
     Show(specialServiceRt.Get(), true);
-    // The heartbeat loops while anyone calls; the loop itself comes with the HUD's sounds.
+    // The heartbeat loops while anyone calls; started again on every call.
+    Source().PlayLoopAudio("heartBeatSound", true, true);
     callServiceList.emplace_back(&scr->gameObject());
 }
 
@@ -286,7 +287,9 @@ void UiMainInterface::CallServiceRemove(engine::Transform* scr) {
         }
         ++i;
     }
-    if (callServiceList.empty()) Show(specialServiceRt.Get(), false);
+    if (!callServiceList.empty()) return;
+    Source().PlayLoopAudio("heartBeatSound", true, false);
+    Show(specialServiceRt.Get(), false);
 }
 
 void UiMainInterface::SetAdButtonIcoIsGray(bool isGray) {

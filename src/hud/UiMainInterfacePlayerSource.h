@@ -25,4 +25,5 @@ public:
     void AudioPlay(const std::string&) override {}
     void AddStarSumEffect(engine::RectTransform&) override {}
     void UiFlourishEffectAnimInit(engine::RectTransform&, float, float) override {}
+    void PlayLoopAudio(const std::string&, bool, bool) override {}
 };

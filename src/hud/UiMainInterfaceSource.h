@@ -36,4 +36,6 @@ public:
     virtual void AddStarSumEffect(engine::RectTransform& star) = 0;
     // The flourish at a point of the prosperity bar, in the bar's own coordinates.
     virtual void UiFlourishEffectAnimInit(engine::RectTransform& bar, float x, float y) = 0;
+    // Starts (isPlay) or stops a looping HUD sound by its key.
+    virtual void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) = 0;
 };

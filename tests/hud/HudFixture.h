@@ -29,7 +29,7 @@
 
 namespace hudtest {
 
-// The templates the HUD preloads, by the names it loads them under.
+// The templates the HUD preloads or creates by name, by the names it loads them under.
 inline const std::vector<std::string> kHudTemplates = {
     "everydayFinancialBalance", "eventProgressBar", "currentDesiredState", "hiringManagersItem", "uiMainInterface",
     "EFF_shouyi_zuanshi_baokai", "EFF_shouyi_qian_baokai", "EFF_shouyi_zuanshi_lujing", "EFF_shouyi_qian_tuowei",
@@ -38,11 +38,12 @@ inline const std::vector<std::string> kHudTemplates = {
     "EFF_wupinjiangli_tuowei", "hintBalloons", "EFF_zanzhushang", "EFF_vip_xingguang", "EFF_daba_daoda",
     "EFF_qingsao_shijian", "EFF_shangdian_goumai", "EFF_shangdian_baoxiang", "EFF_zuanshi_xingguang01",
     "EFF_zuanshi_xingguang02", "EFF_kapai_feixing", "EFF_kapai_huode", "EFF_kapai_shengji", "EFF_kapai_baoxiang",
-    "EFF_kapai_guangquan", "EFF_kapai_suipian"};
+    "EFF_kapai_guangquan", "EFF_kapai_suipian", "EFF_shengxing"};
 
 // The shipped files of the HUD, less those named in `leaveOut` (paths below content/).
 inline assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut = {}) {
-    std::vector<std::string> paths = {"Atlas/ui_goods.atlas", "materials/ui-gray.material"};
+    std::vector<std::string> paths = {"Atlas/ui_goods.atlas", "materials/ui-gray.material", "materials/M_lizi.material",
+                                      "Builtin/UiFlourish.controller"};
     for (const auto& t : kHudTemplates) paths.push_back("Blueprints/" + t + ".blueprint");
     for (const auto& e : std::filesystem::directory_iterator(std::string(RESORT_SOURCE_DIR) + "/content/Audios"))
         paths.push_back("Audios/" + e.path().filename().string());
@@ -71,7 +72,8 @@ protected:
     }
 
     void PackHud(const assettest::Files& files = ShippedHudFiles()) {
-        world.Pack(files, world.Streaming());
+        // Open built-ins: the flourish's animator finds its controller there.
+        world.Pack(files, world.Streaming(), true);
         world.Start(Brindle::Asset::AssetLoadMode::LocalAssetBundler);
     }
 

@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/AudioMannager.h"
 #include "core/GameEvents.h"
 #include "core/MsgDispatcher.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/DocumentAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "facilities/EventProgressBar.h"
 #include "facilities/EverydayFinancialBalance.h"
+#include "hud/EffectClip.h"
 #include "hud/UiMainInterface.h"
+#include "hud/UiMainInterfaceHudSource.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -200,6 +209,143 @@ TEST_F(Effects, AnEarningsFigureTakesAPooledBarUnderTheBarParentAndCardTemplates
     EXPECT_EQ(hud->GetCardPre(2), hud->CardEffectPre[2]);
     EXPECT_FALSE(hud->GetCardPre(6));
     EXPECT_FALSE(hud->GetCardPre(-1));
+}
+
+TEST_F(Effects, AShopSparkleTakesItsTemplateByKindAndCountAndIsClippedToTheScrollView) {
+    ASSERT_TRUE(world.StepUntil([&] {
+        for (const auto& t : hud->shopEffectPre)
+            if (!t) return false;
+        return hud->shopEffectPre.size() == 4;
+    }));
+    canvas->transform().SetLocalScale({0.5f, 0.5f, 1});
+    auto& view = engine::SceneObject::Create("ShopScroll", &canvas->transform());
+    auto& scroll = view.AddComponent<engine::RectTransform>();
+    scroll.sizeDelta = {400, 200};
+    view.transform().SetPosition({100, 50, 0});
+    struct Case {
+        int propType;
+        bool isMany;
+        const char* effect;
+    } cases[] = {{0, true, "EFF_zuanshi_xingguang02"},
+                 {0, false, "EFF_zuanshi_xingguang01"},
+                 {1, true, "EFF_shangdian_baoxiang"},
+                 {2, false, "EFF_shangdian_goumai"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        auto& item = engine::SceneObject::Create("ShopItem", &view.transform());
+        hud->ShopPropEffectInit(c.propType, item.transform(), &scroll, c.isMany);
+        ASSERT_EQ(item.transform().ChildCount(), 1);
+        engine::SceneObject& sparkle = item.transform().GetChild(0)->gameObject();
+        EXPECT_EQ(sparkle.Name(), std::string(c.effect) + "(Clone)");
+        EXPECT_EQ(sparkle.transform().LocalPosition(), engine::Vector3(0, 0, 0));
+        auto* renderer = sparkle.GetComponent<engine::ParticleSystemRenderer>();
+        ASSERT_TRUE(renderer);
+        ASSERT_TRUE(renderer->sharedMaterial());
+        EXPECT_EQ(renderer->sharedMaterial()->shaderName, "Particles/Additive");
+        world.Step();
+        ASSERT_TRUE(renderer->material());
+        EXPECT_EQ(renderer->material()->shaderName, EffectClip::kShader);
+        EXPECT_EQ(renderer->material()->GetVector(EffectClip::kAreaProperty), (engine::Vector4{0, 0, 200, 100}));
+    }
+}
+
+TEST_F(Effects, TheFlourishPlaysAtItsPointOnTheBarAndGoesWhenItsAnimationEnds) {
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->uiFlourishAnimPre); }));
+    ASSERT_TRUE(view->progressRect);
+    engine::Transform& bar = view->progressRect->transform();
+    const int before = bar.ChildCount();
+    // The main screen asks through its source, as its prosperity update does.
+    UiMainInterfaceHudSource source{engine::Ref<ServiceUpManage>(hud)};
+    source.UiFlourishEffectAnimInit(*view->progressRect, 30, 5);
+    ASSERT_EQ(bar.ChildCount(), before + 1);
+    engine::Ref<engine::SceneObject> flourish(&bar.GetChild(bar.ChildCount() - 1)->gameObject());
+    EXPECT_EQ(flourish->Name(), "UiFlourishAnim(Clone)");
+    EXPECT_EQ(flourish->GetComponent<engine::RectTransform>()->anchoredPosition, engine::Vector2(30, 5));
+    world.Step();
+    ASSERT_TRUE(flourish);
+    auto* image = flourish->GetComponent<engine::Image>();
+    auto* frames = flourish->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(image && frames && frames->sprite);
+    EXPECT_EQ(image->sprite, frames->sprite);
+    auto* animator = flourish->GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator);
+    const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+    ASSERT_FALSE(state.name.empty()) << "the flourish's controller was not found";
+    world.Seconds(state.length - 0.1);
+    EXPECT_TRUE(flourish);
+    world.Seconds(0.2);
+    EXPECT_FALSE(flourish);
+}
+
+TEST_F(Effects, TheStarEffectShowsUnderTheStarForOneSecond) {
+    ASSERT_FALSE(view->starRt.empty());
+    engine::RectTransform* star = view->starRt[0].Get();
+    ASSERT_TRUE(star);
+    hud->AddStarSumEffect(star->transform());
+    engine::Transform* made = star->transform().Find("EFF_shengxing(Clone)");
+    ASSERT_TRUE(made) << "the star effect template is not shipped";
+    engine::Ref<engine::SceneObject> effect(&made->gameObject());
+    EXPECT_EQ(made->LocalPosition(), engine::Vector3(0, 0, 0));
+    world.Seconds(0.95);
+    EXPECT_TRUE(effect);
+    world.Seconds(0.1);
+    EXPECT_FALSE(effect);
+}
+
+TEST_F(Effects, TheCardParticleFliesToTheCardButtonInTwoSecondsAndIsDestroyedAfterTwo) {
+    ASSERT_TRUE(world.StepUntil([&] { return hud->CardEffectPre.size() == 6 && hud->CardEffectPre[2]; }));
+    ASSERT_TRUE(view->cardButton);
+    view->cardButton->transform().SetPosition({300, -800, 0});
+    engine::Transform& viewTf = view->transform();
+    const engine::Vector3 target = viewTf.InverseTransformPoint(view->cardButton->transform().Position());
+    const engine::Vector3 start{0, 0, -501};
+    const int before = viewTf.ChildCount();
+    hud->PlayGetCardParticle();
+    ASSERT_EQ(viewTf.ChildCount(), before + 1);
+    engine::Ref<engine::SceneObject> card(&viewTf.GetChild(viewTf.ChildCount() - 1)->gameObject());
+    EXPECT_EQ(card->Name(), hud->CardEffectPre[2]->Name() + "(Clone)");
+    EXPECT_EQ(card->transform().LocalPosition(), start);
+
+    auto distance = [](engine::Vector3 a, engine::Vector3 b) {
+        return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    };
+    const float whole = distance(start, target);
+    world.Seconds(1);
+    ASSERT_TRUE(card);
+    EXPECT_GT(distance(card->transform().LocalPosition(), target), 0.01f * whole);
+    EXPECT_LT(distance(card->transform().LocalPosition(), target), 0.99f * whole);
+    world.Seconds(1 - 1.0 / 32);
+    ASSERT_TRUE(card);
+    EXPECT_LT(distance(card->transform().LocalPosition(), target), 0.05f * whole);
+    world.Seconds(2.0 / 32);
+    EXPECT_FALSE(card);
+}
+
+TEST_F(Effects, SpecialServiceCallsLoopTheHeartbeatUntilTheLastCallerIsGone) {
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->heartBeatSound); }));
+    auto call = [](engine::SceneObject& who, bool enter) {
+        Fire(GameEvents::Msg_CallServiceEvent, {engine::Ref<engine::SceneObject>(&who), enter});
+    };
+    auto heartbeat = [&]() -> engine::AudioSource* {
+        for (const auto& s : AudioMannager::_instacne->audioSourceList)
+            if (s && s->isPlaying() && s->clip() == hud->heartBeatSound) return s.Get();
+        return nullptr;
+    };
+    engine::SceneObject& a = engine::SceneObject::Create("guestA");
+    engine::SceneObject* b = &engine::SceneObject::Create("guestB");
+    call(a, true);
+    ASSERT_TRUE(heartbeat());
+    EXPECT_TRUE(heartbeat()->loop);
+    call(*b, true);
+    world.Seconds(10);  // a loop goes on past its clip
+    EXPECT_TRUE(heartbeat());
+    call(a, false);
+    EXPECT_TRUE(heartbeat()) << "b still calls";
+    engine::SceneObject::Destroy(b);
+    world.Step();
+    call(a, false);  // a is no longer listed; the walk drops the destroyed b
+    EXPECT_FALSE(heartbeat());
+    EXPECT_FALSE(view->specialServiceRt->gameObject().ActiveSelf());
 }
 
 }  // namespace

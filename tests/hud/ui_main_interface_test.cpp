@@ -59,6 +59,7 @@ struct HudTotals : UiMainInterfaceSource {
     void AudioPlay(const std::string& soundName) override { sounds.push_back(soundName); }
     void AddStarSumEffect(engine::RectTransform& star) override { starEffects.push_back(star.gameObject().Name()); }
     void UiFlourishEffectAnimInit(engine::RectTransform&, float x, float y) override { flourishes.push_back({x, y}); }
+    void PlayLoopAudio(const std::string&, bool, bool) override {}
 };
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : "<no text>"; }

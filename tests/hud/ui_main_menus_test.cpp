@@ -45,6 +45,7 @@ struct HudTotals : UiMainInterfaceSource {
     std::vector<std::string> sounds;
     std::vector<std::string> starEffects;
     std::vector<engine::Vector2> flourishes;
+    std::vector<std::string> loops;
 
     double CurGreenBackSum() const override { return cash; }
     double CurDiamondSum() const override { return diamonds; }
@@ -65,6 +66,10 @@ struct HudTotals : UiMainInterfaceSource {
     void AudioPlay(const std::string& soundName) override { sounds.push_back(soundName); }
     void AddStarSumEffect(engine::RectTransform& star) override { starEffects.push_back(star.gameObject().Name()); }
     void UiFlourishEffectAnimInit(engine::RectTransform&, float x, float y) override { flourishes.push_back({x, y}); }
+    // "key play" or "key stop", one per loop call.
+    void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) override {
+        loops.push_back(audioName + (isLoop ? " loop" : "") + (isPlay ? " play" : " stop"));
+    }
 };
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : "<no text>"; }
@@ -275,6 +280,40 @@ TEST_F(MainMenus, TheCallServiceListDropsDestroyedCallersAndHidesTheButtonWhenEm
     view->CallServiceRemove(&stranger.transform());
     EXPECT_TRUE(view->callServiceList.empty());
     EXPECT_FALSE(Shown(view->specialServiceRt.Get()));
+}
+
+TEST_F(MainMenus, TheHeartbeatStartsOnEveryCallAndStopsOnceTheLastCallerIsGone) {
+    auto totals = std::make_shared<HudTotals>();
+    UiMainInterface* view = MakeView(totals);
+    ASSERT_TRUE(view);
+    world.Step();
+    const std::string play = "heartBeatSound loop play", stop = "heartBeatSound loop stop";
+    engine::SceneObject& a = engine::SceneObject::Create("guestA");
+    engine::SceneObject* b = &engine::SceneObject::Create("guestB");
+    engine::SceneObject& stranger = engine::SceneObject::Create("stranger");
+
+    view->CallServiceEnter(&a.transform());
+    view->CallServiceEnter(b ? &b->transform() : nullptr);
+    view->CallServiceEnter(nullptr);  // no character: no call, no heartbeat
+    EXPECT_EQ(totals->loops, (std::vector<std::string>{play, play}));
+
+    // A caller leaves while another still calls: the heartbeat goes on.
+    view->CallServiceRemove(&a.transform());
+    EXPECT_EQ(totals->loops.size(), 2u);
+    EXPECT_TRUE(Shown(view->specialServiceRt.Get()));
+
+    // The last caller was destroyed: a removal of anyone else drops it and stops the heartbeat.
+    engine::SceneObject::Destroy(b);
+    world.Step();
+    view->CallServiceRemove(&stranger.transform());
+    EXPECT_EQ(totals->loops, (std::vector<std::string>{play, play, stop}));
+    EXPECT_FALSE(Shown(view->specialServiceRt.Get()));
+
+    // A removal with nobody listed stops it again; a new call starts it again.
+    view->CallServiceRemove(&stranger.transform());
+    view->CallServiceEnter(&a.transform());
+    EXPECT_EQ(totals->loops, (std::vector<std::string>{play, play, stop, stop, play}));
+    EXPECT_TRUE(Shown(view->specialServiceRt.Get()));
 }
 
 TEST_F(MainMenus, LowerMenusForPagesAndTheTutorialsBuildMenu) {
