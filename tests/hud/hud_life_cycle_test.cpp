@@ -265,8 +265,10 @@ TEST_F(HudTest, AMissingLoadLeavesItsFieldEmptyAndWithoutTheAtlasNothingIsPreloa
 }
 
 TEST_F(HudTest, WithoutTheMainAtlasNothingIsPreloaded) {
-    // The view's template needs the atlas to pack; it is not asked for without the atlas anyway.
-    PackHud(hudtest::ShippedHudFiles({"Atlas/ui_goods.atlas", "Blueprints/uiMainInterface.blueprint"}));
+    // The view's and the flourish's templates need the atlas to pack; they are not asked for
+    // without the atlas anyway.
+    PackHud(hudtest::ShippedHudFiles(
+        {"Atlas/ui_goods.atlas", "Blueprints/uiMainInterface.blueprint", "Blueprints/UiFlourishAnim.blueprint"}));
     ServiceUpManage& hud = MakeHud();
     ASSERT_TRUE(world.StepUntil([&] { return world.Log().Contains("the atlas ui_goods did not load"); }));
     world.Step(20);
