@@ -323,12 +323,11 @@ void ServiceUpManage::PlayGetCardParticle() {
     made->transform().SetLocalPosition({0, 0, -501});
     // The card button may sit deeper in the view than the particle; its place is taken in the
     // particle's own parent, which is the button's local position when it is a direct child.
-    engine::Vector3 target{};
     if (engine::Button* card = view->cardButton.Get())
-        target = viewTf.InverseTransformPoint(card->transform().Position());
+        engine::Tweens::LocalMove(made->transform(), viewTf.InverseTransformPoint(card->transform().Position()), 2.0f)
+            .SetTarget(engine::Ref<engine::Object>(made));
     else
-        engine::Log::Warning("ServiceUpManage: the main screen has no card button; the card particle stays");
-    engine::Tweens::LocalMove(made->transform(), target, 2.0f).SetTarget(engine::Ref<engine::Object>(made));
+        engine::Log::Warning("ServiceUpManage: the main screen has no card button; the card particle stays where it is");
     DestroyCardEff(engine::Ref<engine::SceneObject>(made));
 }
 
