@@ -33,6 +33,7 @@
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "startup/assets/AssetManager.h"
+#include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 #include "world/MapData.h"
 #include "world/ModelManager.h"
@@ -66,18 +67,24 @@ protected:
         const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
         Tap({r.x + r.width / 2, r.y + r.height / 2});
     }
-    // Logs in and loads map 1; the HUD once it takes taps, or null.
+    // After a request with this id has gone out: waits on the wall clock, without a frame, for
+    // the server to get it and for its answer to be queued, then takes the answer in with one
+    // frame, so that it lands at the same frame however fast the peer is.
+    bool TakeInAnswer(const std::string& id, size_t before) {
+        if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
+        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) return false;
+        world.Step();
+        return true;
+    }
+    // Logs in and loads map 1; the HUD once it takes taps and the special market's state asked
+    // for at the map's opening has been answered, or null.
     ServiceUpManage* LoadMainScreen() {
         engine::Screen::SetSize(1080, 1920);
         server.Reply("703d", {{"a00a", "28733", "0", "0"}});
         testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
-        if (!LoadMap1(bus)) return nullptr;
-        ServiceUpManage* hud = nullptr;
-        if (!world.StepUntil([&] {
-                hud = ServiceUpManage::instance.Get();
-                return hud && hud->uiMainInterface && hud->isKeyDown;
-            }, 10))
-            return nullptr;
+        if (!LoadMap1(bus) || !TakeInAnswer("703d", 0)) return nullptr;
+        ServiceUpManage* hud = ServiceUpManage::instance.Get();
+        if (!hud || !hud->uiMainInterface || !hud->isKeyDown) return nullptr;
         world.Step(3);
         return hud;
     }
@@ -217,7 +224,7 @@ TEST_F(Map1MainScreen, TheMapButtonListsBothMapsOfTheSnapshotAndAnotherMapsTileS
     EXPECT_EQ(world.Log().Count("SelectMapItem: no sprite"), 0u);
 
     // Its button does not change the map: it shows the cost dialog as a one-button notice.
-    const size_t requests = server.Received().size();
+    const size_t requests = socket->SentRequests().size();
     const engine::Button* go = tile2->openUpButton->gameObject().GetComponent<engine::Button>();
     TapButton(go);
     world.Step();
@@ -238,7 +245,7 @@ TEST_F(Map1MainScreen, TheMapButtonListsBothMapsOfTheSnapshotAndAnotherMapsTileS
     EXPECT_TRUE(notice->IsRender());
     TapButton(notice->confirmButton.Get());
     world.Step(5);
-    EXPECT_EQ(server.Received().size(), requests);
+    EXPECT_EQ(socket->SentRequests().size(), requests);
     EXPECT_EQ(player.CurMapId(), "1");
 
     // The close button takes the selection away.
@@ -263,16 +270,20 @@ public:
     }
     ~SponsorOfferOwner() override { MsgDispatcher::GetInstance().UnSubscribe(this); }
 
+    // Makes the dialog on the first offer and shows the same one again on later offers.
     CostConfirmationPage* Show(const std::string& price) {
         ServiceUpManage* hud = hud_.Get();
-        engine::SceneObject* made =
-            Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("costConfirmationPage"));
-        CostConfirmationPage* page = made ? made->GetComponent<CostConfirmationPage>() : nullptr;
-        if (!page) return nullptr;
-        engine::Transform& pages = hud->FunctionInterfaceTf->transform();
-        made->transform().SetParent(pages.ChildCount() > 0 ? pages.GetChild(0) : &pages, false);
-        page_ = page;
-        page->confirmOnClick = [this] { Confirm(); };
+        CostConfirmationPage* page = page_.Get();
+        if (!page) {
+            engine::SceneObject* made =
+                Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("costConfirmationPage"));
+            page = made ? made->GetComponent<CostConfirmationPage>() : nullptr;
+            if (!page) return nullptr;
+            engine::Transform& pages = hud->FunctionInterfaceTf->transform();
+            made->transform().SetParent(pages.ChildCount() > 0 ? pages.GetChild(0) : &pages, false);
+            page_ = page;
+            page->confirmOnClick = [this] { Confirm(); };
+        }
         page->SetAction(true, 1);
         page->SetTitleText(hud->GetLanguageContent("tipsTex"), false);
         page->SetDiamondSumText(price, hud->GetLanguageContent("sureToSpend"), "", "");
@@ -333,10 +344,21 @@ TEST_F(Map1MainScreen, AnOfferBoughtInTheCostDialogFliesItsCashIntoTheCounterWhi
     EXPECT_TRUE(dialog->ico->gameObject().ActiveSelf());
     EXPECT_TRUE(dialog->cancelButton->gameObject().ActiveSelf());
 
+    // Turned down: the dialog goes and nothing is asked; offered again, the same dialog shows.
+    TapButton(dialog->cancelButton.Get());
+    EXPECT_FALSE(dialog->gameObject().ActiveSelf());
+    world.Step(5);
+    EXPECT_TRUE(Sent("702b").empty());
+    ASSERT_EQ(owner.Show(price), dialog);
+    world.Step();
+    EXPECT_TRUE(dialog->IsRender());
+
     // Confirmed: the dialog goes, the request is sent once, held for a resend until answered.
     TapButton(dialog->confirmButton.Get());
     EXPECT_FALSE(dialog->gameObject().ActiveSelf());
-    ASSERT_TRUE(world.StepUntil([&] { return Received("702b") == 1; }, 10));
+    EXPECT_EQ(Sent("702b"), (std::vector<std::vector<std::string>>{{"702b", "1"}}));
+    EXPECT_EQ(hud->GetSendSaceData(), "702b");
+    ASSERT_TRUE(TakeInAnswer("702b", 0));
     std::vector<std::string> sent;
     for (const auto& r : server.Received())
         if (!r.empty() && r[0] == "702b") sent = r;
@@ -345,12 +367,11 @@ TEST_F(Map1MainScreen, AnOfferBoughtInTheCostDialogFliesItsCashIntoTheCounterWhi
     // Answered: the price is off the diamonds at once; the cash keeps its old figure while the
     // fly-in carrier is on its way.
     EffectManagement* carrier = nullptr;
-    ASSERT_TRUE(world.StepUntil([&] {
-        const engine::SceneObject* pool = engine::SceneObject::Find("ObjectsPool");
-        for (EffectManagement* e : pool ? pool->GetComponentsInChildren<EffectManagement>(true) : std::vector<EffectManagement*>{})
-            if (e->gameObject().ActiveSelf() && e->stage >= 0) carrier = e;
-        return carrier != nullptr;
-    }, 10));
+    const engine::SceneObject* pool = engine::SceneObject::Find("ObjectsPool");
+    ASSERT_NE(pool, nullptr);
+    for (EffectManagement* e : pool->GetComponentsInChildren<EffectManagement>(true))
+        if (e->gameObject().ActiveSelf() && e->stage >= 0) carrier = e;
+    ASSERT_NE(carrier, nullptr);
     EXPECT_EQ(hud->GetSendSaceData(), "");
     EXPECT_EQ(player.GetCurMapData()->CashNum, 5000);
     EXPECT_EQ(carrier->effectType, 0);
