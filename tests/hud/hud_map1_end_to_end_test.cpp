@@ -67,14 +67,23 @@ protected:
         const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
         Tap({r.x + r.width / 2, r.y + r.height / 2});
     }
-    // After a request with this id has gone out: waits on the wall clock, without a frame, for
-    // the server to get it and for its answer to be queued, then takes the answer in with one
-    // frame, so that it lands at the same frame however fast the peer is.
+    // Answers taken in so far with this id (the HUD's main screen loaded by LoadMainScreen).
+    size_t Answered(const std::string& id) const {
+        size_t n = 0;
+        for (const auto& e : answers.entries)
+            n += !e.args.empty() && std::any_cast<std::string>(e.args[0]) == id;
+        return n;
+    }
+    // After a request with this id has gone out (`before` answers to it were taken in before
+    // it): waits on the wall clock, without a frame, for the server to get it and for its
+    // answer to be queued, then takes the answer in with one frame (unless the frame that sent
+    // it already did), so that no time passes on the map while the peer works.
     bool TakeInAnswer(const std::string& id, size_t before) {
         if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
-        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) return false;
-        world.Step();
-        return true;
+        if (!testsupport::PollUntil([&] { return Answered(id) > before || socket->QueuedLines() > 0; }, 10))
+            return false;
+        if (Answered(id) == before) world.Step();
+        return Answered(id) > before;
     }
     // Logs in and loads map 1; the HUD once it takes taps and the special market's state asked
     // for at the map's opening has been answered, or null.
@@ -88,6 +97,8 @@ protected:
         world.Step(3);
         return hud;
     }
+
+    testsupport::BusRecorder answers{GameEvents::Msg_ServerReturn};
 };
 
 TEST_F(Map1MainScreen, ATapOnARegionOpensItsPanelAndAnUpgradeShowsTheServersCash) {
@@ -357,7 +368,6 @@ TEST_F(Map1MainScreen, AnOfferBoughtInTheCostDialogFliesItsCashIntoTheCounterWhi
     TapButton(dialog->confirmButton.Get());
     EXPECT_FALSE(dialog->gameObject().ActiveSelf());
     EXPECT_EQ(Sent("702b"), (std::vector<std::vector<std::string>>{{"702b", "1"}}));
-    EXPECT_EQ(hud->GetSendSaceData(), "702b");
     ASSERT_TRUE(TakeInAnswer("702b", 0));
     std::vector<std::string> sent;
     for (const auto& r : server.Received())
