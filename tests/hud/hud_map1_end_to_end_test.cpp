@@ -67,6 +67,11 @@ protected:
         const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
         Tap({r.x + r.width / 2, r.y + r.height / 2});
     }
+    // Steps at most that many frames until the condition holds; whether it does.
+    bool StepFrames(const std::function<bool()>& condition, int frames) {
+        for (int f = 0; f < frames && !condition(); ++f) world.Step();
+        return condition();
+    }
     // Answers taken in so far with this id (the HUD's main screen loaded by LoadMainScreen).
     size_t Answered(const std::string& id) const {
         size_t n = 0;
@@ -209,7 +214,7 @@ TEST_F(Map1MainScreen, TheMapButtonListsBothMapsOfTheSnapshotAndAnotherMapsTileS
     // The main screen's map button opens the selection: a tile per ordinary map, map 1 the
     // current one, map 2 with its own cash and a button to go there.
     TapButton(hud->uiMainInterface->selectMapButton.Get());
-    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->selectMapProperty); }, 2));
+    ASSERT_TRUE(StepFrames([&] { return bool(hud->selectMapProperty); }, 4));
     SelectMapProperty* panel = hud->selectMapProperty.Get();
     EXPECT_EQ(panel->starRatioText->text, "0/10");
     SelectMapItem* tile1 = nullptr;
@@ -392,17 +397,17 @@ TEST_F(Map1MainScreen, AnOfferBoughtInTheCostDialogFliesItsCashIntoTheCounterWhi
     EXPECT_EQ(view->greenBackSumText->text, "1,000");
     EXPECT_EQ(hud->CurAddGreenBackVal, investment);
 
-    // It lands at the cash counter: the counter rolls up through figures between the two and
-    // ends on the map's new cash.
+    // It lands at the cash counter after its second of travel: the counter rolls up through
+    // figures between the two for half a second and ends on the map's new cash.
     engine::Ref<EffectManagement> flying(carrier);
-    ASSERT_TRUE(world.StepUntil([&] { return hud->isGreenBackRoll; }, 3));
+    ASSERT_TRUE(StepFrames([&] { return hud->isGreenBackRoll; }, 40));
     EXPECT_GE(flying->stage, 2);
     EXPECT_EQ(hud->CurAddGreenBackVal, 0);
     std::vector<std::string> shown;
-    ASSERT_TRUE(world.StepUntil([&] {
+    ASSERT_TRUE(StepFrames([&] {
         shown.push_back(view->greenBackSumText->text);
         return !hud->isGreenBackRoll;
-    }, 2));
+    }, 20));
     world.Step();
     EXPECT_EQ(view->greenBackSumText->text, "5,000");
     EXPECT_EQ(hud->curGreenBackSum, 5000);
@@ -410,7 +415,7 @@ TEST_F(Map1MainScreen, AnOfferBoughtInTheCostDialogFliesItsCashIntoTheCounterWhi
     for (const auto& text : shown) between += text != "1,000" && text != "5,000";
     EXPECT_GE(between, 3u);
     // The carrier goes back to its pool once its end burst has played.
-    ASSERT_TRUE(world.StepUntil([&] { return flying && flying->stage == -1; }, 10));
+    ASSERT_TRUE(StepFrames([&] { return flying && flying->stage == -1; }, 320));
     EXPECT_FALSE(flying->gameObject().ActiveSelf());
     EXPECT_TRUE(flying->isInit);
 }
