@@ -95,7 +95,7 @@ protected:
     // Logs in over the scripted server, preloads the layout store and opens "Level1"; true
     // once the map has reported that it is built.
     bool LoadMap1(testsupport::BusRecorder& bus) {
-        server.Reply("7000", {Map1Snapshot().Fields()});
+        server.Reply("7000", {snapshot.Fields()});
         for (auto& p : socket->ServerPort) p = server.Port();
         socket->Init();
         socket->Connect();
@@ -115,6 +115,8 @@ protected:
     }
 
     testsupport::ScriptedGameServer server;
+    // The login reply LoadMap1 sends; tests may change it before loading.
+    coretest::Snapshot snapshot = Map1Snapshot();
     // The scene's own population manager runs (false: taken away at load).
     bool population = true;
 };
