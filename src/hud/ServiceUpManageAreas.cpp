@@ -1,6 +1,7 @@
 // The pages of one area (the area panel, the warehouse page, the construction page), going
 // to an area from elsewhere, the area panel's actions, the end of a construction and the
 // hints that point at areas.
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -21,9 +22,9 @@
 #include "facilities/BuildingAreaPage.h"
 #include "facilities/GoodsAttribute.h"
 #include "facilities/GoodsProperty.h"
-#include "hud/UiMainInterface.h"
 #include "hud/HudPage.h"
 #include "hud/ServiceUpManage.h"
+#include "hud/UiMainInterface.h"
 #include "production/WarehouseInterface.h"
 #include "staff/EmployeePage.h"
 #include "staff/EmployeePageManagement.h"
@@ -406,6 +407,21 @@ std::optional<Json> ReadLayoutJson(const std::string& Path, const std::string& l
     return Json::parse(text, nullptr, false);
 }
 
+// A whole number that fits an int.
+bool IntOf(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const uint64_t n = v.get<uint64_t>();
+        if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
 // Members missing or of another kind keep the default.
 template <class T>
 void Take(const Json& o, const char* key, T& out) {
@@ -415,13 +431,13 @@ void Take(const Json& o, const char* key, T& out) {
         if (it->is_boolean()) out = it->template get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string()) out = it->template get<std::string>();
-    } else if constexpr (std::is_integral_v<T>) {
-        if (it->is_number_integer()) {
-            const int64_t v = it->template get<int64_t>();
-            if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) out = static_cast<T>(v);
-        }
+    } else if constexpr (std::is_same_v<T, int>) {
+        IntOf(*it, out);
     } else {
-        if (it->is_number()) out = it->template get<T>();
+        static_assert(std::is_same_v<T, float>);
+        if (!it->is_number()) return;
+        const double v = it->template get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) out = static_cast<float>(v);
     }
 }
 
@@ -484,7 +500,7 @@ std::shared_ptr<ItemDetails> Details(const Json& j) {
     Take(j, "RelationID", item->RelationID);
     if (auto it = j.find("ZoneAndFloor"); it != j.end() && it->is_array())
         for (const Json& z : *it)
-            if (z.is_number_integer()) item->ZoneAndFloor.push_back(z.get<int>());
+            if (int n = 0; IntOf(z, n)) item->ZoneAndFloor.push_back(n);
     return item;
 }
 
