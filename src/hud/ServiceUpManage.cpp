@@ -83,6 +83,15 @@ const char* const kShopEffects[] = {"EFF_shangdian_goumai", "EFF_shangdian_baoxi
 const char* const kCardEffects[] = {"EFF_kapai_feixing", "EFF_kapai_huode",  "EFF_kapai_shengji",
                                     "EFF_kapai_baoxiang", "EFF_kapai_guangquan", "EFF_kapai_suipian"};
 
+// Templates the HUD only holds for the pages and bars that use them.
+const std::pair<const char*, ServiceUpManage::Template ServiceUpManage::*> kHeldTemplates[] = {
+    {"EFF_choumaluoru", &ServiceUpManage::effChoumaluoruPre},
+    {"EFF_shuijingqiu", &ServiceUpManage::effShuijingqiu},
+    {"EFF_shuijingqiuman", &ServiceUpManage::effShuijingqiuman},
+    {"UILimitGamble", &ServiceUpManage::uiLimitGamblePre},
+    {"starLevelItem", &ServiceUpManage::starLevelItemPre},
+};
+
 }  // namespace
 
 void ServiceUpManage::Awake() {
@@ -320,6 +329,8 @@ void ServiceUpManage::LoadEffectPre() {
     slot("EFF_zuanshi_xingguang02", &ServiceUpManage::shopEffectPre, 3);
     CardEffectPre.assign(6, nullptr);
     for (size_t i = 0; i < std::size(kCardEffects); ++i) slot(kCardEffects[i], &ServiceUpManage::CardEffectPre, i);
+    // The chip drop, the achievement progress effects, the activity page and the star row.
+    for (const auto& [name, field] : kHeldTemplates) single(name, field);
 }
 
 void ServiceUpManage::LoadAudio() {

@@ -40,6 +40,7 @@
 #include "tasks/TTask.h"
 #include "world/CustomType.h"
 #include "world/MapDetails.h"
+#include "world/MapInfo.h"
 #include "world/RegionEarnType.h"
 #include "world/SelectMapData.h"
 
@@ -93,6 +94,12 @@ namespace engine {
 class Bundle;
 }
 class WarehouseInterface;
+class AccomplishTaskHint;
+class AcquireReserveGold;
+class ExchangeAndWithdrawalInterface;
+class OtherSettingPlanePage;
+class ProsperityInterface;
+class UIMailContent;
 
 class ServiceUpManage : public engine::Component, public IMsgReceiver {
 public:
@@ -128,7 +135,7 @@ public:
         hiringManagersItemPre;
     std::vector<Template> getGoldEffectPre, getDiamondEffectPre, getGreenBackEffectPre, randomEventEffectPre,
         shopEffectPre, CardEffectPre;
-    // Templates that no code of the HUD loads.
+    // Held for the chip room's bar, the achievement effects, the activity page and the star page.
     Template uiLimitGamblePre, starLevelItemPre, effChoumaluoruPre, effShuijingqiu, effShuijingqiuman;
     Clip arrowshotAudio, cashRegister1, cashRegister2, paySalarySound, uiWinResource, menuOpen, menuClose, uiGetStar,
         uiCountResource, buildSuccess, getChips, eventsTouristsAppear, eventsClearanceAppear, eventsVipAppear,
@@ -349,8 +356,8 @@ public:
     void PlayGetCardParticle();
     void DestroyCardEff(engine::Ref<engine::SceneObject> obj);
 
-    // The first-task hint of the area panel; it comes with the main screen's menus.
-    void FirstTaskHint() {}
+    // Points at the task button once per installation, when the first task waits.
+    void FirstTaskHint();
 
     // ---- Taps on the map and the life of pages ----
     // A running close fade, and the time since it began.
@@ -543,6 +550,43 @@ public:
     void CompareAreaName(const std::string& name, bool isLock, bool isBuilding);
     void CreateItemSequenceInit(int& index, bool isBuild);
     void BuildItemInit(int index, const PageData& pageData);
+
+    // ---- Openers nothing calls yet, the remaining hints, layout readers and utilities ----
+    engine::Ref<ExchangeAndWithdrawalInterface> storePlanePage;
+    // The settings page of the other phone platform.
+    engine::Ref<OtherSettingPlanePage> otherSettingPlanePage;
+    engine::Ref<UIMailContent> mailContent;
+    engine::Ref<AccomplishTaskHint> accomplishTaskHint;
+
+    void StorePlanePageInit();
+    void OtherSettingPlanePageInit();
+    void MailContentOpen(int id);
+    void AccomplishTaskHintInit(const std::string& id);
+    // The achievement progress effect, full or not, at the top of the scene; none without
+    // its template.
+    engine::SceneObject* AccomplishProgressEffectInit(bool isFinish);
+    // The toast of the first finished main task waiting for one (not in the tutorial).
+    void PopOpFinishTaskBox();
+    void AcquireReserveGoldInit(const std::string& accountGold, const std::string& reservGold);
+    void ProsperityInterfaceInit();
+    // Development: the template "goodsattribute" of the bundle at that address, handed to
+    // gbAc once it has downloaded; nothing without a callback.
+    void LoadPre(const std::string& path, std::function<void(Template)> gbAc);
+    static Template GetSceneNode(Template pre) { return pre; }
+
+    // The area's hire-tip record, added with isOpenHireVal when missing; valid until the next
+    // record is added.
+    LoadMapAreaHiringStatus& MapAreaHiringStatus(const std::string& areaName, int isOpenHireVal);
+    void TaskHintState(int value) { taskHintState = value; }
+    // Development readers of layout files: the items by region, and a whole parsed layout.
+    // Empty, with a log line, when the file cannot be read or is no such record.
+    InsertionOrderedMap<std::string, std::vector<ItemInfo>> MapDataToObject(const std::string& Path) const;
+    std::shared_ptr<::MapDetails> MapAllData(const std::string& Path) const;
+
+    // Power capacity of the placed power-area models, added to oxygenMaxSum.
+    void OxygenRoomOxygenMax();
+    // Moves the main camera beside the point, at size 10, in 0.3 s.
+    void ChangeCameraPosition(float x, float y, float z);
 
 private:
     // A money fly-in of that kind (0 cash, 1 diamonds, 2 gold) to a world position.

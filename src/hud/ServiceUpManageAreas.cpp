@@ -1,6 +1,13 @@
 // The pages of one area (the area panel, the warehouse page, the construction page), going
 // to an area from elsewhere, the area panel's actions, the end of a construction and the
 // hints that point at areas.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
 #include "core/GameConfigs.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
@@ -17,6 +24,7 @@
 #include "facilities/GoodsProperty.h"
 #include "hud/HudPage.h"
 #include "hud/ServiceUpManage.h"
+#include "hud/UiMainInterface.h"
 #include "production/WarehouseInterface.h"
 #include "staff/EmployeePage.h"
 #include "staff/EmployeePageManagement.h"
@@ -25,6 +33,7 @@
 #include "tasks/tutorial/TutorialManager.h"
 #include "world/CameraController.h"
 #include "world/DataManager.h"
+#include "world/FileSystemManager.h"
 #include "world/MapData.h"
 #include "world/ModelManager.h"
 
@@ -341,7 +350,8 @@ engine::Routine ServiceUpManage::GoodsAcitveTs(engine::Ref<engine::RectTransform
 
 void ServiceUpManage::JettonRoomHint() {
     PlayerSaveData& flags = UiDataManager::GetInstance().playerSaveData;
-    if (TutorialManager::IsTutorial || !flags.isFirstChipRoomHint || !isKeyDown) return;
+    if (TutorialManager::IsTutorial || !flags.isFirstChipRoomHint || TutorialManager::FingerShowing() || !isKeyDown)
+        return;
     if (GlobalDataManater::Instance().CurMapId() != "1" || Parameters::EXCHANGE_WAIT_SUM < 2) return;
     if (serviceType != ServiceType::nullPage) return;
     CameraController* cam = CameraController::Instance.Get();
@@ -356,5 +366,195 @@ void ServiceUpManage::JettonRoomHint() {
 }
 
 void ServiceUpManage::DelayHint() {
+    if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->HideFinger();
     if (engine::SceneObject::Find("DCX_G_duihuantai01(Clone)")) chipRoomHintIndex = 1;
+}
+
+void ServiceUpManage::FirstTaskHint() {
+    if (!isKeyDown || TutorialManager::IsTutorial || TutorialManager::FingerShowing()) return;
+    PlayerSaveData& flags = UiDataManager::GetInstance().playerSaveData;
+    if (!flags.isFirstTaskHint) return;
+    UiMainInterface* view = uiMainInterface.Get();
+    engine::RectTransform* dot = view ? view->taskRedDotIco.Get() : nullptr;
+    if (!dot || !dot->gameObject().ActiveSelf()) return;
+    flags.isFirstTaskHint = false;
+    UiDataManager::GetInstance().SaveDataToPlayerPrefs();
+    view->curFingersOpenState = 0;
+    view->TaskHintBox(true, 0);
+}
+
+LoadMapAreaHiringStatus& ServiceUpManage::MapAreaHiringStatus(const std::string& areaName, int isOpenHireVal) {
+    if (LoadMapAreaHiringStatus* record = loadMapAreaHiringStatus.get(areaName)) return *record;
+    LoadMapAreaHiringStatus& record = loadMapAreaHiringStatus[areaName];
+    record.isOpenHire = isOpenHireVal;
+    return record;
+}
+
+// ---- Development readers of layout files ----
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The file's JSON, its text logged as read; none (logged) when the file cannot be read.
+std::optional<Json> ReadLayoutJson(const std::string& Path, const std::string& logPrefix) {
+    std::string text;
+    if (!FileSystemManager::ReadText(Path, text)) {
+        engine::Log::Error("ServiceUpManage: cannot read " + Path);
+        return std::nullopt;
+    }
+    engine::Log::Info(logPrefix + text);
+    return Json::parse(text, nullptr, false);
+}
+
+// A whole number that fits an int.
+bool IntOf(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const uint64_t n = v.get<uint64_t>();
+        if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+// Members missing or of another kind keep the default.
+template <class T>
+void Take(const Json& o, const char* key, T& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) out = it->template get<bool>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string()) out = it->template get<std::string>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        IntOf(*it, out);
+    } else {
+        static_assert(std::is_same_v<T, float>);
+        if (!it->is_number()) return;
+        const double v = it->template get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) out = static_cast<float>(v);
+    }
+}
+
+void TakeVector(const Json& o, const char* key, engine::Vector3& out) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_object()) return;
+    Take(*it, "x", out.x);
+    Take(*it, "y", out.y);
+    Take(*it, "z", out.z);
+}
+
+void TakeQuaternion(const Json& o, const char* key, engine::Quaternion& out) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_object()) return;
+    Take(*it, "x", out.x);
+    Take(*it, "y", out.y);
+    Take(*it, "z", out.z);
+    Take(*it, "w", out.w);
+}
+
+std::vector<std::shared_ptr<RegionInfo>> Regions(const Json& o, const char* key) {
+    std::vector<std::shared_ptr<RegionInfo>> out;
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_array()) return out;
+    for (const Json& r : *it) {
+        if (!r.is_object()) continue;
+        auto region = std::make_shared<RegionInfo>();
+        Take(r, "RegionName", region->RegionName);
+        Take(r, "RegionLevel", region->RegionLevel);
+        Take(r, "Look", region->Look);
+        Take(r, "UnlockPrice", region->UnlockPrice);
+        Take(r, "BeFullOf", region->BeFullOf);
+        Take(r, "ShowLevel", region->ShowLevel);
+        out.push_back(std::move(region));
+    }
+    return out;
+}
+
+std::shared_ptr<ItemDetails> Details(const Json& j) {
+    auto item = std::make_shared<ItemDetails>();
+    Take(j, "ModelType", item->ModelType);
+    Take(j, "ItemID", item->ItemID);
+    Take(j, "ModelKeyID", item->ModelKeyID);
+    Take(j, "ModelLevel", item->ModelLevel);
+    Take(j, "FullCount", item->FullCount);
+    if (auto it = j.find("StartPosition"); it != j.end() && it->is_array())
+        for (const Json& p : *it) {
+            engine::Vector3 v{};
+            if (!p.is_object()) continue;
+            Take(p, "x", v.x);
+            Take(p, "y", v.y);
+            Take(p, "z", v.z);
+            item->StartPosition.push_back(v);
+        }
+    TakeQuaternion(j, "StartRotation", item->StartRotation);
+    TakeVector(j, "StartScale", item->StartScale);
+    Take(j, "RegionName", item->RegionName);
+    Take(j, "isDirty", item->isDirty);
+    Take(j, "FunctionType", item->FunctionType);
+    Take(j, "RelationID", item->RelationID);
+    if (auto it = j.find("ZoneAndFloor"); it != j.end() && it->is_array())
+        for (const Json& z : *it)
+            if (int n = 0; IntOf(z, n)) item->ZoneAndFloor.push_back(n);
+    return item;
+}
+
+InsertionOrderedMap<std::string, ItemDetailsList> DetailsByRegion(const Json& o, const char* key) {
+    InsertionOrderedMap<std::string, ItemDetailsList> out;
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_object()) return out;
+    for (const auto& [region, list] : it->items()) {
+        ItemDetailsList& items = out[region];
+        if (!list.is_array()) continue;
+        for (const Json& j : list)
+            if (j.is_object()) items.push_back(Details(j));
+    }
+    return out;
+}
+
+}  // namespace
+
+InsertionOrderedMap<std::string, std::vector<ItemInfo>> ServiceUpManage::MapDataToObject(const std::string& Path) const {
+    InsertionOrderedMap<std::string, std::vector<ItemInfo>> out;
+    const std::optional<Json> json = ReadLayoutJson(Path, "");
+    if (!json) return out;
+    if (!json->is_object()) {
+        engine::Log::Error("ServiceUpManage: " + Path + " holds no items by region");
+        return out;
+    }
+    std::vector<std::string> problems;
+    for (const auto& [region, list] : json->items()) {
+        std::vector<ItemInfo>& items = out[region];
+        if (!list.is_array()) {
+            problems.push_back("region '" + region + "': not a list");
+            continue;
+        }
+        for (const Json& j : list) {
+            ItemInfo item;
+            if (ItemInfo::FromJson(j, item, &problems)) items.push_back(std::move(item));
+        }
+    }
+    for (const auto& p : problems) engine::Log::Error("ServiceUpManage: " + Path + ": " + p);
+    return out;
+}
+
+std::shared_ptr<::MapDetails> ServiceUpManage::MapAllData(const std::string& Path) const {
+    auto out = std::make_shared<::MapDetails>();
+    const std::optional<Json> json = ReadLayoutJson(Path, "地图区域数据为：");
+    if (!json) return out;
+    if (!json->is_object()) {
+        engine::Log::Error("ServiceUpManage: " + Path + " holds no parsed layout");
+        return out;
+    }
+    out->LockRegionInfo = Regions(*json, "LockRegionInfo");
+    out->UnlockRegionInfo = Regions(*json, "UnlockRegionInfo");
+    out->MapItemDetails = DetailsByRegion(*json, "MapItemDetails");
+    out->MovePointDetails = DetailsByRegion(*json, "MovePointDetails");
+    out->NpcPointDetails = DetailsByRegion(*json, "NpcPointDetails");
+    return out;
 }

@@ -17,22 +17,31 @@
 #include "core/MsgDispatcher.h"
 #include "core/UiDataManager.h"
 #include "engine/anim/Tweens.h"
+#include "engine/assets/Bundle.h"
 #include "engine/assets/DocumentAsset.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Text.h"
+#include "facilities/AcquireReserveGold.h"
+#include "facilities/FacilitiesManagement.h"
 #include "facilities/FacilityDataItem.h"
 #include "facilities/GoldReservesPage.h"
+#include "facilities/ProsperityInterface.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UIGetItem.h"
 #include "hud/UISelectHead.h"
 #include "hud/UiMainInterface.h"
 #include "production/OrderInterface.h"
 #include "shop/AndroidSettingPlanePage.h"
+#include "shop/ExchangeAndWithdrawalInterface.h"
 #include "shop/LoginSystemInterface.h"
+#include "shop/OtherSettingPlanePage.h"
 #include "shop/Shop.h"
 #include "shop/SpecialShopInterface.h"
 #include "shop/UIMail.h"
+#include "shop/UIMailContent.h"
 #include "staff/CardPage.h"
 #include "staff/CardView.h"
 #include "staff/DispatchPage.h"
@@ -44,13 +53,19 @@
 #include "startup/assets/AssetManager.h"
 #include "startup/net/SocketManager.h"
 #include "startup/platform/AdManager.h"
+#include "tasks/AccomplishTaskHint.h"
 #include "tasks/EventManager.h"
+#include "tasks/TaskFinishHint.h"
 #include "tasks/TaskManagement.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "world/MapData.h"
 #include "world/SelectMapItem.h"
 #include "world/SelectMapProperty.h"
+#include "world/SpecialEffectAdaptation.h"
 
 namespace {
+
+using Tutorial::TutorialManager;
 
 // The settings page's platform sign-in button.
 constexpr char kSignInButton[] = "PlatformLoginBtn";
@@ -587,4 +602,109 @@ engine::Tween ServiceUpManage::MyPingPong(engine::RectTransform& curRt, float to
     engine::Tween tween = engine::Tweens::LocalMove(curRt.transform(), target, 0.5f);
     tween.SetLoops(-1, engine::LoopType::Yoyo);
     return tween;
+}
+
+// ---- Openers nothing calls yet, and development utilities ----
+
+void ServiceUpManage::StorePlanePageInit() {
+    if (storePlanePage || !PageAreaFree()) return;
+    auto* page = OpenPage<ExchangeAndWithdrawalInterface>("StorePlanePageInit", "ExchangeAndWithdrawalInterface");
+    if (!page) return;
+    storePlanePage = page;
+    page->Innit();
+}
+
+void ServiceUpManage::OtherSettingPlanePageInit() {
+    if (otherSettingPlanePage || !PageAreaFree()) return;
+    auto* page = OpenPage<OtherSettingPlanePage>("OtherSettingPlanePageInit", "otherSettingPlanePage");
+    if (!page) return;
+    otherSettingPlanePage = page;
+    serviceType = ServiceType::settingPage;
+    engine::Ref<ServiceUpManage> self(this);
+    page->createAction = [self](const std::string& name) {
+        if (ServiceUpManage* hud = self.Get()) hud->SettingAction(name);
+    };
+}
+
+void ServiceUpManage::MailContentOpen(int) {
+    if (auto* page = OpenPage<UIMailContent>("MailContentOpen", "UIMailContent")) mailContent = page;
+}
+
+void ServiceUpManage::AccomplishTaskHintInit(const std::string& id) {
+    auto* hint = OpenPage<AccomplishTaskHint>("AccomplishTaskHintInit", "AccomplishTaskHint");
+    if (!hint) return;
+    accomplishTaskHint = hint;
+    hint->curId = id;
+}
+
+engine::SceneObject* ServiceUpManage::AccomplishProgressEffectInit(bool isFinish) {
+    const std::string name = isFinish ? "EFF_shuijingqiuman" : "EFF_shuijingqiu";
+    engine::SceneObject* made = Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath(name));
+    if (!made) {
+        engine::Log::Info("ServiceUpManage: AccomplishProgressEffectInit has no effect " + name);
+        return nullptr;
+    }
+    made->GetOrAddComponent<SpecialEffectAdaptation>();
+    return made;
+}
+
+void ServiceUpManage::PopOpFinishTaskBox() {
+    if (TutorialManager::IsTutorial || taskTask.empty()) return;
+    if (AudioMannager* audio = AudioMannager::Instance(); audio && uiWinResource) audio->_PlaySound(uiWinResource, true);
+    auto* hint = OpenPage<TaskFinishHint>("PopOpFinishTaskBox", "taskFinishHint");
+    // Without the toast the task keeps its place in the queue.
+    if (!hint) return;
+    taskFinishHint = hint;
+    hint->curTask = taskTask.front();
+    taskTask.erase(taskTask.begin());
+}
+
+void ServiceUpManage::AcquireReserveGoldInit(const std::string& accountGold, const std::string& reservGold) {
+    auto* popup = OpenPage<AcquireReserveGold>("AcquireReserveGoldInit", "acquireReserveGold");
+    if (!popup) return;
+    popup->SetAccountGoldTx(accountGold);
+    popup->SetReservGoldTx(reservGold);
+    // The facilities window gives way while the gold moves; without one nothing is hidden.
+    if (FacilitiesManagement* window = facilitiesManagement.Get()) {
+        popup->buildPageTf = &window->gameObject();
+        window->gameObject().SetActive(false);
+    }
+}
+
+void ServiceUpManage::ProsperityInterfaceInit() {
+    if (auto* page = OpenPage<ProsperityInterface>("ProsperityInterfaceInit", "prosperityInterface"))
+        page->DataInit(starLevelItemPre);
+}
+
+namespace {
+
+engine::Routine DownloadTemplate(std::string path, std::function<void(ServiceUpManage::Template)> gbAc) {
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) co_return;
+    engine::HttpRequestPtr request = eng->Http().Get(path);
+    co_yield request;
+    if (request->status < 200 || request->status >= 300) {
+        engine::Log::Error("ServiceUpManage: LoadPre could not fetch " + path + " (" +
+                           (request->error.empty() ? "status " + std::to_string(request->status) : request->error) +
+                           ")");
+        co_return;
+    }
+    std::shared_ptr<engine::Bundle> bundle = engine::Bundle::LoadFromMemory(std::move(request->body), path);
+    if (!bundle) co_return;
+    ServiceUpManage::Template pre = bundle->LoadAsset<engine::DocumentAsset>("goodsattribute");
+    // The template outlives its bundle; closing it lets the same bundle be fetched again.
+    bundle->Unload(false);
+    if (!pre || !pre->IsTemplate()) {
+        engine::Log::Error("ServiceUpManage: LoadPre found no template goodsattribute in " + path);
+        co_return;
+    }
+    gbAc(pre);
+    engine::Log::Info("8888888");
+}
+
+}  // namespace
+
+void ServiceUpManage::LoadPre(const std::string& path, std::function<void(Template)> gbAc) {
+    if (!gbAc) return;
+    StartRoutine(DownloadTemplate(path, std::move(gbAc)));
 }

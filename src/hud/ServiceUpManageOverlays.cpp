@@ -342,7 +342,7 @@ void ServiceUpManage::IsAppearStaffRecruitmentHint() {
                     models->CreatTips(name, TipsType::Hire, true);
                 else
                     engine::Log::Warning("ServiceUpManage: no scene builder to put up the hire tip of " + name);
-                if (!loadMapAreaHiringStatus.contains(name)) loadMapAreaHiringStatus[name].isOpenHire = 1;
+                MapAreaHiringStatus(name, 1);
             }
         }
         if (region->SurplusBuildTime > 0) {

@@ -332,8 +332,7 @@ void ServiceUpManage::CanvasRecover() {
     SceneHelper::Instance().DisableHightLight();
     UiMainInterface* view = uiMainInterface.Get();
     if (view) view->SetManagerActive(true);
-    // The tutorial shows no finger until the tutorial's finger is built.
-    if (chipRoomHintIndex == 1) DelayHint();
+    if (chipRoomHintIndex == 1 && !TutorialManager::FingerShowing()) DelayHint();
     if (view) view->SetFingerHintRecover();
 }
 
@@ -377,4 +376,18 @@ void ServiceUpManage::OnFacilitiesClose() {
     if (AudioMannager* audio = AudioMannager::Instance(); audio && arrowshotAudio) audio->_PlaySound(arrowshotAudio, true);
     engine::Log::Info("关闭了设施管理界面!");
     CloseInterfaceAnimation(kFadeSeconds);
+}
+
+void ServiceUpManage::ChangeCameraPosition(float x, float y, float z) {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    constexpr float kSeconds = 0.3f;
+    engine::Tweens::Move(cam->transform(), {x - 29, y + 20, z - 29}, kSeconds);
+    engine::Ref<engine::Camera> ref(cam);
+    engine::Tweens::To([ref] { return ref ? ref->orthographicSize : 0.0f; },
+                       [ref](float v) {
+                           if (ref) ref->orthographicSize = v;
+                       },
+                       10.0f, kSeconds)
+        .SetTarget(engine::Ref<engine::Object>(cam));
 }

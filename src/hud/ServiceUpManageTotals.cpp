@@ -13,6 +13,7 @@
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "hud/UiMainInterfaceHudSource.h"
+#include "world/DataManager.h"
 #include "world/MapData.h"
 
 namespace {
@@ -117,4 +118,17 @@ void ServiceUpManage::SetUiActive(bool isActive, bool isBuildInterface) {
 
 std::shared_ptr<UiMainInterfaceSource> ServiceUpManage::MakeViewSource() {
     return std::make_shared<UiMainInterfaceHudSource>(engine::Ref<ServiceUpManage>(this));
+}
+
+void ServiceUpManage::OxygenRoomOxygenMax() {
+    std::shared_ptr<::MapDetails> layout = DataManager::Instance().MapDetails;
+    const ItemDetailsList* items = layout ? layout->MapItemDetails.get("power_area") : nullptr;
+    if (!items) return;
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    for (const auto& item : *items) {
+        if (!item || item->ModelLevel <= 0) continue;
+        const std::string model = std::to_string(item->ModelType);
+        if (ExtensionString::ToInt(tables.GetValue("Model", model, "profit_type")) == 2)
+            oxygenMaxSum += ExtensionString::ToInt(tables.GetValue("Model", model, "profit"));
+    }
 }

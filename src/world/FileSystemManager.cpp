@@ -168,14 +168,21 @@ bool FileSystemManager::SerializeObjectToJson(const SaveMeshData& Data, const st
     return WriteFile(Place(FileType::FILE_JSON, FileName), EncodeUtf16Le(Data.ToJson().dump()));
 }
 
+bool FileSystemManager::ReadText(const std::string& Path, std::string& text) {
+    std::string bytes;
+    if (!ReadFile(Path, bytes)) return false;
+    text = DecodeText(bytes);
+    return true;
+}
+
 SaveMeshData FileSystemManager::DecodeStreamToObject(const std::string& Path) const {
     SaveMeshData out;
-    std::string bytes;
-    if (!ReadFile(Path, bytes)) {
+    std::string text;
+    if (!ReadText(Path, text)) {
         engine::Log::Error("FileSystemManager: cannot read " + Path);
         return out;
     }
-    Json json = Json::parse(DecodeText(bytes), nullptr, false);
+    Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !SaveMeshData::FromJson(json, out))
         engine::Log::Error("FileSystemManager: " + Path + " is no grid record");
     return out;

@@ -34,5 +34,7 @@ public:
 
     // Text in UTF-8 from bytes in UTF-8 (byte-order mark dropped) or UTF-16 with a mark.
     static std::string DecodeText(const std::string& bytes);
+    // The whole file as UTF-8 text, decoded as DecodeText does; false when it cannot be read.
+    static bool ReadText(const std::string& Path, std::string& text);
     static std::string EncodeUtf16Le(const std::string& utf8);
 };

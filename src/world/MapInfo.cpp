@@ -142,6 +142,14 @@ Json ItemsJson(const std::vector<ItemInfo>& list) {
 
 }  // namespace
 
+bool ItemInfo::FromJson(const Json& json, ItemInfo& out, std::vector<std::string>* problems) {
+    out = ItemInfo{};
+    Reader r(problems);
+    if (!r.Object(json, "item")) return false;
+    r.Item(json, out, "item");
+    return true;
+}
+
 bool MapInfo::FromJson(const Json& json, MapInfo& out, std::vector<std::string>* problems) {
     out = MapInfo{};
     if (!json.is_object()) {

@@ -29,6 +29,10 @@ public:
     // Empty for an independent model; the relation key of the parent's position otherwise.
     std::string RelationID;
     std::string RegionName;
+
+    // One record as the layout file writes it; members missing or of another kind keep their
+    // defaults and are reported in `problems`. False when the value is no JSON object.
+    static bool FromJson(const nlohmann::ordered_json& json, ItemInfo& out, std::vector<std::string>* problems = nullptr);
 };
 
 class RegionSaveInfo {

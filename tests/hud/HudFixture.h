@@ -29,6 +29,10 @@
 
 namespace hudtest {
 
+// The templates the HUD preloads only to hold them for the pages and bars that use them.
+inline const std::vector<std::string> kHudHeldTemplates = {"EFF_choumaluoru", "EFF_shuijingqiu", "EFF_shuijingqiuman",
+                                                           "UILimitGamble", "starLevelItem"};
+
 // The templates the HUD preloads or creates by name, by the names it loads them under.
 inline const std::vector<std::string> kHudTemplates = {
     "everydayFinancialBalance", "eventProgressBar", "currentDesiredState", "hiringManagersItem", "uiMainInterface",
@@ -45,6 +49,7 @@ inline assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut
     std::vector<std::string> paths = {"Atlas/ui_goods.atlas", "materials/ui-gray.material", "materials/M_lizi.material",
                                       "Builtin/UiFlourish.controller"};
     for (const auto& t : kHudTemplates) paths.push_back("Blueprints/" + t + ".blueprint");
+    for (const auto& t : kHudHeldTemplates) paths.push_back("Blueprints/" + t + ".blueprint");
     for (const auto& e : std::filesystem::directory_iterator(std::string(RESORT_SOURCE_DIR) + "/content/Audios"))
         paths.push_back("Audios/" + e.path().filename().string());
     assettest::Files files;
