@@ -2,10 +2,13 @@
 // server, the scene's population manager fills rooms, brings guests on its schedule and staffs
 // the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
 // advancing or moving unless it waits by design, no way point is held by someone who is gone,
-// and the character pools get back every body that left.
+// and the character pools get back every body that left. The map opened again in the same
+// process on the same seed repeats the day to the bit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +24,7 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -43,6 +47,8 @@ struct Day {
     int made = 0;
     int peak = 0;
     int left = 0;
+    // Every person's name, place (to the bit) and row, once per game minute.
+    std::vector<std::string> samples;
 };
 
 class Map1Day : public map1test::Map1World {
@@ -90,10 +96,28 @@ protected:
         return out;
     }
 
+    static std::string Sample(const std::vector<NPCAction*>& people) {
+        std::string out;
+        char bits[32];
+        for (NPCAction* npc : people) {
+            const engine::Vector3 at = npc->transform().Position();
+            std::snprintf(bits, sizeof bits, " %08x %08x %08x ", std::bit_cast<uint32_t>(at.x),
+                          std::bit_cast<uint32_t>(at.y), std::bit_cast<uint32_t>(at.z));
+            const RowData* row = npc->npcData.CurActionRowData;
+            out += npc->gameObject().Name() + bits + (row ? row->id : "-") + "\n";
+        }
+        return out;
+    }
+
     // The map opened afresh from the login snapshot's player state and a seed, with no wait on
-    // a peer in between: each day starts from the same frame.
+    // a peer in between: each day starts from the same frame. A login to a map already known
+    // keeps the map's old record (its rooms taken, the clock's origin), and the clock's origin
+    // the previous day set is a preference: both are dropped, as for a first login on a new
+    // device.
     bool OpenMap(testsupport::BusRecorder& bus, uint32_t seed) {
         bus.entries.clear();
+        GlobalDataManater::DestroyInstance();
+        engine::Prefs::DeleteKey("OriginTime");
         GlobalDataManater::Instance().InitValue(Map1Snapshot().Fields());
         engine::Random::Seed(seed);  // the rooms filled at the map's opening draw too
         if (!world.Engine().Scenes().LoadScene("Level1")) return false;
@@ -116,7 +140,7 @@ protected:
         return n;
     }
 
-    Day RunDay(uint32_t seed) {
+    Day RunDay(uint32_t seed, int hours = 24) {
         Day day;
         engine::Random::Seed(seed);
         auto& clock = GlobalDataManater::Instance();
@@ -124,7 +148,7 @@ protected:
         testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
         std::map<const NPCAction*, Watch> watched;
         std::set<const NPCAction*> seen;
-        const int frames = static_cast<int>(24 * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
+        const int frames = static_cast<int>(hours * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
         int minute = 0, lastTotal = clock.TotalMinutes();
         for (int f = 0; f < frames; ++f) {
             world.Step();
@@ -136,6 +160,7 @@ protected:
             lastTotal = clock.TotalMinutes();
             ++minute;
             const auto people = People();
+            day.samples.push_back(Sample(people));
             day.peak = std::max(day.peak, static_cast<int>(people.size()));
             std::set<const NPCAction*> live;
             for (NPCAction* npc : people) {
@@ -193,6 +218,29 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
+}
+
+// Nothing of the first morning outlives the map: opened again in the same process, on the same
+// seed, the map repeats it for every person to the bit.
+TEST_F(Map1Day, TheMapOpenedAgainOnOneSeedRepeatsTheMorning) {
+    constexpr int kHours = 6;
+    server.Reply("9998", {{"a003", "39320"}});
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    ASSERT_TRUE(OpenMap(bus, 20261228));
+    const Day first = RunDay(20261228, kHours);
+    ASSERT_TRUE(OpenMap(bus, 20261228));
+    const Day second = RunDay(20261228, kHours);
+    EXPECT_GT(first.made, 10);
+    ASSERT_EQ(first.samples.size(), second.samples.size());
+    for (size_t m = 0; m < first.samples.size(); ++m)
+        if (first.samples[m] != second.samples[m]) {
+            ADD_FAILURE() << "the days part at game minute " << m + 1 << "\nfirst:\n"
+                          << first.samples[m] << "second:\n" << second.samples[m];
+            break;
+        }
 }
 
 }  // namespace
