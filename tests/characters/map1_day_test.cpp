@@ -6,6 +6,7 @@
 // process on the same seed repeats the day to the bit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -24,12 +25,15 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
+#include "world/MapData.h"
+#include "world/RegionData.h"
 
 namespace {
 
@@ -54,7 +58,10 @@ struct Day {
 class Map1Day : public map1test::Map1World {
 protected:
     Map1Day() { Reset(); }
-    ~Map1Day() override { Reset(); }
+    ~Map1Day() override {
+        engine::Log::RemoveSink(marketSink);
+        Reset();
+    }
     static void Reset() {
         PointManager::OnDispose();
         Area::ResetForMapEnd();
@@ -121,24 +128,47 @@ protected:
         GlobalDataManater::Instance().InitValue(Map1Snapshot().Fields());
         engine::Random::Seed(seed);  // the rooms filled at the map's opening draw too
         if (!world.Engine().Scenes().LoadScene("Level1")) return false;
-        const size_t marketAsked = Received("703d");
-        for (int f = 0; f < 2000 && !bus.First(GameEvents::Msg_LoadingMapFinish); ++f) world.Step();
+        const size_t marketAsked = MarketAsks();
+        for (int f = 0; f < 2000 && !bus.First(GameEvents::Msg_LoadingMapFinish); ++f)
+            if (!StepAnswered()) return false;
         if (!bus.First(GameEvents::Msg_LoadingMapFinish)) return false;
-        // The special market's state is asked for at the map's opening: its answer is awaited
-        // on the wall clock, without a frame, so it is taken in at the same frame every time.
-        for (int f = 0; f < 8 && Received("703d") == marketAsked; ++f) world.Step();
-        if (Received("703d") > marketAsked && !testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10))
-            return false;
+        // The special market's state is asked for at the map's opening.
+        for (int f = 0; f < 8 && MarketAsks() == marketAsked; ++f)
+            if (!StepAnswered()) return false;
+        if (!AnswersQueued()) return false;
         // The day of the map, not the HUD's screen, which is laid out anew every frame.
         if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
         return true;
     }
 
-    size_t Received(const std::string& id) {
-        size_t n = 0;
-        for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
-        return n;
+    // The market asks the client sent so far (its log of requests is bounded, so it is read and
+    // emptied here).
+    size_t MarketAsks() {
+        for (const auto& r : socket->SentRequests()) marketAsks += !r.empty() && r[0] == "703d";
+        socket->ClearSentRequests();
+        return marketAsks;
     }
+
+    // Every answer the server owes, the market's (the login's opening does not wait for its own)
+    // and a heartbeat's, is in the socket's queue: waited for on the wall clock, without a
+    // frame, so that each is taken in at the frame after its request whatever the peer's speed.
+    bool AnswersQueued() {
+        const size_t asked = MarketAsks(), answered = marketAnswers->load();
+        const size_t owed = (asked > answered ? asked - answered : 0) + (socket->m_requestHeart ? 1 : 0);
+        return owed == 0 || testsupport::PollUntil([&] { return socket->QueuedLines() >= owed; }, 10);
+    }
+    bool StepAnswered() {
+        if (!AnswersQueued()) return false;
+        world.Step();
+        return true;
+    }
+
+    size_t marketAsks = 0;
+    // The socket logs every line it takes in; the market's answers are counted from there.
+    std::shared_ptr<std::atomic<size_t>> marketAnswers = std::make_shared<std::atomic<size_t>>(0);
+    const int marketSink = engine::Log::AddSink([n = marketAnswers](engine::LogLevel, const std::string& text) {
+        if (text.rfind("Socket----:msg:a00a 28733 ", 0) == 0) ++*n;
+    });
 
     Day RunDay(uint32_t seed, int hours = 24) {
         Day day;
@@ -218,6 +248,37 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
+}
+
+// The player state outlives the map scene, its guests do not: the map opened again without a
+// new login holds exactly the rooms of the guests who live now.
+TEST_F(Map1Day, TheMapOpenedAgainHoldsNoRoomForGuestsGone) {
+    server.Reply("9998", {{"a003", "39320"}});
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    auto held = [] {
+        std::set<std::string> rooms;
+        for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas)
+            if (!region->IsEmpty) rooms.insert(region->RegionName);
+        return rooms;
+    };
+    auto lived = [] {
+        std::set<std::string> rooms;
+        for (NPCAction* npc : People())
+            if (!npc->npcData.LiveRoomName.empty()) rooms.insert(npc->npcData.LiveRoomName);
+        return rooms;
+    };
+    const std::set<std::string> first = held();
+    ASSERT_FALSE(first.empty());  // the opening filled rooms
+    EXPECT_EQ(first, lived());
+
+    bus.entries.clear();
+    ASSERT_TRUE(world.Engine().Scenes().LoadScene("Level1"));
+    ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30));
+    EXPECT_FALSE(held().empty());
+    EXPECT_EQ(held(), lived());
 }
 
 // Nothing of the first morning outlives the map: opened again in the same process, on the same
