@@ -3,7 +3,7 @@
 // the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
 // advancing or moving unless it waits by design, no way point is held by someone who is gone,
 // and the character pools get back every body that left. The map opened again in the same
-// process on the same seed repeats the day to the bit.
+// process on the same seed repeats the morning to the bit.
 #include <gtest/gtest.h>
 
 #include <atomic>
