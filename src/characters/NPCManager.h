@@ -104,6 +104,8 @@ private:
     void LoadAIData();
     void InitFactoryList();
     void GetCurSceneFactoryList();
+    // Checks out every room of the map that no live guest of this manager holds.
+    void FreeRoomsOfGuestsGone();
     void FirstRefreshResident();
     void RefreshResidenmtFixedPoint(const RowData* rowData, const std::string& roomName);
     void NewNPCAction();

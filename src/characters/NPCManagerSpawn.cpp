@@ -2,6 +2,7 @@
 // spawn tick for residents and tourists, groups of one to three, and the guest rooms filled when
 // the map has loaded.
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "characters/AICondition.h"
@@ -105,7 +106,22 @@ void NPCManager::LoadAIData() {
     Area::InitAreaEmployeeNumDic();
     Area::InitAreaPeopleDic();
     PointManager::AddMovePathPoints();
+    FreeRoomsOfGuestsGone();
     FirstRefreshResident();
+}
+
+// The player state outlives the map scene, and with it the rooms the guests of an earlier visit
+// had checked into; those guests went with their scene and will never check out.
+void NPCManager::FreeRoomsOfGuestsGone() {
+    const std::shared_ptr<MapData> map = GlobalDataManater::Instance().GetCurMapData();
+    if (!map) return;
+    std::set<std::string> held;
+    for (const auto& [id, who] : newCustomList)
+        if (const NewNPCBase* npc = who.Get(); npc && !npc->npcData.LiveRoomName.empty())
+            held.insert(npc->npcData.LiveRoomName);
+    const std::vector<std::shared_ptr<RegionData>> regions = map->RegionDatas;
+    for (const auto& region : regions)
+        if (!region->IsEmpty && !held.count(region->RegionName)) map->CheckOut(region->RegionName);
 }
 
 void NPCManager::InitFactoryList() {

@@ -2,10 +2,14 @@
 // server, the scene's population manager fills rooms, brings guests on its schedule and staffs
 // the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
 // advancing or moving unless it waits by design, no way point is held by someone who is gone,
-// and the character pools get back every body that left.
+// and the character pools get back every body that left. The map opened again in the same
+// process on the same seed repeats the morning to the bit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -21,11 +25,15 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
+#include "world/MapData.h"
+#include "world/RegionData.h"
 
 namespace {
 
@@ -43,12 +51,17 @@ struct Day {
     int made = 0;
     int peak = 0;
     int left = 0;
+    // Every person's name, place (to the bit) and row, once per game minute.
+    std::vector<std::string> samples;
 };
 
 class Map1Day : public map1test::Map1World {
 protected:
     Map1Day() { Reset(); }
-    ~Map1Day() override { Reset(); }
+    ~Map1Day() override {
+        engine::Log::RemoveSink(marketSink);
+        Reset();
+    }
     static void Reset() {
         PointManager::OnDispose();
         Area::ResetForMapEnd();
@@ -90,33 +103,74 @@ protected:
         return out;
     }
 
+    static std::string Sample(const std::vector<NPCAction*>& people) {
+        std::string out;
+        char bits[32];
+        for (NPCAction* npc : people) {
+            const engine::Vector3 at = npc->transform().Position();
+            std::snprintf(bits, sizeof bits, " %08x %08x %08x ", std::bit_cast<uint32_t>(at.x),
+                          std::bit_cast<uint32_t>(at.y), std::bit_cast<uint32_t>(at.z));
+            const RowData* row = npc->npcData.CurActionRowData;
+            out += npc->gameObject().Name() + bits + (row ? row->id : "-") + "\n";
+        }
+        return out;
+    }
+
     // The map opened afresh from the login snapshot's player state and a seed, with no wait on
-    // a peer in between: each day starts from the same frame.
+    // a peer in between: each day starts from the same frame. A login to a map already known
+    // keeps the map's old record (its rooms taken, the clock's origin), and the clock's origin
+    // the previous day set is a preference: both are dropped, as for a first login on a new
+    // device.
     bool OpenMap(testsupport::BusRecorder& bus, uint32_t seed) {
         bus.entries.clear();
+        GlobalDataManater::DestroyInstance();
+        engine::Prefs::DeleteKey("OriginTime");
         GlobalDataManater::Instance().InitValue(Map1Snapshot().Fields());
         engine::Random::Seed(seed);  // the rooms filled at the map's opening draw too
         if (!world.Engine().Scenes().LoadScene("Level1")) return false;
-        const size_t marketAsked = Received("703d");
-        for (int f = 0; f < 2000 && !bus.First(GameEvents::Msg_LoadingMapFinish); ++f) world.Step();
+        const size_t marketAsked = MarketAsks();
+        for (int f = 0; f < 2000 && !bus.First(GameEvents::Msg_LoadingMapFinish); ++f)
+            if (!StepAnswered()) return false;
         if (!bus.First(GameEvents::Msg_LoadingMapFinish)) return false;
-        // The special market's state is asked for at the map's opening: its answer is awaited
-        // on the wall clock, without a frame, so it is taken in at the same frame every time.
-        for (int f = 0; f < 8 && Received("703d") == marketAsked; ++f) world.Step();
-        if (Received("703d") > marketAsked && !testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10))
-            return false;
+        // The special market's state is asked for at the map's opening.
+        for (int f = 0; f < 8 && MarketAsks() == marketAsked; ++f)
+            if (!StepAnswered()) return false;
+        if (!AnswersQueued()) return false;
         // The day of the map, not the HUD's screen, which is laid out anew every frame.
         if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
         return true;
     }
 
-    size_t Received(const std::string& id) {
-        size_t n = 0;
-        for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
-        return n;
+    // The market asks the client sent so far (its log of requests is bounded, so it is read and
+    // emptied here).
+    size_t MarketAsks() {
+        for (const auto& r : socket->SentRequests()) marketAsks += !r.empty() && r[0] == "703d";
+        socket->ClearSentRequests();
+        return marketAsks;
     }
 
-    Day RunDay(uint32_t seed) {
+    // Every answer the server owes, the market's (the login's opening does not wait for its own)
+    // and a heartbeat's, is in the socket's queue: waited for on the wall clock, without a
+    // frame, so that each is taken in at the frame after its request whatever the peer's speed.
+    bool AnswersQueued() {
+        const size_t asked = MarketAsks(), answered = marketAnswers->load();
+        const size_t owed = (asked > answered ? asked - answered : 0) + (socket->m_requestHeart ? 1 : 0);
+        return owed == 0 || testsupport::PollUntil([&] { return socket->QueuedLines() >= owed; }, 10);
+    }
+    bool StepAnswered() {
+        if (!AnswersQueued()) return false;
+        world.Step();
+        return true;
+    }
+
+    size_t marketAsks = 0;
+    // The socket logs every line it takes in; the market's answers are counted from there.
+    std::shared_ptr<std::atomic<size_t>> marketAnswers = std::make_shared<std::atomic<size_t>>(0);
+    const int marketSink = engine::Log::AddSink([n = marketAnswers](engine::LogLevel, const std::string& text) {
+        if (text.rfind("Socket----:msg:a00a 28733 ", 0) == 0) ++*n;
+    });
+
+    Day RunDay(uint32_t seed, int hours = 24) {
         Day day;
         engine::Random::Seed(seed);
         auto& clock = GlobalDataManater::Instance();
@@ -124,7 +178,7 @@ protected:
         testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
         std::map<const NPCAction*, Watch> watched;
         std::set<const NPCAction*> seen;
-        const int frames = static_cast<int>(24 * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
+        const int frames = static_cast<int>(hours * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
         int minute = 0, lastTotal = clock.TotalMinutes();
         for (int f = 0; f < frames; ++f) {
             world.Step();
@@ -136,6 +190,7 @@ protected:
             lastTotal = clock.TotalMinutes();
             ++minute;
             const auto people = People();
+            day.samples.push_back(Sample(people));
             day.peak = std::max(day.peak, static_cast<int>(people.size()));
             std::set<const NPCAction*> live;
             for (NPCAction* npc : people) {
@@ -193,6 +248,60 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
+}
+
+// The player state outlives the map scene, its guests do not: the map opened again without a
+// new login holds exactly the rooms of the guests who live now.
+TEST_F(Map1Day, TheMapOpenedAgainHoldsNoRoomForGuestsGone) {
+    server.Reply("9998", {{"a003", "39320"}});
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    auto held = [] {
+        std::set<std::string> rooms;
+        for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas)
+            if (!region->IsEmpty) rooms.insert(region->RegionName);
+        return rooms;
+    };
+    auto lived = [] {
+        std::set<std::string> rooms;
+        for (NPCAction* npc : People())
+            if (!npc->npcData.LiveRoomName.empty()) rooms.insert(npc->npcData.LiveRoomName);
+        return rooms;
+    };
+    const std::set<std::string> first = held();
+    ASSERT_FALSE(first.empty());  // the opening filled rooms
+    EXPECT_EQ(first, lived());
+
+    bus.entries.clear();
+    ASSERT_TRUE(world.Engine().Scenes().LoadScene("Level1"));
+    ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30));
+    EXPECT_FALSE(held().empty());
+    EXPECT_EQ(held(), lived());
+}
+
+// Nothing of the first morning outlives the map: opened again in the same process, on the same
+// seed, the map repeats it for every person to the bit.
+TEST_F(Map1Day, TheMapOpenedAgainOnOneSeedRepeatsTheMorning) {
+    constexpr int kHours = 6;
+    server.Reply("9998", {{"a003", "39320"}});
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    NewAIAssetLoad::Init();
+    ASSERT_TRUE(LoadMap1(bus));
+    ASSERT_TRUE(OpenMap(bus, 20261228));
+    const Day first = RunDay(20261228, kHours);
+    ASSERT_TRUE(OpenMap(bus, 20261228));
+    const Day second = RunDay(20261228, kHours);
+    EXPECT_GT(first.made, 10);
+    ASSERT_EQ(first.samples.size(), second.samples.size());
+    for (size_t m = 0; m < first.samples.size(); ++m)
+        if (first.samples[m] != second.samples[m]) {
+            ADD_FAILURE() << "the days part at game minute " << m + 1 << "\nfirst:\n"
+                          << first.samples[m] << "second:\n" << second.samples[m];
+            break;
+        }
 }
 
 }  // namespace

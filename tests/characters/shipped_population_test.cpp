@@ -117,7 +117,9 @@ TEST_F(ShippedPopulation, AtMapOpenHalfTheReadyRoomsAreFilledWhateverTheHour) {
 }
 
 TEST_F(ShippedPopulation, GuestsArriveByDayAndNotAtNight) {
-    for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas) region->IsEmpty = false;
+    // No room is ready, so the opening fills none: each waits for its cleaning.
+    for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas)
+        region->CurRoomState = RoomCleanState::Dirty;
     At(23);
     OpenMap();
     Run(60);
