@@ -1,16 +1,23 @@
 // A game day on the shipped map 1 with its own population: logged in over the scripted game
 // server, the scene's population manager fills rooms, brings guests on its schedule and staffs
-// the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
-// advancing or moving unless it waits by design, no way point is held by someone who is gone,
-// and the character pools get back every body that left.
+// the areas, and the scene's vehicle spawner brings cars, taxis and the trucks; every person and
+// every vehicle runs the shipped rows. Nobody stays ten game minutes without its row advancing
+// or moving unless it waits by design, no way point is held by someone or something that is
+// gone, and the character pools get back every body that left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "characters/AIAction.h"
+#include "characters/AIActionEventType.h"
+#include "characters/AIActionMessage.h"
+#include "characters/AIActionTable.h"
+#include "characters/AIFactory.h"
 #include "characters/Area.h"
 #include "characters/NPCAction.h"
 #include "characters/NPCManager.h"
@@ -21,7 +28,10 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "support/PollUntil.h"
@@ -30,6 +40,7 @@
 namespace {
 
 constexpr int kStuckMinutes = 10;
+constexpr int kBusMinute = 5 * 60;  // 11:00
 
 struct Watch {
     const RowData* row = nullptr;
@@ -43,6 +54,14 @@ struct Day {
     int made = 0;
     int peak = 0;
     int left = 0;
+    int vehiclesMade = 0;
+    int vehiclesLeft = 0;
+};
+
+// The vehicles of a day: each one seen, and whether it stands still without waiting by design.
+struct VehicleWatch {
+    std::vector<engine::Ref<AIAction>> seen;
+    std::map<const AIAction*, Watch> watched;
 };
 
 class Map1Day : public map1test::Map1World {
@@ -55,6 +74,49 @@ protected:
         NewAIAssetLoad::ResetForTests();
         NPCManager::ResetForTests();
         Define::ResetForTests();
+    }
+
+    static std::vector<AIAction*> Vehicles() {
+        std::vector<AIAction*> out;
+        if (auto* engine = engine::Engine::Current())
+            for (engine::SceneObject* o : engine->Scenes().SceneForNewObjects().RootObjects())
+                if (auto* car = o->IsDestroying() ? nullptr : o->GetComponent<AIAction>()) out.push_back(car);
+        return out;
+    }
+
+    // Waiting by design: an end delay, a queue, an awaited event (guests, an order, an offer's
+    // answer) or a stay.
+    static bool WaitsByDesign(const AIAction& car) {
+        const RowData* row = AIActionTable::GetActionRow(car.m_actionId);
+        const std::string* cell = row ? row->GetValue("end_type") : nullptr;
+        const std::string endType = cell ? *cell : "";
+        return !car.enabled() || car.m_isQueueing || endType == "3" ||
+               (endType == "1" && car.m_actionTimeCnt <= car.m_stayTime + 1);
+    }
+
+    // Once a game minute: every vehicle counted once, and one that stands on the same row and
+    // place for more than ten minutes without waiting by design is stuck.
+    static void WatchVehicles(VehicleWatch& v, int minute, Day& day) {
+        std::set<const AIAction*> live;
+        for (AIAction* car : Vehicles()) {
+            live.insert(car);
+            if (std::none_of(v.seen.begin(), v.seen.end(), [&](const auto& r) { return r.Get() == car; }))
+                v.seen.emplace_back(*car);
+            const engine::Vector3 at = car->transform().Position();
+            const RowData* row = AIActionTable::GetActionRow(car->m_actionId);
+            auto [it, fresh] = v.watched.try_emplace(car, Watch{row, at, minute});
+            Watch& w = it->second;
+            const float dx = at.x - w.at.x, dz = at.z - w.at.z;
+            if (fresh || row != w.row || dx * dx + dz * dz > 0.25f || WaitsByDesign(*car)) {
+                w = {row, at, minute};
+            } else if (minute - w.since > kStuckMinutes) {
+                day.stuck.push_back("vehicle " + car->m_actionId + " since minute " + std::to_string(w.since));
+                w.since = minute;
+            }
+        }
+        std::erase_if(v.watched, [&](const auto& e) { return !live.count(e.first); });
+        day.vehiclesMade = static_cast<int>(v.seen.size());
+        day.vehiclesLeft = static_cast<int>(std::count_if(v.seen.begin(), v.seen.end(), [](const auto& r) { return !r; }));
     }
 
     static std::vector<NPCAction*> People() {
@@ -80,6 +142,8 @@ protected:
         for (NPCAction* npc : People())
             for (const auto* ref : {&npc->npcData.EndPoint, &npc->npcData.StartPoint, &npc->npcData.RecodePoint})
                 if (const engine::SceneObject* p = ref->Get()) owned.insert(p);
+        for (AIAction* car : Vehicles())
+            if (const PointRecord* p = car->m_curPoint.Get()) owned.insert(&p->gameObject());
         std::vector<std::string> out;
         for (const auto& [region, list] : PointManager::GetMovePointsTransList())
             for (const auto& point : list) {
@@ -87,6 +151,16 @@ protected:
                 const PointRecord* r = p ? p->GetComponent<PointRecord>() : nullptr;
                 if (r && r->useing && !owned.count(p)) out.push_back(region + " type " + std::to_string(r->pointType));
             }
+        // A vehicle queue counts the vehicles that wait in it, no more.
+        for (const auto& [region, count] : AIFactory::QueueDic) {
+            const auto cars = Vehicles();
+            const auto waiting = std::count_if(cars.begin(), cars.end(), [&](const AIAction* car) {
+                return car->m_isQueueing && car->m_curPoint && car->m_curPoint.Get()->regionName == region;
+            });
+            if (count != waiting)
+                out.push_back("the vehicle queue of " + region + " counts " + std::to_string(count) + " for " +
+                              std::to_string(waiting));
+        }
         return out;
     }
 
@@ -124,6 +198,7 @@ protected:
         testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
         std::map<const NPCAction*, Watch> watched;
         std::set<const NPCAction*> seen;
+        VehicleWatch vehicles;
         const int frames = static_cast<int>(24 * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
         int minute = 0, lastTotal = clock.TotalMinutes();
         for (int f = 0; f < frames; ++f) {
@@ -135,6 +210,11 @@ protected:
             if (clock.TotalMinutes() == lastTotal) continue;
             lastTotal = clock.TotalMinutes();
             ++minute;
+            WatchVehicles(vehicles, minute, day);
+            // The tourist bus comes when its offer is taken; the offer's dialog is the test.
+            if (minute == kBusMinute)
+                MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
+                                                  AIActionMessage::WithNumber(AIActionEventType::CallBus, 3));
             const auto people = People();
             day.peak = std::max(day.peak, static_cast<int>(people.size()));
             std::set<const NPCAction*> live;
@@ -190,6 +270,8 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     const Day first = RunDay(20261228);
     EXPECT_GT(first.made, 10);
     EXPECT_GT(first.left, 10);
+    EXPECT_GT(first.vehiclesMade, 5);
+    EXPECT_GT(first.vehiclesLeft, 2);
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();

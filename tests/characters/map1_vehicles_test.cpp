@@ -50,6 +50,8 @@ protected:
                    NewAIAssetLoad::effList.size() + NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size();
         };
         if (!world.StepUntil([&] { return loaded() == rows; }, 30, 20000)) return nullptr;
+        // The scene's own spawner would send its cars and trucks among the test's.
+        if (engine::SceneObject* own = engine::SceneObject::Find("AIFactory")) engine::SceneObject::DestroyImmediate(own);
         auto& factory = engine::SceneObject::Create("AIFactory").AddComponent<AIFactory>();
         world.Step();
         return &factory;
@@ -70,8 +72,8 @@ TEST_F(Map1Vehicles, TheWayPointsOfTheVehicleRowsAreThere) {
         int type;
         size_t count;
     } needed[] = {
-        {"born_area", 1003, 2},   {"leave_area", 1006, 2}, {"parking_area", 18, 5}, {"parking_area", 23, 2},
-        {"parking_area", 30, 1},  {"taxi_area", 21, 1},    {"vipcar_area", 20, 1},  {"sponsor_car", 19, 1},
+        {"born_area", 1003, 2},   {"leave_area", 1006, 4}, {"parking_area", 18, 5}, {"parking_area", 23, 15},
+        {"parking_area", 30, 1},  {"parking_area", 2, 1},  {"taxi_area", 21, 1},    {"vipcar_area", 20, 1},  {"sponsor_car", 19, 1},
         {"storehouse", 31, 3},
     };
     for (const auto& n : needed) {
