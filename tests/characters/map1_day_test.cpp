@@ -40,7 +40,20 @@
 namespace {
 
 constexpr int kStuckMinutes = 10;
-constexpr int kBusMinute = 5 * 60;  // 11:00
+
+// What the pages that answer the vehicles would send (the offers' dialogs, the orders), at game
+// minutes of the day from 06:00: the bus is called, the truck goes out and comes back, the VIP's
+// offer is taken and the sponsor's ends.
+struct Answer {
+    int minute;
+    AIActionEventType kind;
+    int number;
+};
+constexpr Answer kAnswers[] = {
+    {5 * 60, AIActionEventType::CallBus, 3},   {6 * 60, AIActionEventType::SendTruck, 1},
+    {8 * 60, AIActionEventType::CallTruckBack, 1}, {16 * 60 + 30, AIActionEventType::CallVIP, 0},
+    {16 * 60 + 30, AIActionEventType::SponsorLeave, 0},
+};
 
 struct Watch {
     const RowData* row = nullptr;
@@ -56,6 +69,7 @@ struct Day {
     int left = 0;
     int vehiclesMade = 0;
     int vehiclesLeft = 0;
+    std::set<std::string> vehicleRows;  // every row a vehicle was seen on
 };
 
 // The vehicles of a day: each one seen, and whether it stands still without waiting by design.
@@ -100,6 +114,7 @@ protected:
         std::set<const AIAction*> live;
         for (AIAction* car : Vehicles()) {
             live.insert(car);
+            day.vehicleRows.insert(car->m_actionId);
             if (std::none_of(v.seen.begin(), v.seen.end(), [&](const auto& r) { return r.Get() == car; }))
                 v.seen.emplace_back(*car);
             const engine::Vector3 at = car->transform().Position();
@@ -211,10 +226,11 @@ protected:
             lastTotal = clock.TotalMinutes();
             ++minute;
             WatchVehicles(vehicles, minute, day);
-            // The tourist bus comes when its offer is taken; the offer's dialog is the test.
-            if (minute == kBusMinute)
-                MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
-                                                  AIActionMessage::WithNumber(AIActionEventType::CallBus, 3));
+            for (const Answer& a : kAnswers)
+                if (a.minute == minute)
+                    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
+                                                      a.number ? AIActionMessage::WithNumber(a.kind, a.number)
+                                                               : AIActionMessage::Event(a.kind));
             const auto people = People();
             day.peak = std::max(day.peak, static_cast<int>(people.size()));
             std::set<const NPCAction*> live;
@@ -272,6 +288,10 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     EXPECT_GT(first.left, 10);
     EXPECT_GT(first.vehiclesMade, 5);
     EXPECT_GT(first.vehiclesLeft, 2);
+    // Cars queued and parked, a taxi let its passenger out, the bus its tourists, VIP and sponsor
+    // cars came to their stops, the truck went on its trip, and cars drove out past the barrier.
+    for (const char* row : {"3006", "3002", "3011", "3051", "3021", "3031", "3042", "3003"})
+        EXPECT_TRUE(first.vehicleRows.count(row)) << "no vehicle on row " << row;
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
