@@ -167,13 +167,14 @@ protected:
                 if (r && r->useing && !owned.count(p)) out.push_back(region + " type " + std::to_string(r->pointType));
             }
         // A vehicle queue counts the vehicles that wait in it, no more.
-        for (const auto& [region, count] : AIFactory::QueueDic) {
+        for (const auto& queue : AIFactory::QueueDic) {
+            const std::string& region = queue.first;
             const auto cars = Vehicles();
             const auto waiting = std::count_if(cars.begin(), cars.end(), [&](const AIAction* car) {
                 return car->m_isQueueing && car->m_curPoint && car->m_curPoint.Get()->regionName == region;
             });
-            if (count != waiting)
-                out.push_back("the vehicle queue of " + region + " counts " + std::to_string(count) + " for " +
+            if (queue.second != waiting)
+                out.push_back("the vehicle queue of " + region + " counts " + std::to_string(queue.second) + " for " +
                               std::to_string(waiting));
         }
         return out;
@@ -290,7 +291,7 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     EXPECT_GT(first.vehiclesLeft, 2);
     // Cars queued and parked, a taxi let its passenger out, the bus its tourists, VIP and sponsor
     // cars came to their stops, the truck went on its trip, and cars drove out past the barrier.
-    for (const char* row : {"3006", "3002", "3011", "3051", "3021", "3031", "3042", "3003"})
+    for (const char* row : {"3006", "3002", "3011", "3051", "3021", "3022", "3031", "3042", "3044", "3003"})
         EXPECT_TRUE(first.vehicleRows.count(row)) << "no vehicle on row " << row;
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
