@@ -69,7 +69,8 @@ struct Day {
     int left = 0;
     int vehiclesMade = 0;
     int vehiclesLeft = 0;
-    std::set<std::string> vehicleRows;  // every row a vehicle was seen on
+    std::set<std::string> vehicleRows;   // every row a vehicle was seen on
+    std::set<std::string> vehicleSteps;  // every change of row seen, "from>to"
 };
 
 // The vehicles of a day: each one seen, and whether it stands still without waiting by design.
@@ -122,6 +123,7 @@ protected:
             auto [it, fresh] = v.watched.try_emplace(car, Watch{row, at, minute});
             Watch& w = it->second;
             const float dx = at.x - w.at.x, dz = at.z - w.at.z;
+            if (!fresh && row != w.row && row && w.row) day.vehicleSteps.insert(w.row->id + ">" + row->id);
             if (fresh || row != w.row || dx * dx + dz * dz > 0.25f || WaitsByDesign(*car)) {
                 w = {row, at, minute};
             } else if (minute - w.since > kStuckMinutes) {
@@ -293,6 +295,9 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     // cars came to their stops, the truck went on its trip, and cars drove out past the barrier.
     for (const char* row : {"3006", "3002", "3011", "3051", "3021", "3022", "3031", "3042", "3044", "3003"})
         EXPECT_TRUE(first.vehicleRows.count(row)) << "no vehicle on row " << row;
+    // The head of the queue drove in to a free space, and guests came back and called their car.
+    for (const char* step : {"3006>3001", "3002>3007"})
+        EXPECT_TRUE(first.vehicleSteps.count(step)) << "no vehicle went " << step;
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
