@@ -133,7 +133,8 @@ protected:
         }
         std::erase_if(v.watched, [&](const auto& e) { return !live.count(e.first); });
         day.vehiclesMade = static_cast<int>(v.seen.size());
-        day.vehiclesLeft = static_cast<int>(std::count_if(v.seen.begin(), v.seen.end(), [](const auto& r) { return !r; }));
+        day.vehiclesLeft =
+            static_cast<int>(std::count_if(v.seen.begin(), v.seen.end(), [](const auto& r) { return !r; }));
     }
 
     static std::vector<NPCAction*> People() {
