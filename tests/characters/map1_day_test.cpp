@@ -116,8 +116,10 @@ protected:
         for (AIAction* car : Vehicles()) {
             live.insert(car);
             day.vehicleRows.insert(car->m_actionId);
-            if (std::none_of(v.seen.begin(), v.seen.end(), [&](const auto& r) { return r.Get() == car; }))
+            if (std::none_of(v.seen.begin(), v.seen.end(), [&](const auto& r) { return r.Get() == car; })) {
                 v.seen.emplace_back(*car);
+                v.watched.erase(car);  // a new vehicle where a gone one was
+            }
             const engine::Vector3 at = car->transform().Position();
             const RowData* row = AIActionTable::GetActionRow(car->m_actionId);
             auto [it, fresh] = v.watched.try_emplace(car, Watch{row, at, minute});
