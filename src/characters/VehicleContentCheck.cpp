@@ -1,10 +1,13 @@
 // The packer refuses vehicle rows that name what the content lacks: a vehicle model that is no
-// catalogued car, a next row or passenger row that the action table does not hold, or a role
-// code of a spawner row that no look or vehicle row serves. In the game such a row would end a
-// vehicle's chain, or make no vehicle, without a word.
+// catalogued car, a next row or passenger row that the action table does not hold, a role code
+// of a spawner row that no look or vehicle row serves, or a condition of a car row that the
+// condition table lacks. In the game such a row would end a vehicle's chain, or make no vehicle,
+// without a word. A car row's interval must be a number of ticks above 0 (an empty one would
+// draw on every tick) and its rate a whole percentage threshold.
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -106,6 +109,7 @@ std::string CheckVehicles(const std::string& contentDir) {
     const auto roles = Table(root, "HotelAIRole");
     const auto catalogue = Table(root, "NewNPCInfos");
     const auto factory = Table(root, "HotelAIFactory");
+    const auto conditions = Table(root, "HotelAICondition");
 
     std::set<std::string> ids;
     if (actions)
@@ -127,6 +131,10 @@ std::string CheckVehicles(const std::string& contentDir) {
 
     if (!factory) return "";
     static const std::set<std::string> kVehicleRows = {"normalcar", "vipcar", "sponsorcar", "taxi", "truck"};
+    static const std::set<std::string> kCarRows = {"normalcar", "vipcar", "sponsorcar"};
+    std::set<std::string> conditionIds = {"0"};  // "0" always holds
+    if (conditions)
+        for (const Row& row : *conditions) conditionIds.insert(Get(row, "id"));
     for (const Row& row : *factory) {
         if (!kVehicleRows.count(Get(row, "npc_type"))) continue;
         const std::string where = "Excel/ExcelAsset/HotelAIFactory.csv: row " + Get(row, "id");
@@ -139,6 +147,17 @@ std::string CheckVehicles(const std::string& contentDir) {
                         return where + ": role code '" + code + "' has no row in " +
                                (vehicle ? "HotelAIVehicle" : "HotelAIRole");
                 }
+        if (!kCarRows.count(Get(row, "npc_type"))) continue;
+        for (const std::string& id : Split(Get(row, "condition_id"), '&'))
+            if (!conditionIds.count(id))
+                return where + ": condition_id '" + Get(row, "condition_id") + "' names no condition '" + id + "'";
+        char* end = nullptr;
+        const std::string interval = Get(row, "time_interval");
+        const double ticks = std::strtod(interval.c_str(), &end);
+        if (interval.empty() || *end != '\0' || !(ticks > 0))
+            return where + ": time_interval '" + interval + "' is no number of ticks above 0";
+        if (!IsNumber(Get(row, "refresh_rate")))
+            return where + ": refresh_rate '" + Get(row, "refresh_rate") + "' is no whole percentage";
     }
     return "";
 }

@@ -390,8 +390,9 @@ TEST_F(Map1Characters, TwentyCharactersWalkQueueAndWaitForTwoGameHoursWithoutGet
     PointManager::OnDispose();
     Area::ResetForMapEnd();
     ASSERT_TRUE(world.Engine().Scenes().LoadScene("Level1"));
-    if (engine::SceneObject* manager = engine::SceneObject::Find("NPCManager"))
-        engine::SceneObject::DestroyImmediate(manager);
+    for (const char* spawner : {"NPCManager", "AIFactory"})
+        if (engine::SceneObject* manager = engine::SceneObject::Find(spawner))
+            engine::SceneObject::DestroyImmediate(manager);
     ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30));
     GlobalDataManater::Instance().SetGameTime(8, 0);
     const Run again = Simulate(20261227);

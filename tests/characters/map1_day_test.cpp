@@ -1,11 +1,13 @@
 // A game day on the shipped map 1 with its own population: logged in over the scripted game
 // server, the scene's population manager fills rooms, brings guests on its schedule and staffs
-// the areas; every person runs the shipped rows. Nobody stays ten game minutes without its row
-// advancing or moving unless it waits by design, no way point is held by someone who is gone,
-// and the character pools get back every body that left. The map opened again in the same
+// the areas, and the scene's vehicle spawner brings cars, taxis and the trucks; every person and
+// every vehicle runs the shipped rows. Nobody stays ten game minutes without its row advancing
+// or moving unless it waits by design, no way point is held by someone or something that is
+// gone, and the character pools get back every body that left. The map opened again in the same
 // process on the same seed repeats the morning to the bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -15,6 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/AIAction.h"
+#include "characters/AIActionEventType.h"
+#include "characters/AIActionMessage.h"
+#include "characters/AIActionTable.h"
+#include "characters/AIFactory.h"
 #include "characters/Area.h"
 #include "characters/NPCAction.h"
 #include "characters/NPCManager.h"
@@ -27,7 +34,10 @@
 #include "core/GlobalDataManater.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "support/PollUntil.h"
@@ -38,6 +48,20 @@
 namespace {
 
 constexpr int kStuckMinutes = 10;
+
+// What the pages that answer the vehicles would send (the offers' dialogs, the orders), at game
+// minutes of the day from 06:00: the bus is called, the truck goes out and comes back, the VIP's
+// offer is taken and the sponsor's ends.
+struct Answer {
+    int minute;
+    AIActionEventType kind;
+    int number;
+};
+constexpr Answer kAnswers[] = {
+    {5 * 60, AIActionEventType::CallBus, 3},   {6 * 60, AIActionEventType::SendTruck, 1},
+    {8 * 60, AIActionEventType::CallTruckBack, 1}, {16 * 60 + 30, AIActionEventType::CallVIP, 0},
+    {16 * 60 + 30, AIActionEventType::SponsorLeave, 0},
+};
 
 struct Watch {
     const RowData* row = nullptr;
@@ -51,8 +75,18 @@ struct Day {
     int made = 0;
     int peak = 0;
     int left = 0;
-    // Every person's name, place (to the bit) and row, once per game minute.
+    // Every person's and vehicle's name, place (to the bit) and row, once per game minute.
     std::vector<std::string> samples;
+    int vehiclesMade = 0;
+    int vehiclesLeft = 0;
+    std::set<std::string> vehicleRows;   // every row a vehicle was seen on
+    std::set<std::string> vehicleSteps;  // every change of row seen, "from>to"
+};
+
+// The vehicles of a day: each one seen, and whether it stands still without waiting by design.
+struct VehicleWatch {
+    std::vector<engine::Ref<AIAction>> seen;
+    std::map<const AIAction*, Watch> watched;
 };
 
 class Map1Day : public map1test::Map1World {
@@ -68,6 +102,54 @@ protected:
         NewAIAssetLoad::ResetForTests();
         NPCManager::ResetForTests();
         Define::ResetForTests();
+    }
+
+    static std::vector<AIAction*> Vehicles() {
+        std::vector<AIAction*> out;
+        if (auto* engine = engine::Engine::Current())
+            for (engine::SceneObject* o : engine->Scenes().SceneForNewObjects().RootObjects())
+                if (auto* car = o->IsDestroying() ? nullptr : o->GetComponent<AIAction>()) out.push_back(car);
+        return out;
+    }
+
+    // Waiting by design: an end delay, a queue, an awaited event (guests, an order, an offer's
+    // answer) or a stay.
+    static bool WaitsByDesign(const AIAction& car) {
+        const RowData* row = AIActionTable::GetActionRow(car.m_actionId);
+        const std::string* cell = row ? row->GetValue("end_type") : nullptr;
+        const std::string endType = cell ? *cell : "";
+        return !car.enabled() || car.m_isQueueing || endType == "3" ||
+               (endType == "1" && car.m_actionTimeCnt <= car.m_stayTime + 1);
+    }
+
+    // Once a game minute: every vehicle counted once, and one that stands on the same row and
+    // place for more than ten minutes without waiting by design is stuck.
+    static void WatchVehicles(VehicleWatch& v, int minute, Day& day) {
+        std::set<const AIAction*> live;
+        for (AIAction* car : Vehicles()) {
+            live.insert(car);
+            day.vehicleRows.insert(car->m_actionId);
+            if (std::none_of(v.seen.begin(), v.seen.end(), [&](const auto& r) { return r.Get() == car; })) {
+                v.seen.emplace_back(*car);
+                v.watched.erase(car);  // a new vehicle where a gone one was
+            }
+            const engine::Vector3 at = car->transform().Position();
+            const RowData* row = AIActionTable::GetActionRow(car->m_actionId);
+            auto [it, fresh] = v.watched.try_emplace(car, Watch{row, at, minute});
+            Watch& w = it->second;
+            const float dx = at.x - w.at.x, dz = at.z - w.at.z;
+            if (!fresh && row != w.row && row && w.row) day.vehicleSteps.insert(w.row->id + ">" + row->id);
+            if (fresh || row != w.row || dx * dx + dz * dz > 0.25f || WaitsByDesign(*car)) {
+                w = {row, at, minute};
+            } else if (minute - w.since > kStuckMinutes) {
+                day.stuck.push_back("vehicle " + car->m_actionId + " since minute " + std::to_string(w.since));
+                w.since = minute;
+            }
+        }
+        std::erase_if(v.watched, [&](const auto& e) { return !live.count(e.first); });
+        day.vehiclesMade = static_cast<int>(v.seen.size());
+        day.vehiclesLeft =
+            static_cast<int>(std::count_if(v.seen.begin(), v.seen.end(), [](const auto& r) { return !r; }));
     }
 
     static std::vector<NPCAction*> People() {
@@ -93,6 +175,8 @@ protected:
         for (NPCAction* npc : People())
             for (const auto* ref : {&npc->npcData.EndPoint, &npc->npcData.StartPoint, &npc->npcData.RecodePoint})
                 if (const engine::SceneObject* p = ref->Get()) owned.insert(p);
+        for (AIAction* car : Vehicles())
+            if (const PointRecord* p = car->m_curPoint.Get()) owned.insert(&p->gameObject());
         std::vector<std::string> out;
         for (const auto& [region, list] : PointManager::GetMovePointsTransList())
             for (const auto& point : list) {
@@ -100,6 +184,17 @@ protected:
                 const PointRecord* r = p ? p->GetComponent<PointRecord>() : nullptr;
                 if (r && r->useing && !owned.count(p)) out.push_back(region + " type " + std::to_string(r->pointType));
             }
+        // A vehicle queue counts the vehicles that wait in it, no more.
+        for (const auto& queue : AIFactory::QueueDic) {
+            const std::string& region = queue.first;
+            const auto cars = Vehicles();
+            const auto waiting = std::count_if(cars.begin(), cars.end(), [&](const AIAction* car) {
+                return car->m_isQueueing && car->m_curPoint && car->m_curPoint.Get()->regionName == region;
+            });
+            if (queue.second != waiting)
+                out.push_back("the vehicle queue of " + region + " counts " + std::to_string(queue.second) + " for " +
+                              std::to_string(waiting));
+        }
         return out;
     }
 
@@ -112,6 +207,12 @@ protected:
                           std::bit_cast<uint32_t>(at.y), std::bit_cast<uint32_t>(at.z));
             const RowData* row = npc->npcData.CurActionRowData;
             out += npc->gameObject().Name() + bits + (row ? row->id : "-") + "\n";
+        }
+        for (AIAction* car : Vehicles()) {
+            const engine::Vector3 at = car->transform().Position();
+            std::snprintf(bits, sizeof bits, " %08x %08x %08x ", std::bit_cast<uint32_t>(at.x),
+                          std::bit_cast<uint32_t>(at.y), std::bit_cast<uint32_t>(at.z));
+            out += car->gameObject().Name() + bits + car->m_actionId + "\n";
         }
         return out;
     }
@@ -178,6 +279,7 @@ protected:
         testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
         std::map<const NPCAction*, Watch> watched;
         std::set<const NPCAction*> seen;
+        VehicleWatch vehicles;
         const int frames = static_cast<int>(hours * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
         int minute = 0, lastTotal = clock.TotalMinutes();
         for (int f = 0; f < frames; ++f) {
@@ -189,6 +291,12 @@ protected:
             if (clock.TotalMinutes() == lastTotal) continue;
             lastTotal = clock.TotalMinutes();
             ++minute;
+            WatchVehicles(vehicles, minute, day);
+            for (const Answer& a : kAnswers)
+                if (a.minute == minute)
+                    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
+                                                      a.number ? AIActionMessage::WithNumber(a.kind, a.number)
+                                                               : AIActionMessage::Event(a.kind));
             const auto people = People();
             day.samples.push_back(Sample(people));
             day.peak = std::max(day.peak, static_cast<int>(people.size()));
@@ -245,6 +353,15 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     const Day first = RunDay(20261228);
     EXPECT_GT(first.made, 10);
     EXPECT_GT(first.left, 10);
+    EXPECT_GT(first.vehiclesMade, 5);
+    EXPECT_GT(first.vehiclesLeft, 2);
+    // Cars queued and parked, a taxi let its passenger out, the bus its tourists, VIP and sponsor
+    // cars came to their stops, the truck went on its trip, and cars drove out past the barrier.
+    for (const char* row : {"3006", "3002", "3011", "3051", "3021", "3022", "3031", "3042", "3044", "3003"})
+        EXPECT_TRUE(first.vehicleRows.count(row)) << "no vehicle on row " << row;
+    // The head of the queue drove in to a free space, and guests came back and called their car.
+    for (const char* step : {"3006>3001", "3002>3007"})
+        EXPECT_TRUE(first.vehicleSteps.count(step)) << "no vehicle went " << step;
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();

@@ -50,6 +50,9 @@ protected:
                    NewAIAssetLoad::effList.size() + NewAIAssetLoad::bubbleList.size() + NewAIAssetLoad::carList.size();
         };
         if (!world.StepUntil([&] { return loaded() == rows; }, 30, 20000)) return nullptr;
+        // The scene's own spawner would send its cars and trucks among the test's.
+        if (engine::SceneObject* own = engine::SceneObject::Find("AIFactory"))
+            engine::SceneObject::DestroyImmediate(own);
         auto& factory = engine::SceneObject::Create("AIFactory").AddComponent<AIFactory>();
         world.Step();
         return &factory;
@@ -70,9 +73,10 @@ TEST_F(Map1Vehicles, TheWayPointsOfTheVehicleRowsAreThere) {
         int type;
         size_t count;
     } needed[] = {
-        {"born_area", 1003, 2},   {"leave_area", 1006, 2}, {"parking_area", 18, 5}, {"parking_area", 23, 2},
-        {"parking_area", 30, 1},  {"taxi_area", 21, 1},    {"vipcar_area", 20, 1},  {"sponsor_car", 19, 1},
-        {"storehouse", 31, 3},
+        {"born_area", 1003, 2},  {"leave_area", 1006, 4}, {"parking_area", 18, 5}, {"parking_area", 23, 15},
+        {"parking_area", 30, 1}, {"parking_area", 2, 1},  {"taxi_area", 21, 1},    {"vipcar_area", 20, 1},
+        {"sponsor_car", 19, 1},  {"storehouse", 31, 3},   {"taxi_area", 23, 1},    {"vipcar_area", 23, 1},
+        {"sponsor_car", 23, 1},
     };
     for (const auto& n : needed) {
         SCOPED_TRACE(std::string(n.region) + " " + std::to_string(n.type));
@@ -80,6 +84,25 @@ TEST_F(Map1Vehicles, TheWayPointsOfTheVehicleRowsAreThere) {
         ASSERT_TRUE(points.has_value());
         EXPECT_EQ(points->size(), n.count);
     }
+}
+
+// A car's guests get out at the get-off point nearest to its space and, coming back, call the
+// car whose space is nearest to that point: each space must be the other's nearest, or the
+// guests would call a neighbour's car and theirs would wait for ever.
+TEST_F(Map1Vehicles, EachParkingSpaceHasItsOwnGetOffPoint) {
+    ASSERT_NE(Ready(), nullptr);
+    constexpr int kSpace = static_cast<int>(NPCPointType::NormalCarPoint);
+    const auto spaces = PointManager::GetAllMovePointTran("parking_area", kSpace);
+    ASSERT_TRUE(spaces && !spaces->empty());
+    std::set<const engine::SceneObject*> getOffs;
+    for (engine::SceneObject* space : *spaces) {
+        engine::SceneObject* getOff = AIFactory::GetOffPoint(space->GetComponent<PointRecord>());
+        ASSERT_NE(getOff, nullptr);
+        EXPECT_NE(getOff, space);
+        EXPECT_EQ(PointManager::GetNearPointByPointType(getOff, kSpace, false), space);
+        getOffs.insert(getOff);
+    }
+    EXPECT_EQ(getOffs.size(), spaces->size());
 }
 
 TEST_F(Map1Vehicles, ATaxiComesUpTheRoadLetsItsPassengerOutAndDrivesOff) {

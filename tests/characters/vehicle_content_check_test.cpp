@@ -1,4 +1,5 @@
-// The packer refuses vehicle rows that name a model, a row or a role that the content lacks.
+// The packer refuses vehicle rows that name a model, a row, a role or a condition that the
+// content lacks, and car rows whose interval or rate would not read as one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,8 +24,11 @@ struct Content {
         "3002,3002,2,3,6#4,0_3003#0_3001,0_3003,17_2070#2_107_2070#10\n"
         "3003,3003,10,0,,,,\n";
     std::string factory =
-        "id,scene_id,npc_type,role_type,action_id\n"
-        "5,1,normalcar,301&301_301#301,3001\n";
+        "id,scene_id,npc_type,role_type,action_id,condition_id,time_interval,refresh_rate\n"
+        "5,1,normalcar,301&301_301#301,3001,10001&10002,30,70\n"
+        "6,1,sponsorcar,301,3001,0,2.5,100\n"
+        "8,1,truck,301,3001,,,\n";
+    std::string conditions = "id,condition_type,value1,value2\n10001,1,800,2200\n10002,13,parking_area,\n";
 };
 
 TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
@@ -50,14 +54,31 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
          [](Content& c) { c.actions += "3004,3004,7,1,2,0_3003,,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: action_type '7' is no vehicle step"},
         {"a vehicle code without a row",
-         [](Content& c) { c.factory += "7,1,vipcar,303,3001\n"; },
+         [](Content& c) { c.factory += "7,1,vipcar,303,3001,0,30,70\n"; },
          "Excel/ExcelAsset/HotelAIFactory.csv: row 7: role code '303' has no row in HotelAIVehicle"},
         {"a passenger code without a look",
-         [](Content& c) { c.factory += "7,1,taxi,301&102,3001\n"; },
+         [](Content& c) { c.factory += "7,1,taxi,301&102,3001,,,\n"; },
          "Excel/ExcelAsset/HotelAIFactory.csv: row 7: role code '102' has no row in HotelAIRole"},
         {"a first row the table lacks",
-         [](Content& c) { c.factory += "7,1,truck,301,3999\n"; },
+         [](Content& c) { c.factory += "7,1,truck,301,3999,,,\n"; },
          "Excel/ExcelAsset/HotelAIFactory.csv: row 7: action_id '3999' names no row"},
+        // A car row whose condition is missing never spawns; one without an interval draws on
+        // every tick.
+        {"a car row's condition the table lacks",
+         [](Content& c) { c.factory += "7,1,vipcar,301,3001,10001&10009,30,70\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: condition_id '10001&10009' names no condition '10009'"},
+        {"a car row without a condition",
+         [](Content& c) { c.factory += "7,1,normalcar,301,3001,,30,70\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: condition_id '' names no condition ''"},
+        {"a car row without an interval",
+         [](Content& c) { c.factory += "7,1,normalcar,301,3001,0,,70\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: time_interval '' is no number of ticks above 0"},
+        {"a car row whose interval is no number",
+         [](Content& c) { c.factory += "7,1,normalcar,301,3001,0,30s,70\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: time_interval '30s' is no number of ticks above 0"},
+        {"a car row whose rate is no whole number",
+         [](Content& c) { c.factory += "7,1,normalcar,301,3001,0,30,7.5\n"; },
+         "Excel/ExcelAsset/HotelAIFactory.csv: row 7: refresh_rate '7.5' is no whole percentage"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +93,7 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
         dir.Write("Excel/ExcelAsset/HotelAIRole.csv", content.roles);
         dir.Write("Excel/ExcelAsset/HotelAIAction.csv", content.actions);
         dir.Write("Excel/ExcelAsset/HotelAIFactory.csv", content.factory);
+        dir.Write("Excel/ExcelAsset/HotelAICondition.csv", content.conditions);
         auto report = engine::ContentPacker::Pack({dir.Str(), out.Str(), out.Str() + "/builtin.bundle", "Android"});
         EXPECT_EQ(report.ok, std::string(c.error).empty());
         EXPECT_EQ(report.error, c.error);

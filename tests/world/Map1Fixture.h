@@ -106,18 +106,20 @@ protected:
         if (!world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10)) return false;
         if (!Brindle::Asset::AssetManager::Instance().LoadBundle<engine::Bundle>(GameConfigs::GetScenePath("Level1"))) return false;
         if (!world.Engine().Scenes().LoadScene("Level1")) return false;
-        // Tests that bring their own characters take the scene's population manager away
-        // before the map is built (it fills rooms and spawns guests at once).
+        // Tests that bring their own characters take the scene's population manager and
+        // vehicle spawner away before the map is built (it fills rooms and spawns guests at once,
+        // and the trucks hold their points).
         if (!population)
-            if (engine::SceneObject* manager = engine::SceneObject::Find("NPCManager"))
-                engine::SceneObject::DestroyImmediate(manager);
+            for (const char* spawner : {"NPCManager", "AIFactory"})
+                if (engine::SceneObject* manager = engine::SceneObject::Find(spawner))
+                    engine::SceneObject::DestroyImmediate(manager);
         return world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30);
     }
 
     testsupport::ScriptedGameServer server;
     // The login reply LoadMap1 sends; tests may change it before loading.
     coretest::Snapshot snapshot = Map1Snapshot();
-    // The scene's own population manager runs (false: taken away at load).
+    // The scene's own population manager and vehicle spawner run (false: taken away at load).
     bool population = true;
 };
 
