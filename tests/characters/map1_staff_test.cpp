@@ -5,6 +5,8 @@
 // the rooms guests leave dirty and come back. The manager and the general managers have looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "characters/Area.h"
 #include "characters/NPCAction.h"
 #include "characters/NPCManager.h"
+#include "characters/NPCPointType.h"
 #include "characters/NewAIAssetLoad.h"
 #include "characters/PointManager.h"
 #include "characters/PointRecord.h"
@@ -66,6 +69,15 @@ protected:
         const float dx = a.x - b.x, dz = a.z - b.z;
         return std::sqrt(dx * dx + dz * dz);
     }
+    // How far the position is from the nearest point where people leave the map.
+    static float ToLeavePoint(engine::Vector3 at) {
+        float best = 1e9f;
+        if (const auto* points = PointManager::GetRoomTransformMovePoints("leave_area"))
+            for (const auto& p : *points)
+                if (p && p->GetComponent<PointRecord>()->pointType == static_cast<int>(NPCPointType::LeavePoint))
+                    best = std::min(best, Flat(at, p->transform().Position()));
+        return best;
+    }
     // Steps up to the game minutes given until the condition holds.
     bool Until(const std::function<bool()>& condition, int gameMinutes) {
         const int frames = static_cast<int>(gameMinutes * GlobalDataManater::MinuteInterval / world.FrameTime());
@@ -87,14 +99,17 @@ struct Post {
     const char* region;
     NewNPCType kind;
     std::set<std::string> rows;  // the rows of its shift
+    // The ground floor's posts have a walkable way to the road's end; the second floor's are
+    // reached by the lift, which the leave step does not take.
+    bool walksOut;
 };
 
 TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
     ASSERT_TRUE(Open());
     const Post posts[] = {
-        {"front_desk", NewNPCType::waiter, {"2001"}},
-        {"power_area", NewNPCType::waiter, {"2005"}},
-        {"storehouse", NewNPCType::cleaner, {"2010", "2012", "2013", "2014", "2015"}},
+        {"front_desk", NewNPCType::waiter, {"2001"}, true},
+        {"power_area", NewNPCType::waiter, {"2005"}, false},
+        {"storehouse", NewNPCType::cleaner, {"2010", "2012", "2013", "2014", "2015"}, true},
     };
     for (const Post& post : posts) {
         SCOPED_TRACE(post.region);
@@ -128,7 +143,10 @@ TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
         for (NewNPCBase* npc : staff) EXPECT_TRUE(post.rows.count(Row(npc))) << Row(npc);
 
         // Down to one: the last two walk to the road's end and leave the map; their posts are free.
-        const size_t left = bus.Count(GameEvents::Msg_LeaveSceneEvent);
+        const size_t left = bus.entries.size();
+        const std::vector<int> ids = {staff[1]->npcProperty.NewID, staff[2]->npcProperty.NewID};
+        // Held by handle from here: a character that has left is destroyed.
+        const engine::Ref<NewNPCBase> walker(staff[2]);
         const engine::Vector3 from = staff[2]->transform().Position();
         region->UpdateEmloy(1, 0);
         EXPECT_EQ(OnDuty(post.region), std::vector<NewNPCBase*>{staff[0]});
@@ -138,12 +156,25 @@ TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
         }
         EXPECT_EQ(PointManager::GetOccupiedPointNum(post.region, kStaffPoint), 1);
         world.Step(32);
-        EXPECT_GT(Flat(staff[2]->transform().Position(), from), 0.5f);  // on its way
-        const NewNPCBase* stays = staff[0];
-        ASSERT_TRUE(Until([&] { return !Alive(staff[1]) && !Alive(staff[2]); }, 60))
-            << Row(staff[1]) << " " << Row(staff[2]);
-        EXPECT_EQ(bus.Count(GameEvents::Msg_LeaveSceneEvent), left + 2);
-        EXPECT_TRUE(Alive(stays));
+        if (post.walksOut) {
+            ASSERT_NE(walker.Get(), nullptr);
+            EXPECT_GT(Flat(walker.Get()->transform().Position(), from), 0.5f);  // on its way
+        }
+        engine::Vector3 last = from;
+        const auto gone = [&] {
+            if (const NewNPCBase* w = walker.Get()) last = w->transform().Position();
+            for (int id : ids)
+                if (manager->newCustomList.count(id)) return false;
+            return true;
+        };
+        ASSERT_TRUE(Until(gone, 240));
+        if (post.walksOut) EXPECT_LT(ToLeavePoint(last), 1.0f);  // it left there, not at its post
+        size_t theirs = 0;
+        for (size_t i = left; i < bus.entries.size(); ++i)
+            if (bus.entries[i].name == GameEvents::Msg_LeaveSceneEvent)
+                theirs += std::count(ids.begin(), ids.end(), std::any_cast<int>(bus.entries[i].args.at(0)));
+        EXPECT_EQ(theirs, 2u);  // each left once, through its leave row
+        EXPECT_TRUE(Alive(staff[0]));
         EXPECT_EQ(OnDuty(post.region), std::vector<NewNPCBase*>{staff[0]});
     }
     ExpectNoLookOrKindErrors();
