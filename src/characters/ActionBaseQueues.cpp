@@ -32,6 +32,10 @@ std::string DecimalText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+// What a staffed area's data may lack for the pass (bits of Area::ReportMissingOnce).
+constexpr int kNoHeadCount = 1;
+constexpr int kNoSceneAreaRow = 2;
+
 // Whether the head of the region's line may go on to its next step: the region has nobody to
 // serve it, a staffed check-in point of the front desk is free, or the area has room for one
 // more guest.
@@ -41,8 +45,16 @@ bool HeadMayGo(const std::string& regionName) {
     if (regionName == Define::frontDeskStr)
         return staff - PointManager::GetOccupiedPointNum(
                            regionName, static_cast<int>(ActionBase::NPCPointType::CheckInPoint)) > 0;
-    const int guests = Area::GetAreaPeopleNumByRegionName(regionName) - staff;
-    return guests < Commonmethod::GetInstance().GetCustomNumByRegionName(regionName) * staff;
+    // Missing figures read as 0, as the getters give them; their log lines come once per area
+    // (and again when what is missing changes), not from every character in every frame.
+    const Commonmethod& common = Commonmethod::GetInstance();
+    const bool hasCount = Area::HasHeadCount(regionName);
+    const RowData* areaRow = common.CurrentSceneAreaRow(regionName);
+    const bool report =
+        Area::ReportMissingOnce(regionName, (hasCount ? 0 : kNoHeadCount) | (areaRow ? 0 : kNoSceneAreaRow));
+    const int count = hasCount || report ? Area::GetAreaPeopleNumByRegionName(regionName) : 0;
+    const int perStaff = areaRow ? common.GetCustomNum(areaRow) : report ? common.GetCustomNumByRegionName(regionName) : 0;
+    return count - staff < perStaff * staff;
 }
 
 }  // namespace

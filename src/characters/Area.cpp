@@ -211,6 +211,7 @@ bool Area::OnMsgHandler(const std::string& msgName, const std::vector<std::any>&
 
 void Area::InitAreaPeopleDic() {
     for (const std::string& name : CurrentSceneAreaNames()) areaPeopleDic.insert_or_assign(name, 0);
+    reportedMissing.clear();  // new counts: what is still missing is told again
 }
 
 void Area::ClearAreaPeopleDic() { InitAreaPeopleDic(); }
@@ -253,6 +254,24 @@ int Area::GetAreaPeopleNumByRegionName(const std::string& regionName) {
     if (const int* count = areaPeopleDic.get(name)) return *count;
     engine::Log::Error("Error! areaPeopleDic not ContainsKey:" + name);
     return 0;
+}
+
+bool Area::HasHeadCount(const std::string& regionName) {
+    const std::string name = CountName(regionName);
+    return !name.empty() && areaPeopleDic.get(name) != nullptr;
+}
+
+// ---- Missing data, reported once ----
+
+bool Area::ReportMissingOnce(const std::string& regionName, int missing) {
+    int* seen = reportedMissing.get(regionName);
+    if (missing == 0) {
+        if (seen) reportedMissing.erase(regionName);
+        return false;
+    }
+    if (seen && *seen == missing) return false;
+    reportedMissing.insert_or_assign(regionName, missing);
+    return true;
 }
 
 // ---- Staff on duty ----
@@ -334,4 +353,5 @@ void Area::ResetForMapEnd() {
     areaPeopleDic.clear();
     areaEmployeeNumDic.clear();
     WaitClabeCarPeopleList.clear();
+    reportedMissing.clear();
 }

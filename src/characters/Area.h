@@ -57,6 +57,15 @@ public:
     static void AddNumByRegionName(const std::string& regionName);
     static void ReduceNumByRegionName(const std::string& regionName);
     static int GetAreaPeopleNumByRegionName(const std::string& regionName);
+    // Whether the area has a head count; logs nothing.
+    static bool HasHeadCount(const std::string& regionName);
+
+    // ---- Missing data, reported once ----
+    // Every character runs the queue service pass every frame; an area whose data lack what
+    // the pass reads would log the same lines each time. `missing` says what is lacking (0:
+    // nothing). True when that should be logged now: the first time it is seen, and again
+    // whenever it changes; complete data forget the area.
+    static bool ReportMissingOnce(const std::string& regionName, int missing);
 
     // ---- Staff on duty ----
     InsertionOrderedMap<std::string, StaffList>& GetAreaEmployeeNumDic();
@@ -84,4 +93,5 @@ private:
     static inline InsertionOrderedMap<std::string, int> areaPeopleDic;
     static inline InsertionOrderedMap<std::string, StaffList> areaEmployeeNumDic;
     static inline Line WaitClabeCarPeopleList;
+    static inline InsertionOrderedMap<std::string, int> reportedMissing;
 };

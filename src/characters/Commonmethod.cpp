@@ -124,16 +124,24 @@ engine::Vector3 Commonmethod::GetMemberPosByQueue(engine::Transform* pointTran, 
     return pointTran->LocalPosition() + queueDir * (static_cast<float>(posIndex) * Define::queueInterval) + offset;
 }
 
+const RowData* Commonmethod::CurrentSceneAreaRow(const std::string& regionName) const {
+    const auto rows = Manager::ExcelDataHelper::Instance().GetRowList(
+        "SceneArea", std::vector<std::string>{"area_id", regionName, "scene_id", GlobalDataManater::Instance().CurMapId()});
+    return rows.empty() ? nullptr : rows.front();
+}
+
 int Commonmethod::GetCustomNumByRegionName(const std::string& regionName) const {
-    auto& tables = Manager::ExcelDataHelper::Instance();
-    const auto rows = tables.GetRowList("SceneArea", std::vector<std::string>{
-                                                             "area_id", regionName, "scene_id",
-                                                             GlobalDataManater::Instance().CurMapId()});
-    const RowData* rd = rows.empty() ? nullptr : rows.front();
+    const RowData* rd = CurrentSceneAreaRow(regionName);
     if (!rd) {
         engine::Log::Error("Error! rd is null");
         return 0;
     }
-    const RowData* number = tables.GetRow("SceneAreaNumber", "id", tables.GetValue(rd, "id"));
+    return GetCustomNum(rd);
+}
+
+int Commonmethod::GetCustomNum(const RowData* sceneAreaRow) const {
+    if (!sceneAreaRow) return 0;
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    const RowData* number = tables.GetRow("SceneAreaNumber", "id", tables.GetValue(sceneAreaRow, "id"));
     return ExtensionString::ToInt(number ? tables.GetValue(number, "customer_num") : "");
 }

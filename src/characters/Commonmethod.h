@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
+class RowData;
+
 class Commonmethod {
 public:
     static Commonmethod& GetInstance();
@@ -36,6 +38,10 @@ public:
     // The "customer_num" of the region's "SceneAreaNumber" row on the current map; 0 (logged
     // when the region has no row on this map) otherwise.
     int GetCustomNumByRegionName(const std::string& regionName) const;
+    // The region's "SceneArea" row on the current map, or nullptr; logs nothing.
+    const RowData* CurrentSceneAreaRow(const std::string& regionName) const;
+    // The "customer_num" of the "SceneAreaNumber" row of that "SceneArea" row; 0 without one.
+    int GetCustomNum(const RowData* sceneAreaRow) const;
 
     // The one orientation convention of member and queue places: the horizontal right of a
     // forward direction (forward +z gives +x, forward +x gives -z), of unit length.

@@ -1,7 +1,8 @@
 // The packer refuses population rows ("HotelAIFactory") that name what the content lacks: a
-// first step, a condition, a role code, a staff kind or the area it works in. Such a row would
-// spawn nobody, or log on every tick, for as long as the map is open. Vehicle rows are read by
-// the vehicle spawner and checked with its rows.
+// first step, a condition, a role code, a staff kind, the area it works in or a look for it.
+// Such a row would spawn nobody, or log on every tick, for as long as the map is open. Vehicle
+// rows are read by the vehicle spawner and checked with its rows. A staffed area of a map with
+// population rows needs a staff kind and a staff row, or its hired staff never walk.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "characters/Commonmethod.h"
+#include "characters/NPCManager.h"
+#include "characters/NewNPCBase.h"
 #include "core/ExtensionString.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/assets/CsvReader.h"
@@ -99,6 +102,41 @@ std::vector<std::string> ActionIds(const std::string& cell, std::string& problem
     return ids;
 }
 
+// The first problem of the staffed areas ("staff_check" 1) of the maps that have population
+// rows: a staff type that is no kind, or no staff row for the area.
+std::string CheckStaffedAreas(const std::vector<Row>& areas, const std::vector<Row>& factory) {
+    std::set<std::string> scenes, staffed;  // staffed: scene + '/' + area
+    for (const Row& row : factory) {
+        scenes.insert(row.Get("scene_id"));
+        if (!row.Get("regionname").empty()) staffed.insert(row.Get("scene_id") + "/" + row.Get("regionname"));
+    }
+    for (const Row& a : areas) {
+        if (a.Get("staff_check") != "1" || !scenes.count(a.Get("scene_id"))) continue;
+        const std::string where = "Excel/ExcelAsset/SceneArea.csv: line " + std::to_string(a.line) + " (row " +
+                                  a.Get("id") + "): the staffed area " + a.Get("area_id");
+        const std::string type = a.Get("staff_type");
+        if (type.empty() || Commonmethod::GetInstance().GetNewEmployeeType(type) == NewNPCType::none)
+            return where + " has the staff type '" + type + "', which is no staff kind: its hired staff would never walk";
+        if (!staffed.count(a.Get("scene_id") + "/" + a.Get("area_id")))
+            return where + " has no staff row in " + kFactoryFile + ": its hired staff would never walk";
+    }
+    return "";
+}
+
+// The first problem of a staff row's look: the kind has a "HotelAIRole" row for the age and sex
+// of the row's first role (compared as exact text, as the look is chosen).
+std::string CheckLook(const std::string& type, const std::string& roles, const std::vector<Row>& looks) {
+    const NewNPCType kind = Commonmethod::GetInstance().GetNewEmployeeType(type);
+    const char* code = NewNPCBase::LookCode(kind);
+    const std::string first = ExtensionString::ToStrArray2(ExtensionString::ToStrArray2(roles, '&').front(), '#').front();
+    const std::vector<std::string> ageSex = NPCManager::GetNPCRoleType(first);
+    if (!code || ageSex.size() < 2) return "";
+    for (const Row& look : looks)
+        if (look.Get("model_ident") == code && look.Get("age") == ageSex[0] && look.Get("sex") == ageSex[1]) return "";
+    return "no HotelAIRole look (model_ident " + std::string(code) + ") for a " + type + " of age " + ageSex[0] +
+           " and sex " + ageSex[1] + ": it would keep the pooled body's look";
+}
+
 std::string CheckFactory(const std::string& contentDir) {
     const fs::path root(contentDir);
     const fs::path tables = root / "Excel" / "ExcelAsset";
@@ -106,6 +144,8 @@ std::string CheckFactory(const std::string& contentDir) {
     const std::vector<Row> factory = ReadTable(root / kFactoryFile);
     const std::vector<Row> actions = ReadTable(tables / "HotelAIAction.csv");
     const std::vector<Row> areas = ReadTable(tables / "SceneArea.csv");
+    const bool haveLooks = fs::is_regular_file(tables / "HotelAIRole.csv");
+    const std::vector<Row> looks = ReadTable(tables / "HotelAIRole.csv");
     std::map<std::string, const Row*> actionById;
     for (const Row& r : actions) actionById.emplace(r.Get("action_id"), &r);
     const std::set<std::string> conditions = Column(ReadTable(tables / "HotelAICondition.csv"), "id");
@@ -154,28 +194,26 @@ std::string CheckFactory(const std::string& contentDir) {
         }
         if (region.empty()) continue;
 
-        // A staff row: the kind exists, and a region's own staff row matches the region's staff
-        // type and starts its staff in that region. Other names are keys of special staff.
+        // A staff row: the kind exists and has a look, and a region's own staff row matches the
+        // region's staff type and starts its staff in that region. Other names are keys of
+        // special staff.
         if (Commonmethod::GetInstance().GetNewEmployeeType(type) == NewNPCType::none)
             return fail("npc_type '" + type + "' is no staff or manager kind");
-        bool isArea = false;
-        for (const Row& a : areas)
-            if (a.Get("scene_id") == row.Get("scene_id") && a.Get("area_id") == region) isArea = true;
-        if (!isArea) continue;
+        if (haveLooks)
+            if (std::string look = CheckLook(type, row.Get("role_type"), looks); !look.empty()) return fail(look);
         const Row* home = nullptr;
         for (const Row& a : areas)
-            if (a.Get("staff_type") == type) {
-                home = &a;
-                break;
-            }
-        if (!home || home->Get("area_id") != region)
-            return fail("the first SceneArea row of staff type '" + type + "' is not the area " + region);
+            if (a.Get("scene_id") == row.Get("scene_id") && a.Get("area_id") == region) home = home ? home : &a;
+        if (!home) continue;
+        if (home->Get("staff_type") != type)
+            return fail("the staff type of the area " + region + " is '" + home->Get("staff_type") + "', not '" + type +
+                        "'");
         for (const std::string& id : ids)
             if (actionById[id]->Get("area_id") != region)
                 return fail("action " + id + " starts the staff of " + region + " in '" +
                             actionById[id]->Get("area_id") + "'");
     }
-    return "";
+    return CheckStaffedAreas(areas, factory);
 }
 
 [[maybe_unused]] const bool g_registered = engine::ContentPacker::AddCheck(CheckFactory);

@@ -35,11 +35,18 @@ const T* Arg(const std::vector<std::any>& args, size_t i) {
 }
 
 // The map's region that a staff kind works in: the area of the first "SceneArea" row with that
-// staff type.
-std::shared_ptr<RegionData> RegionOfStaffKind(const std::string& npcType) {
-    const RowData* area = Tables().GetRow("SceneArea", "staff_type", npcType);
-    if (!area) return nullptr;
-    return GlobalDataManater::Instance().GetRegion(Tables().GetValue(area, "area_id"));
+// staff type. Several areas may share a kind (the desk's receptionists and the power room's
+// engineers are both waiters): a staff row's own area wins when it has that staff type, so
+// each area's hires are checked against its own build.
+std::shared_ptr<RegionData> RegionOfStaffKind(const std::string& npcType, const std::string& staffRegion = "") {
+    const std::vector<const RowData*> areas = Tables().GetRowList("SceneArea", "staff_type", npcType);
+    if (areas.empty()) return nullptr;
+    auto& data = GlobalDataManater::Instance();
+    if (!staffRegion.empty())
+        for (const RowData* area : areas)
+            if (Tables().GetValue(area, "area_id") == staffRegion)
+                if (auto region = data.GetRegion(staffRegion)) return region;
+    return data.GetRegion(Tables().GetValue(areas.front(), "area_id"));
 }
 
 // The action id of a staged cell "A_n#B_m#…" for a list that already holds `staff`: part 0
@@ -151,7 +158,7 @@ void NPCManager::RefreshEmployeeFixedPoint(const RowData* rowData, int num) {
     const std::string staffRegion = Cell(rowData, "regionname");
     for (int i = 0; i < num; ++i) {
         const RoleList roles = GetRefreshNPCType(Cell(rowData, "role_type"));
-        const std::shared_ptr<RegionData> region = RegionOfStaffKind(npcType);
+        const std::shared_ptr<RegionData> region = RegionOfStaffKind(npcType, staffRegion);
         if (!region) {
             engine::Log::Error("Error! no region on this map for the staff kind " + npcType);
             return;

@@ -12,8 +12,9 @@ namespace {
 
 constexpr char kRoleTable[] = "HotelAIRole";
 
-// The "model_ident" code of the looks of a kind; nullptr for a kind without looks.
-const char* LookCode(NewNPCType kind) {
+}  // namespace
+
+const char* NewNPCBase::LookCode(NewNPCType kind) {
     using Code = Define::CustomModelType;
     switch (kind) {
         case NewNPCType::manager: return Code::manager;
@@ -37,8 +38,6 @@ const char* LookCode(NewNPCType kind) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 void NewNPCBase::Init() {
     ActionBase::Init();

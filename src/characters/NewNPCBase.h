@@ -22,6 +22,8 @@ public:
 
     void InitNPCModel();
     void InitShadow() { InitShadowTran(); }
+    // The "model_ident" code of the looks of a kind; nullptr for a kind without looks.
+    static const char* LookCode(NewNPCType kind);
 
     NewNPCType curNpcType = NewNPCType::manager;
     std::string baseHeadStr;

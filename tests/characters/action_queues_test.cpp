@@ -264,6 +264,51 @@ TEST_F(ActionQueuesTest, CharactersThatGoAndLinesThatGrowDuringThePassAreSafe) {
     EXPECT_EQ(a.actions, 2);
 }
 
+// Every character runs the pass every frame: data that lack what it reads are logged once per
+// area, and again only after they have been complete or lack something else.
+TEST_F(ActionQueuesTest, MissingAreaDataAreLoggedOncePerAreaNotByEveryCharacterInEveryFrame) {
+    // No guest per staff member: with its "SceneArea" row the line waits quietly.
+    Map({{"garden", "0"}, {"spa", "0"}});
+    for (const char* area : {"garden", "spa"}) {
+        Staff(area, 1);
+        Guests(area, 2);
+    }
+    auto line = Line("garden", {"a", "b", "c"});
+    auto spa = Line("spa", {"d", "e"});
+    const auto rows = [&] { return world.Log().Count("Error! rd is null"); };
+    world.Step(40);
+    EXPECT_EQ(rows(), 0u);
+    // The map's rows are another map's now: once per area.
+    GlobalDataManater::Instance().m_mapId = "2";
+    world.Step(200);
+    EXPECT_EQ(rows(), 2u);
+    // Complete again, then lacking again: once more each.
+    GlobalDataManater::Instance().m_mapId = "1";
+    world.Step(5);
+    EXPECT_EQ(rows(), 2u);
+    GlobalDataManater::Instance().m_mapId = "2";
+    world.Step(200);
+    EXPECT_EQ(rows(), 4u);
+    // The same answer as the logging reads give: nobody was served (2 - 1 is not below 0 x 1).
+    for (Guest* g : line) EXPECT_EQ(g->actions, 0);
+    for (Guest* g : spa) EXPECT_EQ(g->actions, 0);
+
+    // Head counts gone as well: the heads are served (0 - 1 is below 0 x 1), each head count
+    // missing is told once, and new counts make it told anew.
+    GlobalDataManater::Instance().m_mapId = "1";
+    Area::ResetForMapEnd();
+    Area::InitAreaQueueList();
+    Area::InitAreaEmployeeNumDic();
+    Staff("garden", 1);
+    auto again = Line("garden", {"f", "g", "h"});
+    for (Guest* g : again) g->onAction = [](Guest& self) { LeaveLineInto(self, "garden"); };
+    world.Log().Clear();
+    world.Step(100);
+    for (Guest* g : again) EXPECT_EQ(g->actions, 1);
+    EXPECT_EQ(world.Log().Count("Error! areaPeopleDic not ContainsKey:garden"), 1u);
+    EXPECT_EQ(world.Log().Count("Error! rd is null"), 0u);
+}
+
 // ---- Queue time-out ----
 
 TEST_F(ActionQueuesTest, AQueueWaitTimesOutOnceAndItsTimeIsZeroTheFrameAfter) {

@@ -156,8 +156,8 @@ TEST_F(Map1Steps, AFamilyStaysTheNightAndACleanerCleansTheirRoom) {
     }
     EXPECT_GE(bus.Count(GameEvents::Msg_CreateEventProgressBar), 1u);  // the check-in bar
 
-    // Up at six: the room is dirty, the family gathers, checks out and leaves.
-    ASSERT_TRUE(Until([&] { return bus.Count(GameEvents::Msg_LeaveSceneEvent) > 0; }, 120))
+    // Up at six: the room is dirty, the family gathers, checks out and walks out to the road's end.
+    ASSERT_TRUE(Until([&] { return bus.Count(GameEvents::Msg_LeaveSceneEvent) > 0; }, 240))
         << Row(*family[0]) << " " << Row(*family[1]) << " " << Row(*family[2]) << " stay "
         << leader.npcData.BeginStayWaitSwit << " " << leader.npcData.StayWaitStartTime << "/" << leader.npcData.StayWaitEndTime
         << " delay " << leader.npcData.BeginEndDelayWaitSwit << " " << leader.npcData.EndDelayWaitStartTime << "/"

@@ -198,6 +198,30 @@ TEST_F(StaffTest, AnUnbuiltRegionGetsNoStaff) {
     EXPECT_EQ(Staff("bar").size(), 2u);
 }
 
+TEST_F(StaffTest, AreasSharingAStaffKindEachHireAgainstTheirOwnBuild) {
+    // The lobby is the first area of staff type "waiter"; the desk's waiters are hired for the
+    // desk, whatever the lobby's state.
+    Region("desk", "1", "waiter");
+    Points("desk", spawntest::kStaff, {{40, 0, 0}, {41, 0, 0}});
+    Stand("2102", "desk", spawntest::kStaff);
+    Factory({.type = "waiter", .region = "lobby", .roles = "203", .action = "2101"});
+    Factory({.type = "waiter", .region = "desk", .roles = "203", .action = "2102"});
+    Start();
+    RegionOf("lobby")->IsBuilded = false;
+    Hire("desk", 2);
+    EXPECT_EQ(Staff("desk").size(), 2u);
+    Hire("lobby", 1);
+    EXPECT_TRUE(Staff("lobby").empty());
+    EXPECT_TRUE(world.Log().Contains("lobby is not built"));
+    RegionOf("lobby")->IsBuilded = true;
+    RegionOf("desk")->IsBuilded = false;
+    Hire("lobby", 1);
+    Hire("desk", 3);
+    EXPECT_EQ(Staff("lobby").size(), 1u);
+    EXPECT_EQ(Staff("desk").size(), 2u);
+    EXPECT_TRUE(world.Log().Contains("desk is not built"));
+}
+
 TEST_F(StaffTest, AStagedFirstStepGoesByTheNumberOfStaffAlreadyListed) {
     BarRow("2001_3#2002_2");
     Start();
