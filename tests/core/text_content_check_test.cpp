@@ -1,9 +1,15 @@
 // The packer refuses content whose templates or tables name a text key the text tables lack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/UiTextKeys.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/assets/CsvReader.h"
+#include "support/ShippedContent.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -90,6 +96,30 @@ TEST(TextContentCheck, KeysTheContentNamesMustHaveTextInEveryLanguage) {
         auto report = engine::ContentPacker::Pack({dir.Str(), out.Str(), out.Str() + "/builtin.bundle", "Android"});
         EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(report.ok, c.error.empty());
+    }
+}
+
+// The keys the code asks for by name are the shipped table's, with a text in each language.
+TEST(TextContentCheck, TheShippedUiTextsHoldEveryKeyTheCodeNames) {
+    std::vector<engine::CsvReader::Record> records;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(engine::CsvReader::Parse(testsupport::ShippedContent("Excel/ExcelAsset/UILanguage.csv"), records, line,
+                                         error))
+        << error;
+    ASSERT_FALSE(records.empty());
+    const auto& header = records.front().cells;
+    auto column = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+    const auto key = column("name"), english = column("English"), chinese = column("Chinese");
+    ASSERT_LT(static_cast<size_t>(chinese), header.size());
+    std::map<std::string, std::vector<std::string>> rows;  // the first row of a key is the one read
+    for (size_t r = 1; r < records.size(); ++r) rows.emplace(records[r].cells.at(key), records[r].cells);
+    for (const char* name : UiTextKeys::All) {
+        SCOPED_TRACE(name);
+        auto it = rows.find(name);
+        ASSERT_TRUE(it != rows.end()) << "UILanguage has no row '" << name << "'";
+        EXPECT_FALSE(it->second.at(english).empty());
+        EXPECT_FALSE(it->second.at(chinese).empty());
     }
 }
 
