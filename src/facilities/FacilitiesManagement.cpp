@@ -13,9 +13,10 @@ void FacilitiesManagement::SetDataInit(ServiceUpManage* controller, std::shared_
     atlas_ = std::move(atlas);
     auto& tables = Manager::ExcelDataHelper::Instance();
     const std::string mapId = GlobalDataManater::Instance().CurMapId();
+    // The map's "name" is a key of the names table, as on the map selection screen.
     const std::string nameKey = tables.GetValue("Scene", mapId, "name");
     if (engine::Text* t = mapNameText.Get(); t && controller && !nameKey.empty())
-        t->text = controller->GetLanguageContent(nameKey);
+        t->text = controller->GetLanguageMaterialsText(nameKey, "");
     if (engine::Image* icon = mapIcon.Get(); icon && atlas_) {
         const std::string name = tables.GetValue("Scene", mapId, "map_icon");
         if (!name.empty()) icon->sprite = atlas_->GetSprite(name);

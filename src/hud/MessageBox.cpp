@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/LocalizationManager.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -35,8 +36,10 @@ void MessageBox::Init() {
     m_msgText = ChildText("Text_msg");
     m_titleText = ChildText("Text_title");
     auto& texts = LocalizationManager::Instance();
-    if (engine::Text* ok = ChildText("Button_ok/Text")) ok->text = texts.GetExcelValue("UILanguage", "name", "logInAgain");
-    if (engine::Text* no = ChildText("Button_cancle/Text")) no->text = texts.GetExcelValue("UILanguage", "name", "noText");
+    if (engine::Text* ok = ChildText("Button_ok/Text"))
+        ok->text = texts.GetExcelValue("UILanguage", "name", UiTextKeys::logInAgain);
+    if (engine::Text* no = ChildText("Button_cancle/Text"))
+        no->text = texts.GetExcelValue("UILanguage", "name", UiTextKeys::noText);
     BindButton("Button_ok", &MessageBox::OkCallback);
     BindButton("Button_cancle", &MessageBox::CancleCallback);
 }

@@ -9,6 +9,7 @@
 #include "core/GameConfigs.h"
 #include "core/GlobalDataManater.h"
 #include "core/ObjectPoolManager.h"
+#include "core/UiTextKeys.h"
 #include "engine/anim/Tweens.h"
 #include "engine/assets/DocumentAsset.h"
 #include "engine/core/Log.h"
@@ -166,7 +167,7 @@ void ServiceUpManage::EveryDayFinancialBalanceInit(int iIndex, int type, double 
         const auto* text = tables.GetRow("Launguage", "name", tables.GetValue(row, "area_id"));
         title = tables.GetValue(text, UseLanguage());
     } else {
-        title = GetLanguageContent("rouletteResults");
+        title = GetLanguageContent(UiTextKeys::rouletteResults);
         toast->isLocalFacilities = false;
     }
     const float h = toast->GetHeightRadius();

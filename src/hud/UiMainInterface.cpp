@@ -9,6 +9,7 @@
 #include "core/ExtensionString.h"
 #include "core/GlobalDataManater.h"
 #include "core/NumberFormat.h"
+#include "core/UiTextKeys.h"
 #include "engine/anim/Tweens.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -230,7 +231,7 @@ void UiMainInterface::SetDayEarnings(double val) {
     if (!text) return;
     SetFormatOut(text, val, true);
     text->text = std::string(val >= 0 ? "<color=#5EFF44>" : "<color=#FE5252>") + text->text +
-                 Source().GetLanguageContent("everyDayText") + "</color>";
+                 Source().GetLanguageContent(UiTextKeys::everyDayText) + "</color>";
 }
 
 void UiMainInterface::SetAMTime(const std::string& sTime) {

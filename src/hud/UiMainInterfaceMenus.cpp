@@ -5,6 +5,7 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GlobalDataManater.h"
 #include "core/UiDataManager.h"
+#include "core/UiTextKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -96,7 +97,7 @@ void UiMainInterface::TaskHintBox(bool isActive, int hintType) {
     SetTaskRedDotIcoActive(isActive);
     if (!isActive) return;
     if (engine::Text* t = newTask.Get())
-        t->text = Source().GetLanguageContent(hintType != 0 ? "toBeCompleted" : "newTask");
+        t->text = Source().GetLanguageContent(hintType != 0 ? UiTextKeys::toBeCompleted : UiTextKeys::newTask);
 }
 
 void UiMainInterface::CardRedIcoActive(bool isActive) { Show(cardRedIcoRt.Get(), isActive); }

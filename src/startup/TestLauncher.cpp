@@ -10,6 +10,7 @@
 #include "core/LocalizationManager.h"
 #include "core/LogUtil_dvk.h"
 #include "core/MsgDispatcher.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DocumentAsset.h"
@@ -149,7 +150,7 @@ void TestLauncher::UpdateAssets() {
     if (BundleMode()) {
         Say("checking the asset server for updates: " + GameConfigs::ServerAssetInfoPath());
         Fire(GameEvents::Msg_ShowLoadingContent,
-             {LocalizationManager::Instance().GetExcelValue("UILanguage", "name", "CheckUpdateTips")});
+             {LocalizationManager::Instance().GetExcelValue("UILanguage", "name", UiTextKeys::CheckUpdateTips)});
         UpdateManager::Instance().CheckAssets();
     } else {
         Say(std::string("no asset update in mode ") + ModeName());

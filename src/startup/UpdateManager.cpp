@@ -15,6 +15,7 @@
 #include "core/MsgDispatcher.h"
 #include "core/PathUtils.h"
 #include "core/TaskletManager.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -376,7 +377,8 @@ void UpdateManager::Download() {
 
 engine::Routine UpdateManager::Download(AssetData asset, int generation) {
     std::weak_ptr<int> life = life_;
-    const std::string tips = LocalizationManager::Instance().GetExcelValue("UILanguage", "name", "DownloadTips");
+    const std::string tips =
+        LocalizationManager::Instance().GetExcelValue("UILanguage", "name", UiTextKeys::DownloadTips);
     const std::string url = JoinPath(GameConfigs::ResServerUrl() + "/" + GameConfigs::CurPlatformName(), asset.shortPath);
     const std::string target = JoinPath(GameConfigs::LocalABRootPath(), asset.shortPath);
     int failures = 0;

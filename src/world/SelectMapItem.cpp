@@ -10,6 +10,7 @@
 #include "core/ExtensionString.h"
 #include "core/GameConfigs.h"
 #include "core/GlobalDataManater.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -284,8 +285,8 @@ void SelectMapItem::OnClickLoadMap(int) {
         if (SelectMapItem* item = self.Get()) item->ConfirmOnClick();
     };
     page->SetAction(true, 1);
-    const std::string title = router ? router->GetLanguageContent("tipsTex") : std::string();
-    const std::string body = router ? router->GetLanguageContent("noOpenScene") : std::string();
+    const std::string title = router ? router->GetLanguageContent(UiTextKeys::tipsTex) : std::string();
+    const std::string body = router ? router->GetLanguageContent(UiTextKeys::noOpenScene) : std::string();
     page->SetTitleText(title, false);
     page->SetDiamondSumText("", body, "", "");
     page->SetSingleButtonHint();

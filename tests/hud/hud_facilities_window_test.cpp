@@ -56,6 +56,18 @@ TEST_F(FacilitiesWindow, LockedRegionsAreListedHighestLevelFirstAndTiesKeepTheEx
     EXPECT_TRUE(world.Log().Contains("当前未开放的数量：7"));
 }
 
+TEST_F(FacilitiesWindow, TheWindowShowsTheMapNameFromTheNamesTable) {
+    // The map's "name" is a key of the names table; a UI text of the same key is not it.
+    tables.Row("Scene", "1", {{"id", "1"}, {"name", "MapName1"}, {"map_icon", "zjm_facilities"}})
+        .Row("Launguage", "1", {{"name", "MapName1"}, {"English", "Sunny Bay Resort"}})
+        .Row("UILanguage", "1", {{"name", "MapName1"}, {"English", "wrong table"}})
+        .Install();
+    hud->FacilitiesManagementInit(false, "");
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_NE(Window()->mapNameText.Get(), nullptr);
+    EXPECT_EQ(Window()->mapNameText->text, "Sunny Bay Resort");
+}
+
 TEST_F(FacilitiesWindow, OpeningListsAreaGroupsInTwoPassesWithAStaffRowEach) {
     tables.Row("Launguage", "dealer", {{"name", "dealer"}, {"desc_English", "Dealer"}, {"desc_Chinese", "荷官"}});
     AreaRow("10", "room_1").Install();

@@ -11,6 +11,7 @@
 #include "core/LocalizationManager.h"
 #include "core/LogUtil_dvk.h"
 #include "core/MsgDispatcher.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -319,7 +320,7 @@ void SocketManager::Disconnect() {
 void SocketManager::ShowReconnectBox() {
     engine::Ref<SocketManager> self(this);
     MessageBoxHelper::Instance().Show(
-        UiText("loginErrorText"), UiText("ConnectFail"),
+        UiText(UiTextKeys::loginErrorText), UiText(UiTextKeys::ConnectFail),
         [self] {
             if (self) self->Reconnect();
         },
@@ -352,7 +353,7 @@ void SocketManager::OnConnectResult(const std::vector<std::string>& fields) {
         return;
     }
     if (m_autoReconnectTimes != 0) {
-        Fire(GameEvents::Msg_Tips, {UiText("ConnectFail")});
+        Fire(GameEvents::Msg_Tips, {UiText(UiTextKeys::ConnectFail)});
     } else {
         m_autoReconnectTimes = 1;
     }

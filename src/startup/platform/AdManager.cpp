@@ -12,6 +12,7 @@
 #include "core/MsgDispatcher.h"
 #include "core/ReplyFields.h"
 #include "core/ServerJson.h"
+#include "core/UiTextKeys.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -232,7 +233,7 @@ void AdManager::LoginCallback(const std::string& responseData) {
     LoadingHubWindow::Instance().Hide();
     engine::Log::Info("logincallback:" + LoggedReply(responseData));
     if (responseData.empty() || responseData == "0") {
-        Tip(UiText("loginErrorText"));
+        Tip(UiText(UiTextKeys::loginErrorText));
         if (SocketManager* socket = SocketManager::instance.Get()) socket->Disconnect();
         return;
     }
@@ -241,7 +242,7 @@ void AdManager::LoginCallback(const std::string& responseData) {
     const Json* data = result ? ServerJson::Member(*result, "data") : nullptr;
     if (!data || !data->is_object()) {
         engine::Log::Warning("logincallback: the sign-in reply holds no result.data object");
-        Tip(UiText("loginErrorText"));
+        Tip(UiText(UiTextKeys::loginErrorText));
         return;
     }
     const Json* urlValue = ServerJson::Member(*data, "url");
@@ -251,12 +252,12 @@ void AdManager::LoginCallback(const std::string& responseData) {
     // Checked whole before anything is stored, so a bad reply changes nothing.
     if (!ValidServerAddress(url)) {
         engine::Log::Warning("logincallback: the sign-in reply's server address is not host:port");
-        Tip(UiText("loginErrorText"));
+        Tip(UiText(UiTextKeys::loginErrorText));
         return;
     }
     if (!ValidToken(token)) {
         engine::Log::Warning("logincallback: the sign-in reply's token is empty, too long or not printable");
-        Tip(UiText("loginErrorText"));
+        Tip(UiText(UiTextKeys::loginErrorText));
         return;
     }
     SocketManager* socket = SocketManager::instance.Get();
@@ -337,7 +338,7 @@ void AdManager::AdButtonCallBack(const std::string& state) {
 }
 
 void AdManager::AdStateChange(const std::string&) {
-    Tip(UiText("ADNotReady"));
+    Tip(UiText(UiTextKeys::ADNotReady));
     TrackAdEvent(false);
 }
 
@@ -362,9 +363,9 @@ void AdManager::ShareRewardResend() {
     if (GlobalDataManater::Instance().ShareTimes == 0 && needShareReward) SendShareReward();
 }
 
-void AdManager::OpenUserterm() { engine::SystemBrowser::Open(UiText("UserTermURL")); }
+void AdManager::OpenUserterm() { engine::SystemBrowser::Open(UiText(UiTextKeys::UserTermURL)); }
 
-void AdManager::OpenPrivatePage() { engine::SystemBrowser::Open(UiText("PrivateURL")); }
+void AdManager::OpenPrivatePage() { engine::SystemBrowser::Open(UiText(UiTextKeys::PrivateURL)); }
 
 void AdManager::TrackEvent(const std::string& name, const std::string& data) {
     try {

@@ -115,7 +115,7 @@ struct Ads : ::testing::Test {
                 {"Blueprints/LoadingWindow.blueprint", ShippedContent("Blueprints/LoadingWindow.blueprint")},
                 {"Excel/ExcelAsset/UILanguage.csv", kTexts},
                 {"Excel/ExcelAsset/Scene.csv", "id,name\n1,MapName1\n2,MapName2\n"},
-                {"Excel/ExcelAsset/Launguage.csv", "id,name,English,Chinese\n1,MapName1,Sunny Bay,c\n"},
+                {"Excel/ExcelAsset/Launguage.csv", "id,name,English,Chinese\n1,MapName1,Sunny Bay,c\n2,MapName2,Palm Lagoon,c\n"},
                 {"Excel/ExcelAsset/TaskData.csv", "id,associat_id\n1,1001\n"}},
                w.Streaming());
         w.Start(AssetLoadMode::LocalAssetBundler);
