@@ -195,12 +195,13 @@ private:
 
 void BM_Map1FrameWithCharacters(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    engine::Random::Seed(20261228);
     LoggedInMap1 map;
     if (!map.Error().empty()) {
         state.SkipWithError(map.Error().c_str());
         return;
     }
+    // From the same draws on, however many frames the login took on the wall clock.
+    engine::Random::Seed(20261228);
     const int warmUp = static_cast<int>(kWarmUpSeconds * 32);
     for (int f = 0; f < warmUp; ++f) {
         if (count > 0) map.FillTo(count);
