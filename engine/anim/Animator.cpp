@@ -306,12 +306,13 @@ void Animator::Fire(LayerState& l, const AnimatorController::Transition& t) {
 
 void Animator::Update() {
     if (!Ready()) return;
-    // Hold the controller: an event handler may replace it.
-    std::shared_ptr<AnimatorController> controller = controller_;
+    // Nothing in the pass over the layers calls out (the events are handed on after it), so
+    // the controller cannot change under it and needs no hold.
+    const AnimatorController& controller = *controller_;
     double seconds = static_cast<double>(Time::DeltaTime()) * speed;
     std::vector<std::string> events;
     for (size_t i = 0; i < layers_.size(); ++i) {
-        const auto& layer = controller->Layers()[i];
+        const auto& layer = controller.Layers()[i];
         LayerState& l = layers_[i];
         if (l.state < 0) continue;
         Advance(layer.states[l.state], l.time, l.fresh, seconds, events);

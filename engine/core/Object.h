@@ -1,5 +1,6 @@
 #pragma once
 // Identity of engine objects and the weak handle that reads empty once its target is gone.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,10 +25,13 @@ public:
     int InstanceId() const { return instanceId_; }
     bool IsAlive() const { return *alive_; }
     const std::shared_ptr<bool>& LifeToken() const { return alive_; }
+    // How many objects have died so far: a holder of many handles need not look for empty
+    // ones again while this has not changed.
+    static uint64_t DeathCount();
 
 protected:
     // Called by owners just before the object is freed.
-    void MarkDead() { *alive_ = false; }
+    void MarkDead();
 
 private:
     std::shared_ptr<bool> alive_;

@@ -56,12 +56,19 @@ void NavWorld::WarnNoMesh() {
 
 bool NavWorld::Place(NavAgent& agent, Vector3 at) {
     NavAgentState& s = *agent.state_;
+    if (s.offMeshGeneration == generation_ && s.offMeshMask == agent.areaMask && s.offMeshAt == at) {
+        s.generation = 0;
+        return false;
+    }
     const dtQueryFilter& filter = mesh_->Filter(agent.areaMask);
     float p[3] = {at.x, at.y, at.z};
     float nearest[3];
     dtPolyRef ref = 0;
     if (dtStatusFailed(mesh_->query->findNearestPoly(p, mesh_->extents, &filter, &ref, nearest)) || !ref) {
         s.generation = 0;
+        s.offMeshAt = at;
+        s.offMeshMask = agent.areaMask;
+        s.offMeshGeneration = generation_;
         return false;
     }
     s.corridor.reset(ref, nearest);

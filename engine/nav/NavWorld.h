@@ -41,6 +41,12 @@ struct NavAgentState {
     float corners[kCorners * 3] = {};
     bool endInCorners = false;
     float beyondFirst = 0;  // path length from the first corner on, when the end is among them
+    // The last point that was found off the mesh, with the mask and mesh it was tried on: the
+    // same try fails again, so an agent left standing off the mesh is not searched for anew
+    // every frame.
+    Vector3 offMeshAt;
+    int offMeshMask = 0;
+    unsigned offMeshGeneration = 0;
 };
 
 class NavWorld {

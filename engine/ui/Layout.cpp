@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -68,17 +70,38 @@ std::unordered_map<const SceneObject*, Info>* g_cache = nullptr;
 
 class CacheScope {
 public:
+    // Only the outermost scope has a table: an inner one (each rebuild of a pass) would clear
+    // a thousand buckets for nothing.
     CacheScope() : outer_(g_cache) {
-        if (!g_cache) g_cache = &cache_;
+        if (!g_cache) g_cache = &cache_.emplace(1024);
     }
     ~CacheScope() { g_cache = outer_; }
     CacheScope(const CacheScope&) = delete;
     CacheScope& operator=(const CacheScope&) = delete;
 
 private:
-    std::unordered_map<const SceneObject*, Info> cache_{1024};
+    std::optional<std::unordered_map<const SceneObject*, Info>> cache_;
     std::unordered_map<const SceneObject*, Info>* outer_;
 };
+
+// What a component's class brings to layout, worked out once per class: the casts are the
+// dearest part of sorting an object's components, and their answer depends on the class alone.
+enum class Role { None, Group, Fitter, Element, Text, Image };
+
+Role RoleOf(Component& c) {
+    static std::unordered_map<const std::type_info*, Role> roles;
+    const std::type_info& type = typeid(c);
+    auto it = roles.find(&type);
+    if (it != roles.end()) return it->second;
+    const Role role = dynamic_cast<LayoutGroup*>(&c)         ? Role::Group
+                      : dynamic_cast<ContentSizeFitter*>(&c) ? Role::Fitter
+                      : dynamic_cast<LayoutElement*>(&c)     ? Role::Element
+                      : dynamic_cast<Text*>(&c)              ? Role::Text
+                      : dynamic_cast<Image*>(&c)             ? Role::Image
+                                                             : Role::None;
+    roles.emplace(&type, role);
+    return role;
+}
 
 Info Classify(const SceneObject& o) {
     Info info;
@@ -87,18 +110,19 @@ Info Classify(const SceneObject& o) {
     for (const auto& comp : o.Components()) {
         Component* c = comp.get();
         if (c == info.rect || !c->IsActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
-            info.groups.push_back(g);
-            info.sources.push_back({Info::Kind::Group, c});
-        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
-            info.fitters.push_back(f);
-        } else if (auto* e = dynamic_cast<LayoutElement*>(c)) {
-            if (e->ignoreLayout) info.ignored = true;
-            info.sources.push_back({Info::Kind::Element, c});
-        } else if (dynamic_cast<Text*>(c)) {
-            info.sources.push_back({Info::Kind::Text, c});
-        } else if (dynamic_cast<Image*>(c)) {
-            info.sources.push_back({Info::Kind::Image, c});
+        switch (RoleOf(*c)) {
+            case Role::Group:
+                info.groups.push_back(static_cast<LayoutGroup*>(c));
+                info.sources.push_back({Info::Kind::Group, c});
+                break;
+            case Role::Fitter: info.fitters.push_back(static_cast<ContentSizeFitter*>(c)); break;
+            case Role::Element:
+                if (static_cast<LayoutElement*>(c)->ignoreLayout) info.ignored = true;
+                info.sources.push_back({Info::Kind::Element, c});
+                break;
+            case Role::Text: info.sources.push_back({Info::Kind::Text, c}); break;
+            case Role::Image: info.sources.push_back({Info::Kind::Image, c}); break;
+            case Role::None: break;
         }
     }
     return info;

@@ -73,7 +73,14 @@ Area& Area::GetInstance() {
 // ---- Lines ----
 
 InsertionOrderedMap<std::string, Area::Line>& Area::GetAreaQueueDic() {
-    for (auto& [name, line] : areaQueueDic) Prune(line);
+    // Every person's frame looks at all lines: they are swept again only when someone (or
+    // anything) has died since the last sweep, as a line only takes people who are there.
+    static uint64_t sweptAt = 0;
+    const uint64_t deaths = engine::Object::DeathCount();
+    if (deaths != sweptAt) {
+        for (auto& [name, line] : areaQueueDic) Prune(line);
+        sweptAt = deaths;
+    }
     return areaQueueDic;
 }
 

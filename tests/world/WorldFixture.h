@@ -2,6 +2,8 @@
 // Shared set-up of the player-state tests: a running engine (virtual clocks, preferences in
 // memory), configuration tables built by the test, a fresh player state, a request
 // collector in place of the connection, and a recorder of bus messages.
+#include <gtest/gtest.h>
+
 #include <any>
 #include <initializer_list>
 #include <map>

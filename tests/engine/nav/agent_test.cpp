@@ -161,6 +161,40 @@ TEST(NavAgent, DestinationOffTheMeshIsRefused) {
     EXPECT_EQ(lost.transform().Position(), (Vector3{60, 0, 60}));
 }
 
+// An agent left standing off the mesh is not searched for again while nothing changes; it is
+// placed as soon as its point, its mask or the mesh lets it stand.
+TEST(NavAgent, AnAgentOffTheMeshIsPlacedOnceItsPointMaskOrMeshAllowsIt) {
+    testsupport::World w;
+    NavSurface& surface = Floor();
+    SceneObject& ground = surface.gameObject();
+    NavAgent& moved = Agent("moved", {60, 0, 60});
+    NavAgent& masked = Agent("masked", {5, 0, 5});
+    masked.areaMask = 2;  // area 1 only: the floor is area 0
+    NavAgent& outside = Agent("outside", {15, 0, 15});
+    w.Step(3);
+    for (NavAgent* a : {&moved, &masked, &outside}) {
+        SCOPED_TRACE(a->name());
+        EXPECT_FALSE(a->SetDestination({0, 0, 0}));
+    }
+
+    moved.transform().SetPosition({5, 0, -5});
+    masked.areaMask = -1;
+    w.Step();
+    EXPECT_TRUE(moved.SetDestination({0, 0, 0}));
+    EXPECT_TRUE(masked.SetDestination({0, 0, 0}));
+    EXPECT_FALSE(outside.SetDestination({0, 0, 0}));
+
+    Box(ground, "Annex", {15, -0.5f, 7.5f}, {10, 1, 25});  // joins the floor along its edge
+    ASSERT_TRUE(surface.BuildNavMesh());
+    w.Step();
+    for (NavAgent* a : {&moved, &masked, &outside}) {
+        SCOPED_TRACE(a->name());
+        ASSERT_TRUE(a->SetDestination({0, 0, 0}));
+        EXPECT_GT(WalkUntilArrived(w, *a), 0);
+        EXPECT_LT(Flat(a->transform().Position(), {0, 0, 0}), 0.05f);
+    }
+}
+
 TEST(NavAgent, WithoutAMeshSetDestinationFailsAndLogsOnce) {
     testsupport::World w;
     NavAgent& a = Agent("guest", {0, 0, 0});
