@@ -40,6 +40,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 #include "world/MapData.h"
@@ -71,6 +73,7 @@ struct Watch {
 
 struct Day {
     std::vector<std::string> stuck;
+    std::vector<std::string> offMesh;
     std::vector<std::string> heldByNobody;
     int made = 0;
     int peak = 0;
@@ -278,6 +281,7 @@ protected:
         clock.SetGameTime(6, 0);
         testsupport::BusRecorder made{GameEvents::Msg_LeaveSceneEvent};
         std::map<const NPCAction*, Watch> watched;
+        std::map<const NPCAction*, int> offSince;  // the minute each one was first seen off the mesh
         std::set<const NPCAction*> seen;
         VehicleWatch vehicles;
         const int frames = static_cast<int>(hours * 60 * GlobalDataManater::MinuteInterval / world.FrameTime());
@@ -319,6 +323,25 @@ protected:
                 }
             }
             std::erase_if(watched, [&](const auto& e) { return !live.count(e.first); });
+            // Off the walkable mesh of its own mask an agent takes no destination: nobody stands
+            // there for long, bar those carried by the cable car.
+            for (NPCAction* npc : people) {
+                const auto* agent = npc->gameObject().GetComponent<engine::NavAgent>();
+                const engine::Vector3 at = npc->transform().Position();
+                if (!agent || !agent->enabled() || npc->npcGameState.InCableCar ||
+                    engine::NavMesh::SamplePosition(at, 1.0f, agent->areaMask)) {
+                    offSince.erase(npc);
+                    continue;
+                }
+                const int since = offSince.try_emplace(npc, minute).first->second;
+                if (minute - since == kStuckMinutes + 1) {
+                    const RowData* row = npc->npcData.CurActionRowData;
+                    day.offMesh.push_back(npc->gameObject().Name() + " on row " + (row ? row->id : "-") + " at " +
+                                          std::to_string(at.x) + "," + std::to_string(at.y) + "," +
+                                          std::to_string(at.z) + " since minute " + std::to_string(since));
+                }
+            }
+            std::erase_if(offSince, [&](const auto& e) { return !live.count(e.first); });
         }
         day.made = static_cast<int>(seen.size());
         day.left = static_cast<int>(made.Count(GameEvents::Msg_LeaveSceneEvent));
@@ -363,6 +386,7 @@ TEST_F(Map1Day, APopulatedGameDayKeepsEveryoneGoing) {
     for (const char* step : {"3006>3001", "3002>3007"})
         EXPECT_TRUE(first.vehicleSteps.count(step)) << "no vehicle went " << step;
     for (const auto& s : first.stuck) ADD_FAILURE() << "stuck: " << s;
+    for (const auto& o : first.offMesh) ADD_FAILURE() << "off the mesh: " << o;
     for (const auto& h : first.heldByNobody) ADD_FAILURE() << "held by nobody: " << h;
     ExpectEveryBodyAccountedFor();
 }
