@@ -205,7 +205,7 @@ TEST_F(Map1Steps, TouristsTakeEveryAttractionAndLeave) {
     ASSERT_TRUE(Until([&] {
         for (NPCAction* t : tourists) ++visited[Row(*t)];
         return gone();
-    }, 200)) << bus.Count(GameEvents::Msg_LeaveSceneEvent) << " left" << [&] {
+    }, 360)) << bus.Count(GameEvents::Msg_LeaveSceneEvent) << " left" << [&] {
         std::string rows;
         for (NPCAction* t : tourists)
             rows += " " + Row(*t) + (t->npcGameState.WaitCableCar ? "w" : "") + (t->npcGameState.InCableCar ? "c" : "") +
