@@ -23,6 +23,8 @@
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
@@ -44,6 +46,10 @@ protected:
     }
 
     bool Open() {
+        // The server answers the heartbeat. Unanswered, each one ends the connection and the
+        // client reconnects; a request made before the reconnection's connect is through stops
+        // game time behind the reconnection box, so the run would hang on the peer's speed.
+        server.Reply("9998", {{"a003", "{1}"}});
         NewAIAssetLoad::Init();
         if (!LoadMap1(bus)) return false;
         engine::SceneObject* object = engine::SceneObject::Find("NPCManager");
@@ -78,11 +84,28 @@ protected:
                     best = std::min(best, Flat(at, p->transform().Position()));
         return best;
     }
+    // Frames; a heartbeat that went out waits, on the wall clock and without a frame, for its
+    // answer, so that it is taken in at the next frame whatever the peer's speed.
+    void Step(int frames = 1) {
+        for (int f = 0; f < frames; ++f) {
+            world.Step();
+            if (socket->m_requestHeart && !testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) {
+                ADD_FAILURE() << "the heartbeat went unanswered";
+                return;
+            }
+        }
+    }
+    void Seconds(double seconds) { Step(static_cast<int>(std::lround(seconds / world.FrameTime()))); }
     // Steps up to the game minutes given until the condition holds.
     bool Until(const std::function<bool()>& condition, int gameMinutes) {
         const int frames = static_cast<int>(gameMinutes * GlobalDataManater::MinuteInterval / world.FrameTime());
-        for (int f = 0; f < frames && !condition(); ++f) world.Step();
+        for (int f = 0; f < frames && !condition(); ++f) Step();
         return condition();
+    }
+    // Game time ran throughout: the connection was never lost.
+    void TearDown() override {
+        EXPECT_FALSE(world.Log().Contains("Socket----:Disconnect"));
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     }
     void ExpectNoLookOrKindErrors() {
         for (const char* line : {"Error! rows is null", "Error! npcType is none!", "no region on this map",
@@ -138,7 +161,7 @@ TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
         EXPECT_EQ(points.size(), 3u);
 
         // A while on duty: still listed, on the rows of their shift.
-        world.Seconds(20);
+        Seconds(20);
         EXPECT_EQ(OnDuty(post.region), staff);
         for (NewNPCBase* npc : staff) EXPECT_TRUE(post.rows.count(Row(npc))) << Row(npc);
 
@@ -155,7 +178,7 @@ TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
             EXPECT_EQ(Row(npc), Define::EmployeeLeaveSceneID);
         }
         EXPECT_EQ(PointManager::GetOccupiedPointNum(post.region, kStaffPoint), 1);
-        world.Step(32);
+        Step(32);
         if (post.walksOut) {
             ASSERT_NE(walker.Get(), nullptr);
             EXPECT_GT(Flat(walker.Get()->transform().Position(), from), 0.5f);  // on its way
