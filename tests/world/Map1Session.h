@@ -84,6 +84,9 @@ public:
         if (!engine::BuiltinResources::Open(builtin) && error_.empty()) error_ = "no built-ins in " + builtin;
         GameConfigs::LoadAssetMode = Brindle::Asset::AssetLoadMode::LocalAssetBundler;
         Brindle::Asset::AssetManager::Instance().InitMode(Brindle::Asset::AssetLoadMode::LocalAssetBundler, -120, 100);
+        // The heartbeat is answered, as a live server does: an unanswered beat drops the
+        // connection, and a request sent while the reconnection is under way stops game time.
+        server.Reply("9998", {{"a003", "{1}"}});
     }
     ~Map1Session() {
         ModelManager::Instance = {};
