@@ -43,7 +43,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "support/PollUntil.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/characters/Map1PeopleFixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -92,20 +92,9 @@ struct VehicleWatch {
     std::map<const AIAction*, Watch> watched;
 };
 
-class Map1Day : public map1test::Map1World {
+class Map1Day : public map1test::Map1People {
 protected:
-    Map1Day() { Reset(); }
-    ~Map1Day() override {
-        engine::Log::RemoveSink(marketSink);
-        Reset();
-    }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
-        Define::ResetForTests();
-    }
+    ~Map1Day() override { engine::Log::RemoveSink(marketSink); }
 
     static std::vector<AIAction*> Vehicles() {
         std::vector<AIAction*> out;

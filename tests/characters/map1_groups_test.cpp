@@ -23,23 +23,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/characters/Map1PeopleFixture.h"
 
 namespace {
 
 constexpr int kGuestMask = 81;
 
-class Map1Groups : public map1test::Map1World {
+class Map1Groups : public map1test::Map1People {
 protected:
-    Map1Groups() { Reset(); }
-    ~Map1Groups() override { Reset(); }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
-        Define::ResetForTests();
-    }
 };
 
 TEST_F(Map1Groups, GroupsMadeAtEveryBornPointStartOnTheMeshAndWalkOff) {

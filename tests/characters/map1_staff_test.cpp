@@ -25,7 +25,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "support/PollUntil.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/characters/Map1PeopleFixture.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -33,18 +33,8 @@ namespace {
 
 constexpr int kStaffPoint = 16;
 
-class Map1Staff : public map1test::Map1World {
+class Map1Staff : public map1test::Map1People {
 protected:
-    Map1Staff() { Reset(); }
-    ~Map1Staff() override { Reset(); }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
-        Define::ResetForTests();
-    }
-
     bool Open() {
         // The server answers the heartbeat. Unanswered, each one ends the connection and the
         // client reconnects; a request made before the reconnection's connect is through stops

@@ -23,26 +23,14 @@
 #include "core/ObjectPoolManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/characters/Map1PeopleFixture.h"
 #include "world/MapData.h"
 
 namespace {
 
-class Map1Steps : public map1test::Map1World {
+class Map1Steps : public map1test::Map1People {
 protected:
-    Map1Steps() {
-        Reset();
-        population = false;  // the test makes its own characters
-    }
-    ~Map1Steps() override { Reset(); }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
-        Define::ResetForTests();
-    }
-
+    Map1Steps() { population = false; }  // the test makes its own characters
     // A person as the population manager makes one: a pooled body of its age and sex under a
     // new root standing on a free point of the type in the region.
     NPCAction* Make(NewNPCType kind, const std::string& region, NPCPointType type, const std::string& age = "1",
