@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+#include <optional>
 
 #include "core/GameConfigs.h"
 #include "core/GameEvents.h"
@@ -122,5 +124,52 @@ protected:
 private:
     int packs_ = 0;
 };
+
+// The HUD controller's side as a test drives it: totals, the buff countdown and thresholds set
+// by hand, and a record of the effects and sounds the view asks for. `keyTexts`: a text reads
+// "text:" and its key (else empty); `namedSprites`: a sprite look-up gives a sprite of that name
+// (else none).
+struct HudTotals : UiMainInterfaceSource {
+    double cash = 0, diamonds = 0, gold = 0, prosperity = 0;
+    bool timeRun = false;
+    int buffSeconds = 0;
+    bool keyTexts = false;
+    bool namedSprites = false;
+    std::vector<double> up{100, 300, 600, 1000, 1500};
+    std::vector<std::string> sounds;
+    std::vector<std::string> starEffects;
+    std::vector<engine::Vector2> flourishes;
+    std::vector<std::string> loops;
+
+    double CurGreenBackSum() const override { return cash; }
+    double CurDiamondSum() const override { return diamonds; }
+    double CurGlodSum() const override { return gold; }
+    bool IsTimeRun() const override { return timeRun; }
+    int BuffSecondTime() const override { return buffSeconds; }
+    double UrbanProsperity() const override { return prosperity; }
+    std::vector<double> ProsperityUp() const override { return up; }
+    double UrbanProsperityMax() const override { return up.empty() ? 0 : up.back(); }
+    std::string GetLanguageContent(const std::string& uiName) const override {
+        if (uiName == "everyDayText") return "/day";
+        return keyTexts ? "text:" + uiName : "";
+    }
+    std::optional<engine::Sprite> GetCurSprite(const std::string& name) const override {
+        if (!namedSprites) return std::nullopt;
+        engine::Sprite s;
+        s.name = name;
+        return s;
+    }
+    void AudioPlay(const std::string& soundName) override { sounds.push_back(soundName); }
+    void AddStarSumEffect(engine::RectTransform& star) override { starEffects.push_back(star.gameObject().Name()); }
+    void UiFlourishEffectAnimInit(engine::RectTransform&, float x, float y) override { flourishes.push_back({x, y}); }
+    // "key play" or "key stop", one per loop call.
+    void PlayLoopAudio(const std::string& audioName, bool isLoop, bool isPlay) override {
+        loops.push_back(audioName + (isLoop ? " loop" : "") + (isPlay ? " play" : " stop"));
+    }
+};
+
+inline std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : "<no text>"; }
+
+inline bool Shown(const engine::Component* c) { return c && c->gameObject().ActiveSelf(); }
 
 }  // namespace hudtest

@@ -33,38 +33,9 @@ using Brindle::Asset::AssetLoadMode;
 using Brindle::Asset::AssetManager;
 using Json = nlohmann::ordered_json;
 
-// The HUD controller's side as a test drives it: totals, the buff countdown and thresholds set
-// by hand, and a record of the effects and sounds the view asks for.
-struct HudTotals : UiMainInterfaceSource {
-    double cash = 0, diamonds = 0, gold = 0, prosperity = 0;
-    bool timeRun = false;
-    int buffSeconds = 0;
-    std::vector<double> up{100, 300, 600, 1000, 1500};
-    std::vector<std::string> sounds;
-    std::vector<std::string> starEffects;
-    std::vector<engine::Vector2> flourishes;
-
-    double CurGreenBackSum() const override { return cash; }
-    double CurDiamondSum() const override { return diamonds; }
-    double CurGlodSum() const override { return gold; }
-    bool IsTimeRun() const override { return timeRun; }
-    int BuffSecondTime() const override { return buffSeconds; }
-    double UrbanProsperity() const override { return prosperity; }
-    std::vector<double> ProsperityUp() const override { return up; }
-    double UrbanProsperityMax() const override { return up.empty() ? 0 : up.back(); }
-    std::string GetLanguageContent(const std::string& uiName) const override {
-        return uiName == "everyDayText" ? "/day" : "";
-    }
-    std::optional<engine::Sprite> GetCurSprite(const std::string&) const override { return std::nullopt; }
-    void AudioPlay(const std::string& soundName) override { sounds.push_back(soundName); }
-    void AddStarSumEffect(engine::RectTransform& star) override { starEffects.push_back(star.gameObject().Name()); }
-    void UiFlourishEffectAnimInit(engine::RectTransform&, float x, float y) override { flourishes.push_back({x, y}); }
-    void PlayLoopAudio(const std::string&, bool, bool) override {}
-};
-
-std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : "<no text>"; }
-
-bool Shown(const engine::Component* c) { return c && c->gameObject().ActiveSelf(); }
+using hudtest::HudTotals;
+using hudtest::Shown;
+using hudtest::TextOf;
 
 class MainView : public hudtest::MainViewTest {};
 
