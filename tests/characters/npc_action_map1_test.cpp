@@ -31,6 +31,21 @@ namespace {
 class Map1Steps : public map1test::Map1People {
 protected:
     Map1Steps() { population = false; }  // the test makes its own characters
+    // Map 1 logged in without its own population, its way points and area registries ready, and
+    // a parent for the test's people where the scene keeps its characters.
+    bool Open(testsupport::BusRecorder& bus) {
+        NewAIAssetLoad::Init();
+        if (!LoadMap1(bus)) return false;
+        PointManager::AddMovePathPoints();
+        Area::InitAreaQueueList();
+        Area::InitAreaPeopleDic();
+        Area::InitAreaEmployeeNumDic();
+        Area::GetInstance().SubscribeQueueMsg();
+        parent = &engine::SceneObject::Create("PersonParent");
+        if (engine::SceneObject* equip = engine::SceneObject::Find("EquipParent"))
+            parent->transform().SetPosition(equip->transform().Position());
+        return true;
+    }
     // A person as the population manager makes one: a pooled body of its age and sex under a
     // new root standing on a free point of the type in the region.
     NPCAction* Make(NewNPCType kind, const std::string& region, NPCPointType type, const std::string& age = "1",
@@ -95,18 +110,9 @@ TEST_F(Map1Steps, AFamilyStaysTheNightAndACleanerCleansTheirRoom) {
     testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish,
                                  GameEvents::Msg_LeaveSceneEvent, GameEvents::Msg_CreateEventProgressBar};
     engine::Random::Seed(5);
-    NewAIAssetLoad::Init();
-    ASSERT_TRUE(LoadMap1(bus));
+    ASSERT_TRUE(Open(bus));
     ASSERT_FALSE(NewAIAssetLoad::bodyList.empty());
     GlobalDataManater::Instance().SetGameTime(5, 20);
-    PointManager::AddMovePathPoints();
-    Area::InitAreaQueueList();
-    Area::InitAreaPeopleDic();
-    Area::InitAreaEmployeeNumDic();
-    Area::GetInstance().SubscribeQueueMsg();
-    parent = &engine::SceneObject::Create("PersonParent");
-    if (engine::SceneObject* equip = engine::SceneObject::Find("EquipParent"))
-        parent->transform().SetPosition(equip->transform().Position());
 
     NPCAction* receptionist = Make(NewNPCType::waiter, "front_desk", NPCPointType::StaffPoint);
     NPCAction* cleaner = Make(NewNPCType::cleaner, "rest_area", NPCPointType::CleanPoint, "1", "0");
@@ -170,17 +176,8 @@ TEST_F(Map1Steps, TouristsTakeEveryAttractionAndLeave) {
     testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish,
                                  GameEvents::Msg_LeaveSceneEvent, GameEvents::Msg_MakeVehicleWorking};
     engine::Random::Seed(11);
-    NewAIAssetLoad::Init();
-    ASSERT_TRUE(LoadMap1(bus));
+    ASSERT_TRUE(Open(bus));
     GlobalDataManater::Instance().SetGameTime(5, 0);  // night: the bar is open too
-    PointManager::AddMovePathPoints();
-    Area::InitAreaQueueList();
-    Area::InitAreaPeopleDic();
-    Area::InitAreaEmployeeNumDic();
-    Area::GetInstance().SubscribeQueueMsg();
-    parent = &engine::SceneObject::Create("PersonParent");
-    if (engine::SceneObject* equip = engine::SceneObject::Find("EquipParent"))
-        parent->transform().SetPosition(equip->transform().Position());
     std::vector<NPCAction*> tourists;
     std::map<std::string, int> visited;
     for (int i = 0; i < 16; ++i) {
