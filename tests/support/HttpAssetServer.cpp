@@ -18,6 +18,8 @@
 namespace testsupport {
 namespace {
 
+constexpr time_t kIoTimeoutSeconds = 60;
+
 std::string Lower(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -108,6 +110,10 @@ struct HttpAssetServer::Impl {
 HttpAssetServer::HttpAssetServer(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
     impl_->folder = std::move(folder);
     impl_->server.set_keep_alive_timeout(1);
+    // cpp-httplib gives up on a request it cannot read or answer within 5 s: a loaded machine
+    // can be that slow, and the tests bound their own waits.
+    impl_->server.set_read_timeout(kIoTimeoutSeconds);
+    impl_->server.set_write_timeout(kIoTimeoutSeconds);
     impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->Serve(req, res);
     });

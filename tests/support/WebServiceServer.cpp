@@ -14,6 +14,8 @@
 namespace testsupport {
 namespace {
 
+constexpr time_t kIoTimeoutSeconds = 60;
+
 std::string Lower(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -60,6 +62,11 @@ struct WebServiceServer::Impl {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
         // A client's kept-alive connection would hold the server's stop this long.
         server->set_keep_alive_timeout(1);
+        // cpp-httplib gives up on a request it cannot read or answer within 5 s: a loaded
+        // machine (a TLS handshake under the sanitizers) can be that slow, and the tests bound
+        // their own waits.
+        server->set_read_timeout(kIoTimeoutSeconds);
+        server->set_write_timeout(kIoTimeoutSeconds);
         server->Get(".*", handler);
         server->Post(".*", handler);
         if (!server->is_valid()) return 0;
