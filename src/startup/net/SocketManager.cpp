@@ -288,8 +288,13 @@ void SocketManager::OnApplicationQuit() {
 }
 
 void SocketManager::Disconnect() {
+    if (!client) {
+        // Switched off, every heartbeat finds no connection: the log says so once, not each beat.
+        if (!m_loggedSwitchedOff) LogUtil_dvk::LogSocket("Disconnect");
+        m_loggedSwitchedOff = true;
+        return;
+    }
     LogUtil_dvk::LogSocket("Disconnect");
-    if (!client) return;
     client->Close();
     m_requestHeart = false;
     engine::Engine* e = engine::Engine::Current();
