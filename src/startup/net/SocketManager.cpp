@@ -290,8 +290,9 @@ void SocketManager::OnApplicationQuit() {
 void SocketManager::Disconnect() {
     if (!client) {
         // Switched off, every heartbeat finds no connection: the log says so once, not each beat.
-        if (!m_loggedSwitchedOff) LogUtil_dvk::LogSocket("Disconnect");
-        m_loggedSwitchedOff = true;
+        static engine::Ref<SocketManager> loggedSwitchedOff;
+        if (loggedSwitchedOff.Get() != this) LogUtil_dvk::LogSocket("Disconnect");
+        loggedSwitchedOff = engine::Ref<SocketManager>(this);
         return;
     }
     LogUtil_dvk::LogSocket("Disconnect");

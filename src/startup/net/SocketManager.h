@@ -110,5 +110,4 @@ private:
 
     std::shared_ptr<LineQueue> m_msgList;
     std::deque<std::vector<std::string>> m_sent;
-    bool m_loggedSwitchedOff = false;  // the loss of no connection has been logged
 };
