@@ -23,6 +23,7 @@
 #include "characters/Area.h"
 #include "characters/NPCManager.h"
 #include "characters/NewAIAssetLoad.h"
+#include "characters/NewNPCBase.h"
 #include "characters/PointManager.h"
 #include "core/Define.h"
 #include "core/ExcelDataHelper.h"
@@ -67,7 +68,17 @@ void ResetCharacters() {
 struct Hour {
     double seconds = 0;
     double residentMB = 0;
+    int people = 0;  // those of the population manager at the hour's end: the day's own growth
 };
+
+int People() {
+    engine::SceneObject* holder = engine::SceneObject::Find("NPCManager");
+    NPCManager* manager = holder ? holder->GetComponent<NPCManager>() : nullptr;
+    if (!manager) return 0;
+    int n = 0;
+    for (const auto& [id, npc] : manager->newCustomList) n += static_cast<bool>(npc);
+    return n;
+}
 
 void BM_MapOneTwoGameDays(benchmark::State& state) {
     for (auto _ : state) {
@@ -112,10 +123,11 @@ void BM_MapOneTwoGameDays(benchmark::State& state) {
                 lastTotal = total;
                 if (++minutes % 60 != 0) continue;
                 const auto now = Clock::now();
-                Hour h{std::chrono::duration<double>(now - start).count(), Megabytes(StatusKb("VmRSS"))};
+                Hour h{std::chrono::duration<double>(now - start).count(), Megabytes(StatusKb("VmRSS")), People()};
                 start = now;
                 hours.push_back(h);
-                std::printf("game hour %2zu: %7.2f s  %7.1f MB resident\n", hours.size(), h.seconds, h.residentMB);
+                std::printf("game hour %2zu: %7.2f s  %7.1f MB resident  %4d people\n", hours.size(), h.seconds,
+                            h.residentMB, h.people);
                 std::fflush(stdout);
             }
             ResetCharacters();
