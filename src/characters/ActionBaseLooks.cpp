@@ -68,7 +68,11 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-void FadeTo(engine::Animator& animator, const std::string& state) { animator.CrossFade(state, 0, -1, 0); }
+// A step that names no animation (a leave step, a prop without its own) keeps the one playing.
+void FadeTo(engine::Animator& animator, const std::string& state) {
+    if (state.empty()) return;
+    animator.CrossFade(state, 0, -1, 0);
+}
 
 // Makes the effect the character's, at its root, restarted.
 void AttachEffect(ActionBase& owner, engine::SceneObject& effect) {

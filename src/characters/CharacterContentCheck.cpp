@@ -1,6 +1,7 @@
 // The packer refuses character content whose rows name a template, material or animation state
-// that is not shipped: a person would walk without a head, a prop or a bubble picture, or stand
-// frozen in its last state, and only a log line would tell.
+// that is not shipped, or a person's step that names no state: a person would walk without a
+// head, a prop or a bubble picture, or stand frozen in its last state, and only a log line would
+// tell.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -235,6 +236,9 @@ std::string CheckCharacters(const std::string& contentDir) {
             if (const std::string ids = cell("prop_id"); !ids.empty())
                 for (const auto& p : Split(ids, '#'))
                     if (!props.count(p)) return where + "the prop " + p + " has no row in \"HotelAIProp\"";
+            // A person's step plays its state on body and head; one without would leave them in
+            // whatever the step before played.
+            if (!vehicle && cell("animate_name").empty()) return where + "the step names no animation state";
         }
     return "";
 }

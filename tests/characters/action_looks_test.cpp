@@ -310,6 +310,43 @@ TEST_F(ActionLooksTest, AStepWithoutPropsAnimatesBodyAndHeadAndLeavesThePropsAlo
     EXPECT_EQ(State(p.npcGameComponent.animator.Get()), "zhanli");
 }
 
+// A step that names no animation (a leave step, a prop row without one) keeps what body, head
+// and props play, and asks no animator for a state of no name.
+TEST_F(ActionLooksTest, AStepWithoutAnAnimationKeepsWhatPlaysAndLogsNothing) {
+    Step("25", {{"prop_id", "1"}, {"animate_name", "hejiu"}});
+    Step("26", {});
+    Step("27", {{"prop_id", "2"}});
+    Step("28", {{"prop_id", "2#2"}});
+    const RowData* drink = Row("25");
+    const struct {
+        const char* step;
+        ActionBase::AnimParentType on;
+    } cases[] = {
+        {"26", ActionBase::AnimParentType::NPC},
+        {"27", ActionBase::AnimParentType::Item},
+        {"28", ActionBase::AnimParentType::NPC},
+        {"28", ActionBase::AnimParentType::Item},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.on == ActionBase::AnimParentType::NPC ? " on the person" : " on the props"));
+        Person& p = Make("0", "1");  // a child: the ball fits
+        p.ChangeHeadModel("head_a");
+        p.SetItemProp(drink);
+        p.SetAnimation(drink, ActionBase::AnimParentType::NPC);
+        engine::Animator* cup = p.npcGameComponent.curItemList.front()->GetComponent<engine::Animator>();
+        ASSERT_EQ(State(cup), "hejiu");
+        ASSERT_EQ(State(p.npcGameComponent.animator.Get()), "hejiu");
+        world.Log().Clear();
+        p.SetAnimation(Row(c.step), c.on);
+        EXPECT_EQ(State(cup), "hejiu");
+        EXPECT_EQ(State(p.npcGameComponent.animator.Get()), "hejiu");
+        EXPECT_EQ(State(p.npcGameComponent.headanimator.Get()), "hejiu");
+        EXPECT_FALSE(world.Log().Contains("ignored"));
+        engine::SceneObject::Destroy(&p.gameObject());
+        world.Step();
+    }
+}
+
 TEST_F(ActionLooksTest, MissingRowsAndTemplatesAreLoggedAndTheStepGoesOn) {
     Step("30", {{"prop_id", "9"}});
     Step("31", {{"prop_id", "4#4"}, {"animate_name", "xingzou"}});

@@ -68,6 +68,20 @@ TEST(CharacterContentCheck, RowsNamingWhatIsNotShippedStopThePack) {
              f["Excel/ExcelAsset/HotelAIAction.csv"] = "id,action_id,animate_name,prop_id,effect_name,bubble_name\n1001,1001,,,,QW_UI_gone\n";
          },
          actions + ": row 1001: the bubble 'QW_UI_gone' is no picture of the mood or bubble lists"},
+        {"a person's step that names no state",
+         [](Files& f) {
+             f["Excel/ExcelAsset/HotelAIAction.csv"] =
+                 "id,action_id,action_type,animate_name,prop_id,effect_name,bubble_name\n1001,1001,1,zhanli,,,\n"
+                 "1017,1017,10,,,,\n";
+         },
+         actions + ": row 1017: the step names no animation state"},
+        {"a vehicle's step that names no state",
+         [](Files& f) {
+             f["Excel/ExcelAsset/HotelAIAction.csv"] =
+                 "id,action_id,action_type,animate_name,prop_id,effect_name,bubble_name\n1001,1001,1,zhanli,,,\n"
+                 "3001,3001,10,,,,\n";
+         },
+         ""},
         {"content without characters", [](Files& f) { f = {{"Excel/ExcelAsset/Other.csv", "id,a\n1,x\n"}}; }, ""},
     };
     for (const auto& c : cases) {

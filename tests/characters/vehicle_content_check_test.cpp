@@ -18,11 +18,11 @@ struct Content {
     std::string vehicles = "id,role_type,model_name\n1,301,DC1_G_jiaoche\n";
     std::string roles = "id,model_ident,role_type,role_head,role_pic,model_name\n1,0,101#105,NPC_h,M_b,NPC_b\n";
     std::string actions =
-        "id,action_id,action_type,end_type,stay_time,nextAction1,nextAction2,item_animate\n"
-        "2070,2070,1,2,,0_2070,,\n"
-        "3001,3001,1,2,,0_3002,,\n"
-        "3002,3002,2,3,6#4,0_3003#0_3001,0_3003,17_2070#2_107_2070#10\n"
-        "3003,3003,10,0,,,,\n";
+        "id,action_id,action_type,end_type,stay_time,nextAction1,nextAction2,item_animate,animate_name\n"
+        "2070,2070,1,2,,0_2070,,,xingzou\n"
+        "3001,3001,1,2,,0_3002,,,\n"
+        "3002,3002,2,3,6#4,0_3003#0_3001,0_3003,17_2070#2_107_2070#10,\n"
+        "3003,3003,10,0,,,,,\n";
     std::string factory =
         "id,scene_id,npc_type,role_type,action_id,condition_id,time_interval,refresh_rate\n"
         "5,1,normalcar,301&301_301#301,3001,10001&10002,30,70\n"
@@ -41,17 +41,17 @@ TEST(VehicleContentCheck, RowsNamingWhatTheContentLacksStopThePack) {
         {"a vehicle model that is no car", [](Content& c) { c.vehicles = "id,role_type,model_name\n1,301,NPC_b\n"; },
          "Excel/ExcelAsset/HotelAIVehicle.csv: row 1: model 'NPC_b' is no car of NewNPCInfos"},
         {"a next row the table lacks",
-         [](Content& c) { c.actions += "3004,3004,1,2,,0_3009,,\n"; },
+         [](Content& c) { c.actions += "3004,3004,1,2,,0_3009,,,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: row '3004', nextAction1 '0_3009': no row has the action_id '3009'"},
         {"a passenger row the table lacks",
-         [](Content& c) { c.actions += "3004,3004,2,1,2,0_3003,,2_107_2099\n"; },
+         [](Content& c) { c.actions += "3004,3004,2,1,2,0_3003,,2_107_2099,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: item_animate '2_107_2099' lets passengers out on no row "
          "'2099'"},
         {"an event row without event kinds",
-         [](Content& c) { c.actions += "3004,3004,2,3,x,0_3003,,\n"; },
+         [](Content& c) { c.actions += "3004,3004,2,3,x,0_3003,,,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: stay_time 'x' holds no event kinds"},
         {"a step no vehicle takes",
-         [](Content& c) { c.actions += "3004,3004,7,1,2,0_3003,,\n"; },
+         [](Content& c) { c.actions += "3004,3004,7,1,2,0_3003,,,\n"; },
          "Excel/ExcelAsset/HotelAIAction.csv: vehicle row 3004: action_type '7' is no vehicle step"},
         {"a vehicle code without a row",
          [](Content& c) { c.factory += "7,1,vipcar,303,3001,0,30,70\n"; },

@@ -288,8 +288,14 @@ void SocketManager::OnApplicationQuit() {
 }
 
 void SocketManager::Disconnect() {
+    if (!client) {
+        // Switched off, every heartbeat finds no connection: the log says so once, not each beat.
+        static engine::Ref<SocketManager> loggedSwitchedOff;
+        if (loggedSwitchedOff.Get() != this) LogUtil_dvk::LogSocket("Disconnect");
+        loggedSwitchedOff = engine::Ref<SocketManager>(this);
+        return;
+    }
     LogUtil_dvk::LogSocket("Disconnect");
-    if (!client) return;
     client->Close();
     m_requestHeart = false;
     engine::Engine* e = engine::Engine::Current();

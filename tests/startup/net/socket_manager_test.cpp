@@ -164,6 +164,28 @@ TEST_F(Net, OfflineStartFiresConnectionAndLogin) {
     EXPECT_FALSE(socket->m_sendMsgType.has_value());
 }
 
+// Switched off, every heartbeat finds no connection; the log says so once, not every 30 s, while
+// a connection that is there logs each of its losses.
+TEST_F(Net, AConnectionSwitchedOffLogsItsLossOnceHowEverManyBeatsFindIt) {
+    engine::LogCapture log;
+    w.Engine().Scenes().LoadScene("Level1");
+    socket->Enable = false;
+    socket->Init();
+    w.Engine().GetClock().timeScale = 0;  // real time drives the beat, game time not at all
+    w.Seconds(5 * 60);  // ten beats
+    EXPECT_EQ(log.Count("Socket----:Disconnect"), 1u);
+    socket->Disconnect();
+    EXPECT_EQ(log.Count("Socket----:Disconnect"), 1u);
+
+    testsupport::RefusingPort closed;
+    auto& other = engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
+    for (auto& p : other.ServerPort) p = closed.Port();
+    other.Init();
+    other.EnterGame = true;
+    for (int loss = 1; loss <= 3; ++loss) other.Disconnect();
+    EXPECT_EQ(log.Count("Socket----:Disconnect"), 4u);
+}
+
 TEST_F(Net, LoginOverTheServerThenLossInAMapSceneReconnectsSilently) {
     testsupport::ScriptedGameServer server;
     server.Reply("7000", {{"a002", "0", "1"}});
