@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/ComponentSingleton.h"
@@ -138,11 +139,15 @@ TEST(Singleton, TheProcessResetDestroysItAndOneMadeWhileItWasMadeAfterIt) {
     engine::ProcessState::ResetAll();
     EXPECT_TRUE(Outer::innerAliveAtEnd);
     EXPECT_FALSE(Inner::alive);
-    // Destroyed by hand, it is not made again by the reset, nor reset twice.
+    // Made, it joins the reset under its class name; destroyed by hand, it leaves it.
+    Counter::Instance();
+    auto joined = [] {
+        const auto names = engine::ProcessState::Joined();
+        return std::find(names.begin(), names.end(), "Counter") != names.end();
+    };
+    EXPECT_TRUE(joined());
     Counter::DestroyInstance();
-    const int made = Counter::made;
-    engine::ProcessState::ResetAll();
-    EXPECT_EQ(Counter::made, made);
+    EXPECT_FALSE(joined());
 }
 
 TEST(ComponentSingleton, TheProcessResetRemovesItSoThatTheRunningEngineMakesAFreshOne) {
