@@ -98,7 +98,11 @@ void ProcessState::ResetAll() {
         if (std::none_of(r.slots.begin(), r.slots.end(), [](const Slot* s) { return !s->permanent_; })) return;
     }
     std::string left;
-    for (const std::string& name : Joined()) left += " " + name;
+    {
+        std::lock_guard lock(r.mutex);
+        for (const Slot* s : r.slots)
+            if (!s->permanent_) left += " " + s->name_;
+    }
     Log::Error("process state: still made again after " + std::to_string(kMaxPasses) + " resets:" + left);
 }
 
