@@ -54,36 +54,15 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The player-state harness of the map 1 tests: a fresh player state, no tutorial, and the
-// connection's scene object; the player state and tables are dropped when it goes.
+// The player-state harness of the map 1 tests: the connection's scene object. The world's end
+// resets the process-wide state, so that each run starts as the first.
 struct PlayerState {
-    SocketManager* socket = nullptr;
-    PlayerState() {
-        GlobalDataManater::DestroyInstance();
-        Tutorial::TutorialManager::IsTutorial = false;
-        Tutorial::TutorialManager::EnableTutorial = false;
-        socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
-    }
-    ~PlayerState() {
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
-    }
+    SocketManager* socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
 };
-
-// The characters' process-wide state, cleared before and after a run.
-void ResetCharacters() {
-    PointManager::OnDispose();
-    Area::ResetForMapEnd();
-    NewAIAssetLoad::ResetForTests();
-    NPCManager::ResetForTests();
-    Define::ResetForTests();
-    AIFactory::QueueDic.clear();
-}
 
 class LoggedInMap1 {
 public:
     LoggedInMap1() {
-        ResetCharacters();
         if (!session_.Error().empty()) {
             error_ = session_.Error();
             return;
@@ -110,8 +89,6 @@ public:
         // By day, when guests come and the rows' day conditions hold.
         GlobalDataManater::Instance().SetGameTime(9, 0);
     }
-    ~LoggedInMap1() { ResetCharacters(); }
-
     const std::string& Error() const { return error_; }
 
     // One frame; the log of the frame before is dropped.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -43,4 +44,11 @@ bool BuiltinResources::IsOpen() { return Current() && Current()->IsLoaded(); }
 
 std::shared_ptr<Bundle> BuiltinResources::GetBundle() { return IsOpen() ? Current() : nullptr; }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The built-ins are opened again by whoever starts anew after the process-wide reset.
+const ProcessState::Slot g_processReset("built-in resources", [] { BuiltinResources::Close(); }, ProcessState::kEngine, true);
+}  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -11,6 +12,11 @@ ENGINE_COMPONENT(AudioListener);
 namespace {
 float g_volume = 1;
 bool g_paused = false;
+// The listener is heard again at full volume, unpaused, after the process-wide reset.
+const ProcessState::Slot g_processReset("audio listener", [] {
+    g_volume = 1;
+    g_paused = false;
+}, ProcessState::kEngine, true);
 }  // namespace
 
 float AudioListener::volume() { return g_volume; }

@@ -171,6 +171,11 @@ void SceneObject::DestroyImmediate(SceneObject* obj) {
     Require().DestroyNow(*obj);
 }
 
+void SceneObject::DestroyImmediate(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    Require().DestroyComponentNow(*component);
+}
+
 void SceneObject::KeepAcrossLoads(SceneObject* obj) {
     if (!obj) return;
     Engine& e = Require();

@@ -28,6 +28,7 @@ public:
     static void Destroy(SceneObject* obj, double delaySeconds = 0);
     static void Destroy(Component* component, double delaySeconds = 0);
     static void DestroyImmediate(SceneObject* obj);
+    static void DestroyImmediate(Component* component);
     // Moves a root object to the persistent scene, which no scene load unloads.
     static void KeepAcrossLoads(SceneObject* obj);
     // The first active object with the name (or path "A/B") in any loaded scene.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -34,4 +35,11 @@ void HostBridge::Deliver(const std::string& method, const std::string& payload) 
     receiver(method, payload);
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// A bridge put in place (and its receiver) goes with the process-wide reset; the next use makes the desktop one.
+const ProcessState::Slot g_processReset("host bridge", [] { HostBridge::SetCurrent(nullptr); }, ProcessState::kEngine, true);
+}  // namespace
 }  // namespace engine

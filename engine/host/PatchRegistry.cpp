@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -31,4 +32,11 @@ PatchRegistry::Patch PatchRegistry::Find(const std::string& method) {
 
 void PatchRegistry::Clear() { Slots().clear(); }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// No patch outlives the process-wide reset.
+const ProcessState::Slot g_processReset("patch slots", [] { PatchRegistry::Clear(); }, ProcessState::kEngine, true);
+}  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -97,4 +98,11 @@ const std::vector<std::string>& SystemBrowser::Opened() { return OpenedList(); }
 
 void SystemBrowser::ClearOpened() { OpenedList().clear(); }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The record of opened pages starts empty after the process-wide reset.
+const ProcessState::Slot g_processReset("opened pages", [] { SystemBrowser::ClearOpened(); }, ProcessState::kEngine, true);
+}  // namespace
 }  // namespace engine

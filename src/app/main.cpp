@@ -17,12 +17,14 @@
 #include "core/GlobalDataManater.h"
 #include "core/IMsgReceiver.h"
 #include "core/MsgDispatcher.h"
+#include "core/PlayerStateDigest.h"
 #include "core/SceneHelper.h"
 #include "desktop/Window.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/net/HttpClient.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -163,25 +165,6 @@ private:
     bool httpGaveUp_ = false;
 };
 
-// The MD5 of the player state the run ended with (the account fields left out), so that two
-// runs can be compared from their logs.
-std::string PlayerStateDigest() {
-    const auto& p = GlobalDataManater::Instance();
-    std::ostringstream text;
-    text.precision(17);
-    text << "map " << p.CurMapId() << " prev " << p.PrevMapId << " gold " << p.GoldNum() << " diamonds "
-         << p.DiamondNum() << " server " << p.CurServerTime() << " clock " << p.CurHour() << ":" << p.CurMinute()
-         << " tutorial " << p.TutorialIndex << " requests " << p.addId << "\n";
-    for (const auto& [id, map] : p.m_mapDataDic) {
-        if (!map) continue;
-        text << "map " << id << " unlocked " << map->IsUnLock << " cash " << map->CashNum << " stars " << map->StarNum
-             << " prosperity " << map->ProsperityNum << " income " << map->TotalIncome << " pay " << map->EmployeePay
-             << " regions " << map->RegionDatas.size() << "\n";
-    }
-    std::istringstream in(text.str());
-    return Brindle::Utils::SceneHelper::GetMd5FromStream(in);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,9 +259,9 @@ int main(int argc, char** argv) {
     }
     eng.Quit();
     engine::Log::Info("resort: player state digest " + PlayerStateDigest());
-    // The layout store keeps the map's preloaded templates, whose prepared colliders sit in
-    // the engine's collider list: they go while that list still exists, not among the statics.
-    DataManager::DestroyInstance();
+    // Every singleton and registry goes here, in order, not among the statics: the layout
+    // store's preloaded templates hold colliders that sit in the engine's collider list.
+    engine::ProcessState::ResetAll();
     engine::Log::Info("resort: stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return shotFailed ? 1 : 0;
 }

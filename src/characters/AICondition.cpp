@@ -14,6 +14,7 @@
 #include "engine/core/WallClock.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ bool NeedsCharacter(const std::string& type, const std::string& value1) {
 }  // namespace
 
 AICondition& AICondition::GetInstance() {
-    if (!instance) instance = std::make_unique<AICondition>();
+    static engine::ProcessState::Slot slot("AICondition", [] { instance.reset(); });
+    if (!instance) {
+        instance = std::make_unique<AICondition>();
+        slot.Arm();
+    }
     return *instance;
 }
 

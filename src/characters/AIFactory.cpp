@@ -23,6 +23,7 @@
 #include "tasks/tutorial/TutorialManager.h"
 #include "world/CameraController.h"
 #include "world/MapData.h"
+#include "engine/core/ProcessState.h"
 
 ENGINE_COMPONENT(AIFactory, FIELD(m_busCustomNum));
 
@@ -315,3 +316,8 @@ NewNPCBase* AIFactory::CreateVisitor(NewNPCType type, engine::SceneObject* point
     if (visitor) visitor->npcGameState.IsLeader = true;
     return visitor;
 }
+
+namespace {
+// The vehicle queues belong to the map that runs; the process-wide reset drops them.
+const engine::ProcessState::Slot g_processReset("AIFactory queues", [] { AIFactory::QueueDic.clear(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

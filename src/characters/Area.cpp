@@ -16,6 +16,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "world/MapData.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -66,7 +67,11 @@ std::vector<std::string> CurrentSceneAreaNames() {
 }  // namespace
 
 Area& Area::GetInstance() {
-    if (!instance) instance = std::make_unique<Area>();
+    static engine::ProcessState::Slot slot("Area", [] { instance.reset(); });
+    if (!instance) {
+        instance = std::make_unique<Area>();
+        slot.Arm();
+    }
     return *instance;
 }
 
@@ -362,3 +367,8 @@ void Area::ResetForMapEnd() {
     WaitClabeCarPeopleList.clear();
     reportedMissing.clear();
 }
+
+namespace {
+// The lines and counts belong to the map that runs; the process-wide reset drops them.
+const engine::ProcessState::Slot g_processReset("Area lines", [] { Area::ResetForMapEnd(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

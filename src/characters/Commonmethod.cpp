@@ -11,6 +11,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -42,7 +43,11 @@ engine::Vector3 MemberOffset(const engine::Transform& t, int memberListIndex, bo
 }  // namespace
 
 Commonmethod& Commonmethod::GetInstance() {
-    if (!instance) instance = std::make_unique<Commonmethod>();
+    static engine::ProcessState::Slot slot("Commonmethod", [] { instance.reset(); });
+    if (!instance) {
+        instance = std::make_unique<Commonmethod>();
+        slot.Arm();
+    }
     return *instance;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Layers.h"
+#include "engine/core/ProcessState.h"
 
 ENGINE_COMPONENT(NPCManager);
 
@@ -26,6 +27,11 @@ constexpr int kIdWrap = 1000;
 std::unique_ptr<NPCManager>& StaticInstance() {
     static std::unique_ptr<NPCManager> instance;
     return instance;
+}
+
+engine::ProcessState::Slot& ResetSlot() {
+    static engine::ProcessState::Slot slot("NPCManager", [] { NPCManager::ResetForTests(); });
+    return slot;
 }
 
 void Recycle(const engine::Ref<engine::SceneObject>& obj) {
@@ -40,11 +46,17 @@ void ResetPosition(const engine::Ref<engine::SceneObject>& obj) {
 
 NPCManager& NPCManager::GetInstance() {
     auto& instance = StaticInstance();
-    if (!instance) instance = std::make_unique<NPCManager>();
+    if (!instance) {
+        instance = std::make_unique<NPCManager>();
+        ResetSlot().Arm();
+    }
     return *instance;
 }
 
-void NPCManager::ResetForTests() { StaticInstance().reset(); }
+void NPCManager::ResetForTests() {
+    StaticInstance().reset();
+    ResetSlot().Disarm();
+}
 
 void NPCManager::Awake() {
     MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_LeaveSceneEvent, this);

@@ -29,7 +29,7 @@ class RegionData;
 class NPCManager : public engine::Component, public IMsgReceiver {
 public:
     static NPCManager& GetInstance();
-    // Tests: the next GetInstance makes a new static instance.
+    // The next GetInstance makes a new static instance (the process-wide reset).
     static void ResetForTests();
 
     // Creates one character at the born point (may be null) and returns it, or null when no

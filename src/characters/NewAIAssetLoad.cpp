@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "startup/assets/AssetManager.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -144,3 +145,8 @@ void NewAIAssetLoad::ResetForTests() {
     ClearAIBlueprintList();
     Holder().reset();
 }
+
+namespace {
+// The catalogue is read from the tables again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("NewAIAssetLoad", [] { NewAIAssetLoad::ResetForTests(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

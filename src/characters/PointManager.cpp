@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "world/DataManager.h"
 #include "world/MapDetails.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -180,3 +181,8 @@ void PointManager::OnDispose() {
 void PointManager::ParentDestroyed(const engine::SceneObject* parent) {
     if (parent && movePointParent.Raw() == parent) Forget();
 }
+
+namespace {
+// The way points belong to the map that runs; the process-wide reset drops them.
+const engine::ProcessState::Slot g_processReset("PointManager", [] { PointManager::OnDispose(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

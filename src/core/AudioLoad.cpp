@@ -4,6 +4,7 @@
 #include "core/GameConfigs.h"
 #include "core/LogUtil.h"
 #include "startup/assets/AssetManager.h"
+#include "engine/core/ProcessState.h"
 
 std::shared_ptr<AudioLoad::Registry> AudioLoad::clipInfoList = std::make_shared<AudioLoad::Registry>();
 
@@ -56,3 +57,8 @@ std::string AudioLoad::GetValue(const std::string& prop, const std::string& id) 
 }
 
 void AudioLoad::OnDispose() { clipInfoList->clear(); }
+
+namespace {
+// The clip registry is filled from the tables again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("AudioLoad clips", [] { AudioLoad::OnDispose(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ProcessState.h"
 
 ENGINE_COMPONENT(AudioMannager, FIELD(musicList), FIELD(playMusic));
 
@@ -114,3 +115,11 @@ void AudioMannager::SetSFXVolume(float val) {
     sfxVolume = val;
     engine::AudioListener::SetVolume(val);
 }
+
+namespace {
+// The volumes a run turned down are back at their start after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("AudioMannager volumes", [] {
+    AudioMannager::musicVolume = 0.75f;
+    AudioMannager::sfxVolume = 0.75f;
+}, engine::ProcessState::kGameRegistry, true);
+}  // namespace

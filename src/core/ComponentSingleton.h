@@ -3,11 +3,15 @@
 //   class AssetManager : public Brindle::ComponentSingleton<AssetManager> { ... };
 // Instance() finds or makes a scene object named after the type, with the component on it,
 // and keeps it across scene loads. A derived Awake or OnApplicationQuit must call the base's.
+// The process-wide reset removes the registered component, so that the next Instance() makes
+// a fresh one even while the engine runs on.
 #include <string>
 #include <typeinfo>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 
 namespace Brindle {
@@ -47,6 +51,16 @@ private:
     static void Register(T& component) {
         m_Instance = engine::Ref<T>(component);
         engine::SceneObject::KeepAcrossLoads(&component.gameObject());
+        ResetSlot().Arm();
+    }
+
+    static engine::ProcessState::Slot& ResetSlot() {
+        static engine::ProcessState::Slot slot(detail::ComponentSingletonObjectName(typeid(T)), [] {
+            T* component = m_Instance.Get();
+            m_Instance.Reset();
+            if (component && engine::Engine::Current()) engine::SceneObject::DestroyImmediate(component);
+        });
+        return slot;
     }
 
     static inline engine::Ref<T> m_Instance;

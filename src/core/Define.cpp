@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ExcelDataHelper.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 std::optional<std::string>& WakeupTimeSlot() {
@@ -18,3 +19,8 @@ const std::string& Define::wakeupTime() {
 }
 
 void Define::ResetForTests() { WakeupTimeSlot().reset(); }
+
+namespace {
+// The wake-up time is read from the tables again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("Define", [] { Define::ResetForTests(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

@@ -5,6 +5,7 @@
 #include "core/GlobalDataManater.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Strings.h"
+#include "engine/core/ProcessState.h"
 
 using Brindle::Asset::AssetLoadMode;
 
@@ -134,3 +135,8 @@ std::string ResourcesPath::WritePath() { return engine::Folders::PersistentData(
 std::string ResourcesPath::LocalBasePath() { return engine::Folders::PersistentData() + "/"; }
 std::string ResourcesPath::LocalDataPath() { return LocalBasePath() + "Data/"; }
 std::string ResourcesPath::LocalTempPath() { return engine::Folders::TemporaryCache() + "/"; }
+
+namespace {
+// The folders and the load mode are worked out again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("GameConfigs", [] { GameConfigs::ResetForTests(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

@@ -37,6 +37,7 @@
 #include "world/RegionData.h"
 #include "world/TipsType.h"
 #include "world/WorkType.h"
+#include "engine/core/ProcessState.h"
 
 ENGINE_COMPONENT(GameManager, FIELD(m_sunColorArr), FIELD(m_insideLightColorArr));
 
@@ -470,3 +471,9 @@ void GameManager::OnDisable() {
     // The area registry belongs to this map scene.
     Area::ResetForMapEnd();
 }
+
+namespace {
+// The first map's start is seen again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("GameManager first load", [] { GameManager::m_isFirstLoad = false; },
+                                                engine::ProcessState::kGameRegistry, true);
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/TypeNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -20,10 +21,17 @@ std::string Describe(IMsgReceiver* r) {
     return TypeNames::Of(typeid(*r));
 }
 
+engine::ProcessState::Slot& ResetSlot() {
+    static engine::ProcessState::Slot slot("MsgDispatcher", [] { MsgDispatcher::ResetForTests(); });
+    return slot;
+}
 }  // namespace
 
 MsgDispatcher& MsgDispatcher::GetInstance() {
-    if (!m_Ins) m_Ins = std::make_unique<MsgDispatcher>();
+    if (!m_Ins) {
+        m_Ins = std::make_unique<MsgDispatcher>();
+        ResetSlot().Arm();
+    }
     return *m_Ins;
 }
 
@@ -139,4 +147,7 @@ void MsgDispatcher::PurgeEmptySlots() {
         std::erase_if(*list, [](const Slot& s) { return s.receiver == nullptr; });
 }
 
-void MsgDispatcher::ResetForTests() { m_Ins.reset(); }
+void MsgDispatcher::ResetForTests() {
+    m_Ins.reset();
+    ResetSlot().Disarm();
+}

@@ -34,7 +34,7 @@ public:
 
     // Called as a receiver is destroyed: its slots go empty at once.
     static void ForgetReceiver(IMsgReceiver* recevier);
-    // Tests: forget every name and the instance.
+    // Forgets every name and the instance (the process-wide reset).
     static void ResetForTests();
 
 private:

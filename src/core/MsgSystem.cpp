@@ -1,8 +1,20 @@
 #include "core/MsgSystem.h"
 
 #include <algorithm>
+#include "engine/core/ProcessState.h"
+
+void MsgSystem::Made() {
+    // Joins the process-wide reset once there is something to forget.
+    static engine::ProcessState::Slot slot("MsgSystem", [] {
+        eventTable.clear();
+        persistentMessages.clear();
+        nextId = 1;
+    }, engine::ProcessState::kGameRegistry);
+    slot.Arm();
+}
 
 int MsgSystem::Add(std::string_view eventType, Callback handler) {
+    Made();
     OnAdding(eventType);
     int id = nextId++;
     eventTable.find(eventType)->second.emplace_back(id, std::move(handler));
@@ -35,7 +47,10 @@ void MsgSystem::Dispatch(std::string_view eventType, const std::vector<std::any>
         if (handler) handler(arg);
 }
 
-void MsgSystem::MarkAsPersistent(std::string_view eventType) { persistentMessages.emplace_back(eventType); }
+void MsgSystem::MarkAsPersistent(std::string_view eventType) {
+    Made();
+    persistentMessages.emplace_back(eventType);
+}
 
 void MsgSystem::Clear() {
     std::erase_if(eventTable, [](const auto& entry) {

@@ -23,6 +23,7 @@ public:
 
 private:
     using Handlers = std::vector<std::pair<int, Callback>>;
+    static void Made();
     static void OnAdding(std::string_view eventType);
     static void OnRemoved(std::string_view eventType);
 

@@ -1,11 +1,20 @@
 #include "core/UiDataManager.h"
 
 #include "engine/core/Prefs.h"
+#include "engine/core/ProcessState.h"
+
+namespace {
+engine::ProcessState::Slot& ResetSlot() {
+    static engine::ProcessState::Slot slot("UiDataManager", [] { UiDataManager::ResetForTests(); });
+    return slot;
+}
+}  // namespace
 
 UiDataManager& UiDataManager::GetInstance() {
     if (!m_instance) {
         m_instance = std::make_unique<UiDataManager>();
         m_instance->Init();
+        ResetSlot().Arm();
     }
     return *m_instance;
 }
@@ -27,4 +36,7 @@ void UiDataManager::SaveDataToPlayerPrefs() { SaveData(playerData, playerSaveDat
 
 void UiDataManager::ClearCache() { engine::Prefs::DeleteAll(); }
 
-void UiDataManager::ResetForTests() { m_instance.reset(); }
+void UiDataManager::ResetForTests() {
+    m_instance.reset();
+    ResetSlot().Disarm();
+}

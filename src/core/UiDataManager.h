@@ -22,7 +22,7 @@ public:
     // Deletes every preference key, not only this record; the record in memory stays.
     void ClearCache();
 
-    // Tests: the next GetInstance reads the store again.
+    // The next GetInstance reads the store again (the process-wide reset).
     static void ResetForTests();
 
 private:

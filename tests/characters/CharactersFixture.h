@@ -1,6 +1,6 @@
 #pragma once
 // Character tests: a running engine with fresh tables and player state, the layout store's map
-// description written record by record, and the character singletons reset between worlds.
+// description written record by record; the world's end resets the singletons and registries.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,18 +24,8 @@ namespace charactertest {
 class CharactersTest : public ::testing::Test {
 protected:
     CharactersTest() {
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
         GlobalDataManater::Instance().m_mapId = "1";
-        NewAIAssetLoad::ResetForTests();
         engine::Random::Seed(7);
-    }
-    ~CharactersTest() override {
-        PointManager::OnDispose();
-        NewAIAssetLoad::ResetForTests();
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
     }
 
     MapDetails& Layout() { return *DataManager::Instance().MapDetails; }

@@ -1,6 +1,6 @@
 #pragma once
-// Map 1 logged in with people on it: the characters' registries, pools and shared settings are
-// cleared before and after each test, so that no way point, line or pooled body outlives it.
+// Map 1 logged in with people on it; the world's end clears the characters' registries, pools
+// and shared settings, so that no way point, line or pooled body outlives it.
 #include "characters/Area.h"
 #include "characters/NPCManager.h"
 #include "characters/NewAIAssetLoad.h"
@@ -10,17 +10,6 @@
 
 namespace map1test {
 
-class Map1People : public Map1World {
-protected:
-    Map1People() { Reset(); }
-    ~Map1People() override { Reset(); }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
-        Define::ResetForTests();
-    }
-};
+class Map1People : public Map1World {};
 
 }  // namespace map1test

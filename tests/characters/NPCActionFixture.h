@@ -35,8 +35,6 @@ class NPCActionTest : public charactertest::CharactersTest {
 protected:
     NPCActionTest() {
         Tutorial::TutorialManager::IsTutorial = false;
-        Define::ResetForTests();
-        Area::ResetForMapEnd();
         Area::GetInstance().SubscribeQueueMsg();
         navtest::Floor();
         At(12, 0);
@@ -46,8 +44,6 @@ protected:
     }
     ~NPCActionTest() override {
         Area::GetInstance().UnSubscribeQueueMsg();
-        Area::ResetForMapEnd();
-        Define::ResetForTests();
     }
 
     // A region of the current map and its "SceneArea" row.

@@ -30,12 +30,6 @@ protected:
         Brindle::Asset::AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
         Manager::ExcelDataHelper::Instance().LoadExcelAsset();
     }
-    ~ShippedContentTest() override {
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
-    }
 };
 
 }  // namespace charactertest

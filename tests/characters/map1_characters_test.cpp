@@ -186,15 +186,7 @@ private:
 class Map1Characters : public map1test::Map1World {
 protected:
     Map1Characters() {
-        Reset();
         population = false;  // the test makes its own characters
-    }
-    ~Map1Characters() override { Reset(); }
-    static void Reset() {
-        PointManager::OnDispose();
-        Area::ResetForMapEnd();
-        NewAIAssetLoad::ResetForTests();
-        NPCManager::ResetForTests();
     }
 
     // The move rows of the shipped table whose region has points of their type on map 1.

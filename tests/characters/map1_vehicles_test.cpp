@@ -28,16 +28,6 @@ namespace {
 
 class Map1Vehicles : public map1test::Map1World {
 protected:
-    Map1Vehicles() {
-        PointManager::OnDispose();
-        NewAIAssetLoad::ResetForTests();
-        AIFactory::QueueDic.clear();
-    }
-    ~Map1Vehicles() override {
-        PointManager::OnDispose();
-        NewAIAssetLoad::ResetForTests();
-        AIFactory::QueueDic.clear();
-    }
     // The map built, its points made, the vehicle models pooled and a spawner on the scene.
     AIFactory* Ready() {
         testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};

@@ -29,8 +29,6 @@ constexpr int kPool = 15;
 
 class NPCManagerTest : public charactertest::CharactersTest {
 protected:
-    NPCManagerTest() { NPCManager::ResetForTests(); }
-    ~NPCManagerTest() override { NPCManager::ResetForTests(); }
 
     // One "NewNPCInfos" row with its template cached, as the launcher leaves them.
     void Model(const std::string& name, const std::string& type, const std::string& kind,

@@ -1,6 +1,6 @@
 #pragma once
-// The world harness with the resets of the core singletons registered, so that a test that
-// makes several worlds starts each with an empty bus, pool and flags record.
+// The world harness of the core tests; a test that makes several worlds starts each with an
+// empty bus, pool and flags record, as every world's end resets the process-wide state.
 #include "core/MsgDispatcher.h"
 #include "core/ObjectPoolManager.h"
 #include "core/UiDataManager.h"
@@ -8,22 +8,9 @@
 
 namespace coretest {
 
-inline testsupport::WorldOptions WithCoreResets(testsupport::WorldOptions options) {
-    static const bool registered = [] {
-        testsupport::World::AddResetHook([] {
-            MsgDispatcher::ResetForTests();
-            ObjectPoolManager::DestroyInstance();
-            UiDataManager::ResetForTests();
-        });
-        return true;
-    }();
-    (void)registered;
-    return options;
-}
-
 class CoreWorld : public testsupport::World {
 public:
-    explicit CoreWorld(testsupport::WorldOptions options = {}) : World(WithCoreResets(options)) {}
+    explicit CoreWorld(testsupport::WorldOptions options = {}) : World(options) {}
 };
 
 }  // namespace coretest

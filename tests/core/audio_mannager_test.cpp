@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,15 +23,7 @@ Clip MakeClip(const std::string& name, float seconds = 1) { return std::make_sha
 
 class AudioMannagerTest : public ::testing::Test {
 protected:
-    AudioMannagerTest() {
-        GlobalDataManater::DestroyInstance();
-        manager = AudioMannager::Instance();
-    }
-    ~AudioMannagerTest() override {
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
-        AudioLoad::OnDispose();
-    }
+    AudioMannagerTest() { manager = AudioMannager::Instance(); }
     engine::AudioSource& Source(int i) { return *manager->audioSourceList.at(i).Get(); }
     int Playing() {
         int n = 0;
@@ -205,3 +198,27 @@ TEST_F(AudioMannagerTest, AMissingClipTableLeavesTheRegistryEmpty) {
 }
 
 }  // namespace
+
+// The volumes and the pause a run set (the sound switched off in the flags record) are not
+// what the next run in the same process starts with.
+TEST(AudioVolumes, TurnedDownOrPausedTheyAreBackAtTheirStartAfterTheProcessReset) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"music off", [] { AudioMannager::SetMusicVolume(0); }},
+        {"sounds off", [] { AudioMannager::SetSFXVolume(0); }},
+        {"listener paused", [] { engine::AudioListener::SetPause(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            coretest::CoreWorld world;
+            c.change();
+        }
+        EXPECT_FLOAT_EQ(AudioMannager::GetMusicVolume(), 0.75f);
+        EXPECT_FLOAT_EQ(AudioMannager::GetSFXVolume(), 0.75f);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1);
+        EXPECT_FALSE(engine::AudioListener::pause());
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/ExcelDataHelper.h"
 #include "core/GlobalDataManater.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 using Manager::ExcelDataHelper;
 
@@ -32,10 +33,7 @@ struct AreaTable : ::testing::Test {
         data->DataArray.push_back(area);
         ExcelDataHelper::Instance().SetExcelData(data);
     }
-    void TearDown() override {
-        ExcelDataHelper::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-    }
+    void TearDown() override { engine::ProcessState::ResetAll(); }
     static void OnMap(const std::string& id) { GlobalDataManater::Instance().m_mapId = id; }
 };
 

@@ -5,6 +5,7 @@
 #include "core/Define.h"
 #include "core/ExcelDataHelper.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 using Manager::ExcelDataHelper;
 
@@ -27,14 +28,8 @@ std::shared_ptr<ExcelData> ConfigTable(std::vector<std::pair<std::string, std::s
 
 struct DefineTables : ::testing::Test {
     engine::LogCapture log;
-    void SetUp() override {
-        engine::Log::SetStderr(false);
-        Define::ResetForTests();
-    }
-    void TearDown() override {
-        Define::ResetForTests();
-        ExcelDataHelper::DestroyInstance();
-    }
+    void SetUp() override { engine::Log::SetStderr(false); }
+    void TearDown() override { engine::ProcessState::ResetAll(); }
 };
 
 }  // namespace

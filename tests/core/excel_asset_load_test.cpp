@@ -26,10 +26,6 @@ Files Tables(const std::string& connectFail) {
 
 struct TableAssetLoad : ::testing::Test {
     PackedWorld world;
-    void TearDown() override {
-        ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
     static std::string ConnectFail() {
         return LocalizationManager::Instance().GetExcelValue("UILanguage", "name", "ConnectFail");
     }

@@ -8,11 +8,6 @@ using Brindle::Asset::AssetLoadMode;
 
 namespace {
 struct PathsWorld : testsupport::World {
-    PathsWorld() { GameConfigs::ResetForTests(); }
-    ~PathsWorld() {
-        GameConfigs::ResetForTests();
-        GlobalDataManater::DestroyInstance();
-    }
     std::string Root(const char* sub) const { return (Dir().Path() / sub).string(); }
 };
 }  // namespace

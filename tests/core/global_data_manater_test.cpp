@@ -161,7 +161,6 @@ TEST_F(GlobalDataManaterTest, RegionConsumptionAddsTheBuiltLayoutItemsLevels) {
     }
     // 5 + 7 (the first matching row) + 0 (a cell that does not parse) + 4; unbuilt items add nothing.
     EXPECT_EQ(Player().CalRegionConsume("301"), 16);
-    DataManager::DestroyInstance();
 }
 
 TEST_F(GlobalDataManaterTest, FirstBuildTutorialsOncePerInstallation) {

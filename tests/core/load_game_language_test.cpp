@@ -40,11 +40,6 @@ struct Labels : ::testing::Test {
         ExcelDataHelper::Instance().SetExcelData(data);
         world.Log().Clear();
     }
-    void TearDown() override {
-        ServiceUpManage::instance.Reset();
-        ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
 
     // A label as a page template makes it: the component's settings are in place before it
     // is created.

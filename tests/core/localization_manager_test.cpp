@@ -4,6 +4,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "startup/assets/PackedContent.h"
 
 using Manager::ExcelDataHelper;
@@ -39,8 +40,7 @@ struct Texts : ::testing::Test {
         log.Clear();
     }
     void TearDown() override {
-        ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
+        engine::ProcessState::ResetAll();
         engine::Platform::SetSystemLanguage("English");
     }
     LocalizationManager& L() { return LocalizationManager::Instance(); }
@@ -127,5 +127,4 @@ TEST(BuiltinTexts, DeviceLanguageVariantElseThePlainText) {
                   std::string(c.file) == "Missing");
     }
     engine::Platform::SetSystemLanguage("English");
-    LocalizationManager::DestroyInstance();
 }

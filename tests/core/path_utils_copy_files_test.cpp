@@ -11,13 +11,7 @@
 #include "support/World.h"
 
 namespace {
-struct UnpackWorld : testsupport::World {
-    UnpackWorld() { GameConfigs::ResetForTests(); }
-    ~UnpackWorld() {
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-    }
-};
+struct UnpackWorld : testsupport::World {};
 }  // namespace
 
 TEST(PathUtilsCopyFiles, ListsThePackedFilesOfTheBuiltInUnpackList) {

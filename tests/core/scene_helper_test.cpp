@@ -35,11 +35,6 @@ namespace {
 
 class HelperWorld : public testsupport::World {
 public:
-    HelperWorld() = default;
-    ~HelperWorld() {
-        SceneHelper::DestroyInstance();
-        engine::BuiltinResources::Close();
-    }
     static SceneHelper& H() { return SceneHelper::Instance(); }
 };
 

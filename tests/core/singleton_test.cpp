@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/ComponentSingleton.h"
 #include "core/Singleton.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "tests/core/CoreWorld.h"
@@ -17,6 +19,22 @@ public:
     Counter() : id(++made) {}
     static inline int made = 0;
     int id;
+};
+
+// A singleton made while another one is made: it goes first at the reset, while the one it
+// leans on still exists.
+class Inner : public Brindle::Utils::Singleton<Inner> {
+public:
+    Inner() { alive = true; }
+    ~Inner() { alive = false; }
+    static inline bool alive = false;
+};
+
+class Outer : public Brindle::Utils::Singleton<Outer> {
+public:
+    Outer() { Inner::Instance(); }
+    ~Outer() { innerAliveAtEnd = Inner::alive; }
+    static inline bool innerAliveAtEnd = false;
 };
 
 class Keeper : public Brindle::ComponentSingleton<Keeper> {
@@ -109,4 +127,39 @@ TEST(ComponentSingleton, AddsTheComponentToAnObjectOfTheRightNameThatLacksIt) {
     EXPECT_EQ(k.awakes, 1);
     EXPECT_EQ(CountNamed("Keeper"), 1);
     EXPECT_TRUE(existing.GetScene()->IsPersistent());
+}
+
+TEST(Singleton, TheProcessResetDestroysItAndOneMadeWhileItWasMadeAfterIt) {
+    const int before = Counter::Instance().id;
+    engine::ProcessState::ResetAll();
+    EXPECT_EQ(Counter::Instance().id, before + 1);
+
+    Outer::Instance();
+    ASSERT_TRUE(Inner::alive);
+    engine::ProcessState::ResetAll();
+    EXPECT_TRUE(Outer::innerAliveAtEnd);
+    EXPECT_FALSE(Inner::alive);
+    // Made, it joins the reset under its class name; destroyed by hand, it leaves it.
+    Counter::Instance();
+    auto joined = [] {
+        const auto names = engine::ProcessState::Joined();
+        return std::find(names.begin(), names.end(), "Counter") != names.end();
+    };
+    EXPECT_TRUE(joined());
+    Counter::DestroyInstance();
+    EXPECT_FALSE(joined());
+}
+
+TEST(ComponentSingleton, TheProcessResetRemovesItSoThatTheRunningEngineMakesAFreshOne) {
+    coretest::CoreWorld w;
+    Keeper& first = Keeper::Instance();
+    first.awakes = 7;
+    engine::Ref<Keeper> ref(first);
+    engine::ProcessState::ResetAll();
+    EXPECT_FALSE(ref);
+    Keeper& fresh = Keeper::Instance();
+    EXPECT_EQ(fresh.awakes, 1);
+    EXPECT_EQ(CountNamed("Keeper"), 1);
+    w.Step();
+    EXPECT_EQ(&Keeper::Instance(), &fresh);
 }

@@ -60,21 +60,7 @@ inline assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut
 
 class HudTest : public ::testing::Test {
 protected:
-    HudTest() {
-        GlobalDataManater::DestroyInstance();
-        DataManager::DestroyInstance();
-        ServiceUpManage::instance.Reset();
-        socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
-    }
-    ~HudTest() override {
-        ServiceUpManage::instance.Reset();
-        GlobalDataManater::DestroyInstance();
-        DataManager::DestroyInstance();
-        MessageBoxHelper::DestroyInstance();
-        LoadingHubWindow::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
+    HudTest() { socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>(); }
 
     void PackHud(const assettest::Files& files = ShippedHudFiles()) {
         // Open built-ins: the flourish's animator finds its controller there.
@@ -107,7 +93,7 @@ protected:
 
     MapData& Map() { return *GlobalDataManater::Instance().GetCurMapData(); }
 
-    assettest::PackedWorld world{coretest::WithCoreResets({})};
+    assettest::PackedWorld world;
     SocketManager* socket = nullptr;
     engine::Canvas* canvas = nullptr;
 };

@@ -37,8 +37,6 @@ using Brindle::Asset::AssetManager;
 class MainViewTest : public worldtest::PlayerStateTest {
 protected:
     MainViewTest() {
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
         tables = coretest::SnapshotTables();
         tables.Row("UILanguage", "1131", {{"name", "everyDayText"}, {"English", "/day"}})
             .Row("Cost", "102", {{"numValue", "8000"}})
@@ -49,14 +47,6 @@ protected:
             tables.Row("SceneStar", std::to_string(id++), {{"star_id", "1"}, {"need_prosperity", need}});
         tables.Row("SceneStar", "99", {{"star_id", "2"}, {"need_prosperity", "5"}});
         tables.Install();
-    }
-    ~MainViewTest() override {
-        UiMainInterface::instance.Reset();
-        ServiceUpManage::instance.Reset();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::LoadAssetMode = AssetLoadMode::AssetBundler;
-        GameConfigs::ResetForTests();
     }
 
     // The shipped template and atlas, packed into the streaming folder, or a changed template.

@@ -354,7 +354,6 @@ TEST_F(Buttons, TheOtherRouters) {
     hud->EntranceShowStage = Stage::NOSCENE;
     hud->LimitGambleAction("GotoActivitySceneBtn");
     EXPECT_EQ(UpdateMapManager::Instance().m_mapId, "101");
-    UpdateMapManager::DestroyInstance();
 }
 
 TEST_F(Buttons, TheManagerHireItemIsOfferedOnlyForAManagerNotOwned) {

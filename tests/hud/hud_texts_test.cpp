@@ -18,12 +18,6 @@ namespace {
 struct HudTexts : ::testing::Test {
     testsupport::World world;
     worldtest::Tables tables;
-
-    ~HudTexts() override {
-        ServiceUpManage::instance.Reset();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
     ServiceUpManage& Make() {
         tables.Install();
         return engine::SceneObject::Create("ServiceUpManage").AddComponent<ServiceUpManage>();
@@ -146,13 +140,6 @@ namespace {
 // map 2 listed first by its order.
 struct MapEntriesAfterLogin : ::testing::Test {
     testsupport::World world;
-    MapEntriesAfterLogin() { GlobalDataManater::DestroyInstance(); }
-    ~MapEntriesAfterLogin() override {
-        ServiceUpManage::instance.Reset();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
     GlobalDataManater& Player() { return GlobalDataManater::Instance(); }
 };
 

@@ -68,11 +68,6 @@ struct MessageBoxTest : ::testing::Test {
             });
         scenes.LoadScene("Map");
     }
-    void TearDown() override {
-        MessageBoxHelper::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
 
     void StartShipped() {
         w.Pack({{"Blueprints/MessageBox.blueprint", ShippedTemplate()}, {"Excel/ExcelAsset/UILanguage.csv", kTexts}},
@@ -280,7 +275,5 @@ TEST(MessageBoxTemplate, ABrokenTemplateIsLoggedAndSurvived) {
             EXPECT_EQ(oks, 1);
         }
         Helper().Hide();
-        MessageBoxHelper::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
     }
 }

@@ -32,11 +32,6 @@ struct Hud : ::testing::Test {
         data->DataArray.push_back(t);
         ExcelDataHelper::Instance().SetExcelData(data);
     }
-    void TearDown() override {
-        ServiceUpManage::instance.Reset();
-        ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
     ServiceUpManage& Make() { return engine::SceneObject::Create("ServiceUpManage").AddComponent<ServiceUpManage>(); }
 };
 

@@ -21,13 +21,6 @@ struct ViewRecords : ::testing::Test {
     worldtest::Tables tables;
     ServiceUpManage* hud = nullptr;
 
-    ViewRecords() { GlobalDataManater::DestroyInstance(); }
-    ~ViewRecords() override {
-        ServiceUpManage::instance.Reset();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
 
     // Area "guest_room_1" (row 7) and "guest_room_2" (row 8) of map 1, a bar of map 2 that
     // shares the name of map 1's hidden store room, and the item rows of two slot levels.

@@ -16,11 +16,7 @@ using Brindle::Asset::AssetLoadMode;
 
 class HotManagerTest : public ::testing::Test {
 protected:
-    HotManagerTest() { HotManager::DestroyInstance(); }
-    ~HotManagerTest() override {
-        HotManager::DestroyInstance();
-        HotManager::PatchPublicKey.clear();
-    }
+    ~HotManagerTest() override { HotManager::PatchPublicKey.clear(); }
     // Packs a patch bundle into the streaming folder and returns the bundle file's path.
     std::string PackPatch() {
         world.Pack({{"Dlls/dll/DyncDll.bytes", "assembly bytes"}, {"Dlls/dll/PyncDll.bytes", "symbols"}},

@@ -30,7 +30,6 @@ public:
         Start(AssetLoadMode::LocalAssetBundler);
         MakeCanvas();
     }
-    ~SpinnerWorld() { LoadingHubWindow::DestroyInstance(); }
 
     static engine::SceneObject& MakeCanvas() {
         auto& canvas = engine::SceneObject::Create("Canvas");

@@ -49,10 +49,7 @@ protected:
         canvas = &engine::SceneObject::Create("Canvas");
         UpdateManager::DestroyInstance();
     }
-    ~MapDownloadWindowTest() override {
-        MsgDispatcher::GetInstance().UnSubscribe(this);
-        UpdateManager::DestroyInstance();
-    }
+    ~MapDownloadWindowTest() override { MsgDispatcher::GetInstance().UnSubscribe(this); }
     bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override {
         finished = finished || window.OnMsg(msgName, args);
         return false;

@@ -33,17 +33,8 @@ using Brindle::Asset::AssetManager;
 class LauncherTest : public ::testing::Test {
 protected:
     LauncherTest() {
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
         // The map scene the launcher ends with; built-in here, so the load needs no bundle.
         world.Engine().Scenes().Register("Level1", [](engine::Scene&) {});
-    }
-    ~LauncherTest() override {
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
-        DataManager::DestroyInstance();
-        GameConfigs::ResetForTests();
     }
 
     // A character table of that many rows.

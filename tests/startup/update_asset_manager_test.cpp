@@ -32,12 +32,8 @@ std::string ReadFile(const fs::path& path) {
 
 class UpdatersTest : public ::testing::Test {
 protected:
-    UpdatersTest() : server(world.Dir().Path() / "server") {
-        GameConfigs::SetResServerHost(server.BaseUrl());
-        GameConfigs::ResetForTests();
-    }
+    UpdatersTest() : server(world.Dir().Path() / "server") { GameConfigs::SetResServerHost(server.BaseUrl()); }
     ~UpdatersTest() override {
-        UpdateManager::DestroyInstance();
         UpdateManager::AppVersion = "1.0.0";
         GameConfigs::SetResServerHost("http://127.0.0.1:8080");
     }

@@ -37,13 +37,8 @@ std::string ReadFile(const fs::path& path) {
 
 class UpdateManagerTest : public ::testing::Test {
 protected:
-    UpdateManagerTest() : server(world.Dir().Path() / "server") {
-        UpdateManager::DestroyInstance();
-        GameConfigs::SetResServerHost(server.BaseUrl());
-        GameConfigs::ResetForTests();
-    }
+    UpdateManagerTest() : server(world.Dir().Path() / "server") { GameConfigs::SetResServerHost(server.BaseUrl()); }
     ~UpdateManagerTest() override {
-        UpdateManager::DestroyInstance();
         UpdateManager::DownloadStallSeconds = 30;
         GameConfigs::SetResServerHost("http://127.0.0.1:8080");
     }

@@ -49,11 +49,6 @@ protected:
             .Row("Launguage", "1", {{"name", "MapName3"}, {"English", "Snow Peak"}})
             .Install();
     }
-    ~MapSwitch() override {
-        ServiceUpManage::instance = {};
-        UpdateMapManager::DestroyInstance();
-        GameConfigs::LoadAssetMode = AssetLoadMode::AssetBundler;
-    }
     void Register(const std::string& id, bool unlocked) {
         auto map = std::make_shared<MapData>();
         map->MapId = id;
@@ -126,19 +121,8 @@ TEST_F(MapSwitch, DownloadEndContinuesTheSwitchOnce) {
 class MapChangeScene : public ::testing::Test {
 protected:
     MapChangeScene() {
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        GlobalDataManater::DestroyInstance();
-        DataManager::DestroyInstance();
         GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
         AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
-    }
-    ~MapChangeScene() override {
-        DataManager::DestroyInstance();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        GameConfigs::LoadAssetMode = AssetLoadMode::AssetBundler;
     }
     // The scene's objects: a picture per map and the percentage text.
     ChangeScene* MakeScene(float speed) {

@@ -14,6 +14,7 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -64,10 +65,8 @@ public:
         }
     }
     ~ShippedMap1Scene() {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
         engine_.reset();
-        engine::BuiltinResources::Close();
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(dir_);
     }
     ShippedMap1Scene(const ShippedMap1Scene&) = delete;

@@ -2,17 +2,10 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
+
+#include "engine/core/ProcessState.h"
 
 namespace testsupport {
-namespace {
-std::vector<std::function<void()>>& Hooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-}  // namespace
-
-void World::AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
 World::World(WorldOptions options) : options_(options) {
     if (options_.quietLog) engine::Log::SetStderr(false);
@@ -28,7 +21,8 @@ World::World(WorldOptions options) : options_(options) {
 
 World::~World() {
     engine_.reset();
-    for (auto& h : Hooks()) h();
+    // After the engine: what its teardown made again (a receiver leaving the bus) goes too.
+    engine::ProcessState::ResetAll();
     engine::Log::SetEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A running engine for one test: virtual clock, a fresh temporary data folder, a log capture,
-// and a reset of process-wide state when it ends.
+// and the process-wide reset when it ends.
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,9 +35,6 @@ public:
     // Steps frames until the condition holds, allowing real time to pass between frames for
     // peers on real sockets; false after the wall-clock limit or the frame limit.
     bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 5, long maxFrames = 1000000);
-
-    // Process-wide state (singletons of the game) registers its reset here.
-    static void AddResetHook(std::function<void()> hook);
 
 private:
     WorldOptions options_;

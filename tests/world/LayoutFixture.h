@@ -85,8 +85,6 @@ inline Json Region(const std::string& name, bool look, Json items, Json points =
 class DataManagerTest : public ::testing::Test {
 protected:
     DataManagerTest() {
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
         tables.Row("Model", "10", {{"type", "1"}})
             .Row("Model", "11", {{"type", "4"}})
             .Row("SceneAreaItemLvModel", "3011", {{"list_id", "301"}, {"lv", "1"}, {"item_id", "3011"}})
@@ -101,12 +99,6 @@ protected:
         tables.Install();
         builder = &engine::SceneObject::Create("ModelManager").AddComponent<RecordingBuilder>();
         ModelManager::Instance = engine::Ref<ModelManager>(builder);
-    }
-    ~DataManagerTest() override {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
     }
 
     void Preload(const std::string& key, const std::string& text) {

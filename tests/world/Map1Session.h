@@ -73,6 +73,7 @@ inline coretest::Snapshot Map1Snapshot() {
 class Map1Session {
 public:
     // Packs the shipped content into the world's folder and opens it; Error() says what failed.
+    // What was made before from other folders is dropped first; the world's end resets the rest.
     Map1Session(testsupport::World& world, SocketManager& socket) : world_(world), socket_(socket) {
         GameConfigs::ResetForTests();
         Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
@@ -87,14 +88,6 @@ public:
         // The heartbeat is answered, as a live server does: an unanswered beat drops the
         // connection, and a request sent while the reconnection is under way stops game time.
         server.Reply("9998", {{"a003", "{1}"}});
-    }
-    ~Map1Session() {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::ResetForTests();
-        Manager::ExcelDataHelper::DestroyInstance();
     }
     Map1Session(const Map1Session&) = delete;
     Map1Session& operator=(const Map1Session&) = delete;

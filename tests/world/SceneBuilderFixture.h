@@ -36,8 +36,6 @@ inline Json Animated() { return Json::array({Json{{"type", "Animator"}}}); }
 class SceneBuilderTest : public ::testing::Test {
 protected:
     SceneBuilderTest() {
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
         GlobalDataManater::Instance().m_mapId = "1";
         tables.Row("Model", "100", {{"id", "100"}, {"index", "10"}, {"model", "QW1_K_matong01"}, {"type", "1"}})
             .Row("Model", "101", {{"id", "101"}, {"index", "11"}, {"model", "QW1_G_zhuozi01"}, {"type", "4"}})
@@ -87,12 +85,6 @@ protected:
             tipsOff.push_back(icon);
         Blueprint("yanwu", Node("EFF_wupinyanwu"));
         Blueprint("tandong", Node("tandong", Json::array({Node("Bounce", Json::array(), Animated())})));
-    }
-    ~SceneBuilderTest() override {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
     }
 
     void Blueprint(const std::string& key, Json root) {

@@ -60,16 +60,7 @@ using BusRecorder = testsupport::BusRecorder;
 
 class PlayerStateTest : public ::testing::Test {
 protected:
-    PlayerStateTest() {
-        GlobalDataManater::DestroyInstance();
-        Tutorial::TutorialManager::IsTutorial = false;
-        Tutorial::TutorialManager::EnableTutorial = false;
-        socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
-    }
-    ~PlayerStateTest() override {
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
-    }
+    PlayerStateTest() { socket = &engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>(); }
 
     GlobalDataManater& Player() { return GlobalDataManater::Instance(); }
 

@@ -19,8 +19,6 @@ namespace {
 class InteractionPoints : public ::testing::Test {
 protected:
     InteractionPoints() {
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
         worldtest::Tables()
             .Row("Model", "1", {{"index", "1"}, {"type", "1"}, {"model", "QW1_K_shuangrenchuang01"}})
             .Row("Model", "2", {{"index", "2"}, {"type", "1"}, {"model", "QW1_K_xishutaii01"}})
@@ -36,12 +34,6 @@ protected:
         }
         for (const char* region : {"room_1", "triple_room_2"})
             DataManager::Instance().MapDetails->MovePointDetails[region] = {};
-    }
-    ~InteractionPoints() override {
-        ModelManager::Instance = {};
-        DataManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
     }
     static ItemInfo Item(int type, const std::string& region, const std::string& pos) {
         ItemInfo i;

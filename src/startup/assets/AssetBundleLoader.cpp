@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "startup/assets/AssetManager.h"
+#include "engine/core/ProcessState.h"
 
 namespace Brindle::Asset {
 
@@ -191,3 +192,8 @@ engine::Routine AssetBundleLoader::DependenceRoutine(std::shared_ptr<AssetBundle
 }
 
 }  // namespace Brindle::Asset
+
+namespace {
+// The manifest is read again after the process-wide reset.
+const engine::ProcessState::Slot g_processReset("AssetBundleLoader manifest", [] { Brindle::Asset::AssetBundleLoader::ResetManifestForTests(); }, engine::ProcessState::kGameRegistry, true);
+}  // namespace

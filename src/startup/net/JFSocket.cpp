@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/net/TcpConnection.h"
+#include "engine/core/ProcessState.h"
 
 // Shared by the client and its connection's callbacks, which hold it weakly: a callback
 // still running when the client goes keeps it alive until it returns.
@@ -64,7 +65,11 @@ struct JFSocket::Shared {
 };
 
 JFSocket& JFSocket::GetInstance() {
-    if (!instance) instance = std::make_unique<JFSocket>();
+    static engine::ProcessState::Slot slot("JFSocket", [] { instance.reset(); });
+    if (!instance) {
+        instance = std::make_unique<JFSocket>();
+        slot.Arm();
+    }
     return *instance;
 }
 

@@ -20,16 +20,7 @@ using Files = std::map<std::string, std::string>;
 
 class PackedWorld : public testsupport::World {
 public:
-    explicit PackedWorld(testsupport::WorldOptions options = {}) : World(options) {
-        GameConfigs::ResetForTests();
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-    }
-    ~PackedWorld() {
-        Brindle::Asset::AssetBundleLoader::ResetManifestForTests();
-        engine::BuiltinResources::Close();
-        GameConfigs::LoadAssetMode = Brindle::Asset::AssetLoadMode::AssetBundler;
-        GameConfigs::ResetForTests();
-    }
+    explicit PackedWorld(testsupport::WorldOptions options = {}) : World(options) {}
 
     std::string Streaming() const { return Dir().Str() + "/streaming"; }
     std::string Download() const { return Dir().Str() + "/persistent/DownLoad"; }

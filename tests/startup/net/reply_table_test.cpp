@@ -39,10 +39,6 @@ struct ReplyTable : ::testing::Test {
         socket->Enable = false;
         socket->Init();
     }
-    void TearDown() override {
-        GlobalDataManater::DestroyInstance();
-        MsgDispatcher::ResetForTests();
-    }
 };
 
 }  // namespace

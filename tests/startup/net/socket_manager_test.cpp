@@ -93,12 +93,6 @@ struct Net : ::testing::Test {
         auto& obj = engine::SceneObject::Create("SocketManager");
         socket = &obj.AddComponent<SocketManager>();
     }
-    void TearDown() override {
-        MessageBoxHelper::DestroyInstance();
-        LoadingHubWindow::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-    }
     void UseServer(const testsupport::ScriptedGameServer& server) { UsePort(server.Port()); }
     void UsePort(uint16_t port) {
         for (auto& p : socket->ServerPort) p = port;

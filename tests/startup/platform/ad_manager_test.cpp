@@ -128,14 +128,6 @@ struct Ads : ::testing::Test {
         ads = &engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
         w.Step();
     }
-    void TearDown() override {
-        MessageBoxHelper::DestroyInstance();
-        LoadingHubWindow::DestroyInstance();
-        Manager::ExcelDataHelper::DestroyInstance();
-        LocalizationManager::DestroyInstance();
-        GlobalDataManater::DestroyInstance();
-        engine::SystemBrowser::ClearOpened();
-    }
     void UseServer(const testsupport::ScriptedGameServer& server) {
         for (auto& p : socket->ServerPort) p = server.Port();
         socket->Init();
