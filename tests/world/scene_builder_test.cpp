@@ -5,6 +5,8 @@
 #include "characters/PointRecord.h"
 #include "core/GameEvents.h"
 #include "core/SceneHelper.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
@@ -119,6 +121,37 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_LoadingMapFinish)->args.at(0)), "Map1");
     world.Step(10);
     EXPECT_EQ(bus.Count(GameEvents::Msg_LoadingMapFinish), 1u);
+}
+
+// A layout that does not parse stops the build: the error is logged and the map is never
+// reported loaded, so the rest of the scene does not start on a map without regions.
+TEST_F(SceneBuilderTest, ALayoutThatDoesNotParseStopsTheBuildAndTheMapIsNeverReportedLoaded) {
+    const struct {
+        const char* layout;
+        const char* logged;
+    } cases[] = {
+        {"{\"SaveRegionInfo\": [", "load map 1 error: layout Map1: the layout is not valid JSON"},
+        {"[]", "load map 1 error: layout Map1: the layout is not a JSON object"},
+        {nullptr, "load map 1 error: layout Map1: no such layout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        auto& blueprints = DataManager::Instance().ConfigurationBlueprints;
+        if (c.layout)
+            blueprints["Map1"] = std::make_shared<engine::TextAsset>("Map1", c.layout);
+        else
+            blueprints.erase("Map1");
+        testsupport::BusRecorder bus({GameEvents::Msg_LoadingMapFinish});
+        engine::LogCapture log;
+        ModelManager& builder = Builder();
+        world.Step();
+        world.Seconds(1);
+        world.Step(4);
+        EXPECT_EQ(log.Count(c.logged), 1u);
+        EXPECT_EQ(bus.Count(GameEvents::Msg_LoadingMapFinish), 0u);
+        EXPECT_TRUE(Children().empty());
+        engine::SceneObject::DestroyImmediate(&builder.gameObject());
+    }
 }
 
 TEST_F(SceneBuilderTest, OnAMapWithoutShiftRegionsStayWhereTheCellsAre) {
