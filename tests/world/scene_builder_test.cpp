@@ -93,16 +93,22 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     EXPECT_EQ(chairs, 2u);
     EXPECT_TRUE(world.Log().Contains("Creat Model Error >>>> "));
 
-    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105, at the
-    // table's places in the scene (not shifted a second time).
+    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105: the table's
+    // places less the map shift, as every layout point; its smoke stands at its own point.
     const auto& cars = *DataManager::Instance().MapDetails->MovePointDetails.get("parking_area");
     ASSERT_EQ(cars.size(), 4u);
-    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f, 1e-3);
-    EXPECT_NEAR(cars[0]->StartPosition[0].x, 7.65f, 1e-3);
-    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f - shift.z, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].x, 7.65f - shift.x, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].y, 0.38f, 1e-3);
+    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f - shift.z, 1e-3);
     engine::SceneObject* slot = Child("QW1_TCW01(Clone)");
     EXPECT_EQ(slot->Layer(), engine::Layers::NameToLayer("Outdoor"));
     EXPECT_FALSE(slot->GetComponent<Model>()->YanwuEff);
+    engine::SceneObject* smoke = Child("EFF_wupinyanwu");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(smoke->ActiveSelf());
+    EXPECT_NEAR(smoke->transform().LocalPosition().x, 7.65f - shift.x, 1e-3);
+    EXPECT_NEAR(smoke->transform().LocalPosition().z, 33.55f - shift.z, 1e-3);
     ItemInfo again;
     again.RegionName = "parking_area";
     builder.CreatParkingPoint(again, 1020105, false, nullptr);
