@@ -274,8 +274,8 @@ void NPCAction::WaitForEvent(const RowData* row) {
     if (std::find(std::begin(kNotAwaited), std::end(kNotAwaited), kind) != std::end(kNotAwaited)) return;
     if (!addedEventType) addedEventType.emplace();
     addedEventType->push_back(static_cast<AIActionEventType>(kind));
-    auto& bus = MsgDispatcher::GetInstance();
-    if (!bus.Check(GameEvents::Msg_AIActionEvent, this)) bus.Subscribe(GameEvents::Msg_AIActionEvent, this);
+    // Every such row subscribes; the bus keeps one entry and logs the repeat.
+    MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_AIActionEvent, this);
 }
 
 void NPCAction::AddOffDutyTimeListener(const RowData* row, const std::string& alarmName) {

@@ -1,5 +1,6 @@
 // The development export of the layouts' facility lists to a spreadsheet.
 #include <filesystem>
+#include <stdexcept>
 
 #include <xlsxwriter.h>
 
@@ -68,7 +69,11 @@ void DataAreaManager::ExportExcel() {
     for (const char* map : {"Map1", "Map2"}) {
         std::string path = FileSystemManager::GetPath(FileSystemManager::FileType::FILE_JSON, map);
         if (!FileSystemManager::ProjectRoot.empty()) path = FileSystemManager::ProjectRoot + "/" + path;
-        list.push_back(DataManager::Instance().LoadMapItemData(path, true));
+        try {
+            list.push_back(DataManager::Instance().LoadMapItemData(path, true));
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("ExportExcel: ") + map + " left out: " + e.what());
+        }
     }
     ExportMapDetails(list, "SceneAreaFacility");
 }

@@ -47,9 +47,13 @@ engine::Ref<engine::SceneObject> ObjectArg(const std::any& a) {
     throw std::bad_any_cast();
 }
 
-// An enumeration value given as its member name, its number as text, or its number.
+// An enumeration value given as itself, its member name, its number as text, or its number.
 template <class E, size_t N>
 bool EnumArg(const std::any& a, const std::pair<const char*, E> (&names)[N], E& out) {
+    if (const auto* e = std::any_cast<E>(&a)) {
+        out = *e;
+        return true;
+    }
     if (const auto* i = std::any_cast<int>(&a)) {
         out = static_cast<E>(*i);
         return true;

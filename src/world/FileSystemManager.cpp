@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <pugixml.hpp>
 
@@ -132,22 +133,17 @@ MapInfo FileSystemManager::GetMapData(const std::string& Path) const {
     auto it = preloaded.find(Path);
     if (it != preloaded.end()) {
         auto asset = engine::AssetCast<engine::TextAsset>(it->second);
-        if (!asset) {
-            engine::Log::Error("layout " + Path + ": the preloaded asset is no text");
-            return info;
-        }
+        if (!asset) throw std::runtime_error("layout " + Path + ": the preloaded asset is no text");
         text = asset->Text();
     } else if (Path.size() > 5 && Path.ends_with(".json") && ReadFile(Path, text)) {
         // A development tool's layout file.
     } else {
-        engine::Log::Error("layout " + Path + ": no such layout");
-        return info;
+        throw std::runtime_error("layout " + Path + ": no such layout");
     }
     std::vector<std::string> problems;
-    if (!MapInfo::Parse(DecodeText(text), info, &problems)) {
-        engine::Log::Error("layout " + Path + ": " + (problems.empty() ? "unreadable" : problems.front()));
-        return info;
-    }
+    // A layout that does not read as a whole is no map: the caller must not build an empty one.
+    if (!MapInfo::Parse(DecodeText(text), info, &problems))
+        throw std::runtime_error("layout " + Path + ": " + (problems.empty() ? "unreadable" : problems.front()));
     for (const auto& p : problems) engine::Log::Error("layout " + Path + ": " + p);
     return info;
 }

@@ -11,7 +11,9 @@ public:
     enum class FileType { FILE_XML = 0, FILE_BINARY = 1, FILE_JSON = 2, FILE_STREAM = 3 };
 
     // The layout preloaded under the key ("Map1" …). A development tool may pass the path
-    // of a layout file instead, which is then read from disk. No layout: an empty MapInfo.
+    // of a layout file instead, which is then read from disk. No layout under the key, or one
+    // that does not parse, throws std::runtime_error naming the key and the problem; problems
+    // of single records are logged and those records left out.
     MapInfo GetMapData(const std::string& Path) const;
 
     // The layout as compact JSON in UTF-16 (little-endian, with a byte-order mark) at the

@@ -405,9 +405,8 @@ void ModelManager::CreatParkingPoint(const ItemInfo& itemInfo, int itemID, bool 
     auto it = slots.find(itemID);
     if (it == slots.end()) return;
     if (itemID % 1000000 != 20102) CreatParkingPoint(itemInfo, itemID - 1, false, item);
-    // The table holds the slots' places in the map scene already: taking the shift off again
-    // would put every car point a whole shift away from its slot, off the roads.
-    const engine::Vector3 at = it->second.position;
+    // The table is in layout coordinates, like the layouts' own points.
+    const engine::Vector3 at = it->second.position - GetMapShiftPos();
     auto point = std::make_shared<ItemDetails>();
     point->ModelType = static_cast<int>(NPCPointType::NormalCarPoint);
     point->ModelKeyID = 2001;

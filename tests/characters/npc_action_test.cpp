@@ -3,11 +3,13 @@
 // starts the next one from inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "characters/AIActionMessage.h"
 #include "core/GameEvents.h"
 #include "core/MsgDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "support/BusRecorder.h"
 #include "tests/characters/NPCActionFixture.h"
@@ -324,6 +326,44 @@ TEST_F(StepTest, EndRulesAndAwaitedEvents) {
                                       AIActionMessage::Event(AIActionEventType::SponsorLeave));
     EXPECT_EQ(sponsor.Row(), "next");
     EXPECT_TRUE(sponsor.addedEventType->empty());
+}
+
+// Each row that waits for an event subscribes the person again: the bus keeps it once (one
+// delivery, one step) and logs the repeat once per such row, at information level.
+TEST_F(StepTest, EachEventRowSubscribesAgainAndTheBusLogsTheRepeat) {
+    Step("done", {{"action_type", "11"}});
+    Step("wait sponsor", {{"area_id", "restaurant"}, {"end_type", "3"}, {"stay_time", "4"}, {"nextAction1", "0_wait vip"}});
+    Step("wait vip", {{"area_id", "restaurant"}, {"end_type", "3"}, {"stay_time", "8"}, {"nextAction1", "0_wait again"}});
+    Step("wait again", {{"area_id", "restaurant"}, {"end_type", "3"}, {"stay_time", "4"}, {"nextAction1", "0_done"}});
+    Map();
+    const std::string repeat = "SubscribeMsg: recevier has been subscribed ,msg=Msg_AIActionEvent,recevier=";
+    Person& p = Make("waiter_of_events", NewNPCType::sponsor);
+    Enter(p, "wait sponsor");
+    EXPECT_EQ(world.Log().Count(repeat), 0u);  // the first subscription is no repeat
+
+    const struct {
+        AIActionEventType fired;
+        const char* row;
+        size_t repeats;
+    } steps[] = {
+        {AIActionEventType::CallVIP, "wait sponsor", 0},       // not awaited: nothing moves
+        {AIActionEventType::SponsorLeave, "wait vip", 1},      // the next event row subscribes again
+        {AIActionEventType::CallVIP, "wait again", 2},
+        {AIActionEventType::SponsorLeave, "done", 2},          // a row without an event adds none
+        {AIActionEventType::SponsorLeave, "done", 2},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.row);
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent, AIActionMessage::Event(s.fired));
+        EXPECT_EQ(p.Row(), s.row);
+        EXPECT_EQ(p.Starts(s.row), 1);  // one delivery per message however often it subscribed
+        EXPECT_EQ(world.Log().Count(repeat), s.repeats);
+    }
+    const auto lines = world.Log().Entries();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text.find(repeat) == 0; });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(line->level, engine::LogLevel::Info);
+    EXPECT_NE(line->text.find("waiter_of_events"), std::string::npos);
 }
 
 // The messages a person answers, each for itself only.

@@ -10,6 +10,7 @@
 #include "core/GameEvents.h"
 #include "core/MsgDispatcher.h"
 #include "core/ObjectPoolManager.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
@@ -339,6 +340,33 @@ TEST_F(Overlays, AWishBubbleIsANewCopyUnderTheBarParentForEachMessage) {
         bubbles += barParent->transform().GetChild(i)->gameObject().GetComponent<CurrentDesiredState>() != nullptr;
     EXPECT_EQ(bubbles, 3);
     EXPECT_TRUE(world.Log().Contains("a wish bubble of the unknown wish Sleepy is not shown"));
+}
+
+// The wish may come as the enumeration value itself, its member name or its number as text,
+// or its number; each shows the same picture.
+TEST_F(Overlays, AWishBubbleTakesTheWishAsItsValueItsNameOrItsNumber) {
+    const struct {
+        const char* form;
+        std::any wish;
+    } cases[] = {
+        {"value", std::any(DesiredState::GoToVipRoom)},
+        {"name", std::any(std::string("GoToVipRoom"))},
+        {"number as text", std::any(std::string("7"))},
+        {"number", std::any(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        engine::LogCapture log;
+        const int before = barParent->transform().ChildCount();
+        Fire(GameEvents::Msg_CurrentDesiredState, {c.wish, Obj(guest)});
+        ASSERT_EQ(barParent->transform().ChildCount(), before + 1);
+        // The newest bubble is drawn beneath the others: the first child.
+        auto* bubble = barParent->transform().GetChild(0)->gameObject().GetComponent<CurrentDesiredState>();
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->curStateImg && bubble->curStateImg->sprite);
+        EXPECT_EQ(bubble->curStateImg->sprite->name, "icon_tips_myvipf");
+        EXPECT_FALSE(log.Contains("fire error:"));
+    }
 }
 
 // ---- Bars paid by the server ----

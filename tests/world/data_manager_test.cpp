@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "core/ExcelDataHelper.h"
 #include "core/GlobalDataManater.h"
+#include "engine/assets/DocumentAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -129,14 +131,43 @@ TEST_F(DataManagerTest, BrokenLayoutsAreLoggedAndTheRestIsBuilt) {
     EXPECT_EQ(log.Count("'MapItemData' is not a list"), 1u);
     EXPECT_EQ(builder->finished, std::vector<std::string>{"Map1"});
 
-    // Not JSON at all, or no layout under the key: an empty map, and the build still ends.
+}
+
+// A layout that cannot be read as a whole is a failure that reaches the caller: no map is
+// built from it and the build is not finished, so nobody is told the map has loaded.
+TEST_F(DataManagerTest, AnUnreadableOrMissingLayoutThrowsAndFinishesNoBuild) {
+    Preload("Map1", Json{{"SaveRegionInfo", Json::array({Region("a", false, Json::array())})}}.dump());
+    Preload("Map5", Json::array({1, 2}).dump());
+    DataManager::Instance().ConfigurationBlueprints["Map6"] =
+        engine::DocumentAsset::Parse("Map6", R"({"kind":"template","root":{"name":"Map6"}})");
+    const struct {
+        const char* key;
+        const char* text;  // what the failure names
+    } cases[] = {
+        {"Map3", "layout Map3: "},                               // not JSON at all
+        {"Map5", "layout Map5: "},                               // JSON, but no layout record
+        {"Map6", "layout Map6: the preloaded asset is no text"},
+        {"Map4", "layout Map4: no such layout"},
+        {"/nowhere/Map9.json", "layout /nowhere/Map9.json: no such layout"},
+    };
     Preload("Map3", "{not json");
-    details = DataManager::Instance().LoadMapItemData("Map3", false);
-    EXPECT_TRUE(details->MapItemDetails.empty());
-    details = DataManager::Instance().LoadMapItemData("Map4", false);
-    EXPECT_TRUE(details->MapItemDetails.empty());
-    EXPECT_EQ(builder->finished.size(), 3u);
-    EXPECT_TRUE(log.Contains("layout Map4: no such layout"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DataManager::Instance().LoadMapItemData("Map1", false);  // a good map first
+        ASSERT_EQ(builder->finished.size(), 1u);
+        builder->finished.clear();
+        builder->regions.clear();
+        try {
+            DataManager::Instance().LoadMapItemData(c.key, false);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.text, 0), 0u) << e.what();
+        }
+        EXPECT_TRUE(builder->finished.empty());
+        EXPECT_TRUE(builder->regions.empty());
+        // The good map's regions are not kept for the map that failed.
+        EXPECT_TRUE(DataManager::Instance().MapDetails->UnlockRegionInfo.empty());
+    }
 }
 
 TEST(DataManagerHelpers, ZoneFloorRelationKeysAndNumberLists) {

@@ -66,4 +66,27 @@ TEST_F(DataManagerTest, ExportWritesOneRowPerFacilityOfBothMaps) {
     EXPECT_EQ(cells.count("A8"), 0u);
 }
 
+// A layout file that is missing is left out with a log line; the other map is still written.
+TEST_F(DataManagerTest, ExportLeavesOutAMissingLayoutAndWritesTheOther) {
+    tables.Row("SceneArea", "12", {{"id", "12"}, {"scene_id", "1"}, {"area_id", "bar"}})
+        .Row("Model", "12", {{"type", "1"}, {"name", "Table"}});
+    tables.Install();
+    Json map1{{"SaveRegionInfo", Json::array({Region("bar", false, Json::array({Item(12, 4011, 401, 2, "1,0,1")}))})}};
+    FileSystemManager::ProjectRoot = world.Dir().Str();
+    MapInfo info;
+    MapInfo::FromJson(map1, info);
+    ASSERT_TRUE(FileSystemManager::GetInstance().SerializeObjectToJson(info, "Map1"));
+
+    engine::LogCapture log;
+    DataAreaManager::ExportExcel();
+    FileSystemManager::ProjectRoot.clear();
+    EXPECT_EQ(log.Count("ExportExcel: Map2 left out: layout "), 1u);
+    EXPECT_TRUE(log.Contains("Write excel done!!!"));
+    auto cells = testsupport::ReadXlsxCells(engine::Folders::ApplicationData() +
+                                            "/Editor/ExcelData/ExcelFiles/SceneAreaFacility.xlsx");
+    EXPECT_EQ(cells["A4"], "1200");
+    EXPECT_EQ(cells["E4"], "4011");
+    EXPECT_EQ(cells.count("A5"), 0u);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // them with their relation keys and levels, written as a layout file that reads back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "devtools/DrawMeshMain.h"
 #include "engine/physics/BoxCollider.h"
 #include "support/TempDir.h"
@@ -111,7 +113,7 @@ TEST_F(LayoutSaveTest, ABadLevelOrAPieceAloneWritesNothing) {
     auto& alone = Place("Chair01", 50, 5001, {50, 0, 50});
     alone.gameObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(DataManager::Instance().SaveMapItemData(parent->transform(), "1"));
-    EXPECT_TRUE(Saved().SaveRegionInfo.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Str() + "/Assets/Resources/Stage/Map1.json"));
 }
 
 }  // namespace

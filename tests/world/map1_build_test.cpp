@@ -215,6 +215,8 @@ TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {
         int mask;
         bool reached;
     };
+    // Places given from the map's south-west corner, which lies at world (90, 0, -266).
+    const engine::Vector3 corner{90, 0, -266};
     const Case cases[] = {
         {"road", {2, 0, 40}, kTruck, true},           {"road", {2, 0, 40}, kGuest, false},
         {"delivery road", {30, 0, 6}, kTruck, true},  {"pavement", {8, 0, 2}, kGuest, true},
@@ -223,10 +225,11 @@ TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {
         {"service corridor", {52, 0, 20}, kCleaner, true}, {"service corridor", {52, 0, 20}, kGuest, false},
         {"attractions", {29, 0, 20}, kGuest, true},  {"attractions", {29, 0, 20}, kCleaner, false},
         {"guest floor", {16, 4.1f, 12}, kCleaner, true}, {"top floor", {16, 7.8f, 12}, kGuest, true},
+        {"parking", {7, 0, 45}, kTruck, true},        {"parking", {7, 0, 45}, kGuest, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " mask " + std::to_string(c.mask));
-        EXPECT_EQ(engine::NavMesh::SamplePosition(c.at, 0.5f, c.mask).has_value(), c.reached);
+        EXPECT_EQ(engine::NavMesh::SamplePosition(corner + c.at, 0.5f, c.mask).has_value(), c.reached);
     }
 }
 

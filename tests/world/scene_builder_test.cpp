@@ -5,6 +5,8 @@
 #include "characters/PointRecord.h"
 #include "core/GameEvents.h"
 #include "core/SceneHelper.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
@@ -91,16 +93,22 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     EXPECT_EQ(chairs, 2u);
     EXPECT_TRUE(world.Log().Contains("Creat Model Error >>>> "));
 
-    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105, at the
-    // table's places in the scene (not shifted a second time).
+    // Parking slot 1020105 brought the car points of the slots 1020102 to 1020105: the table's
+    // places less the map shift, as every layout point; its smoke stands at its own point.
     const auto& cars = *DataManager::Instance().MapDetails->MovePointDetails.get("parking_area");
     ASSERT_EQ(cars.size(), 4u);
-    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f, 1e-3);
-    EXPECT_NEAR(cars[0]->StartPosition[0].x, 7.65f, 1e-3);
-    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].z, 26.64f - shift.z, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].x, 7.65f - shift.x, 1e-3);
+    EXPECT_NEAR(cars[0]->StartPosition[0].y, 0.38f, 1e-3);
+    EXPECT_NEAR(cars[3]->StartPosition[0].z, 33.55f - shift.z, 1e-3);
     engine::SceneObject* slot = Child("QW1_TCW01(Clone)");
     EXPECT_EQ(slot->Layer(), engine::Layers::NameToLayer("Outdoor"));
     EXPECT_FALSE(slot->GetComponent<Model>()->YanwuEff);
+    engine::SceneObject* smoke = Child("EFF_wupinyanwu");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(smoke->ActiveSelf());
+    EXPECT_NEAR(smoke->transform().LocalPosition().x, 7.65f - shift.x, 1e-3);
+    EXPECT_NEAR(smoke->transform().LocalPosition().z, 33.55f - shift.z, 1e-3);
     ItemInfo again;
     again.RegionName = "parking_area";
     builder.CreatParkingPoint(again, 1020105, false, nullptr);
@@ -119,6 +127,37 @@ TEST_F(SceneBuilderTest, BuildsRegionsAndModelsThenReportsTheMapOnceLoaded) {
     EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_LoadingMapFinish)->args.at(0)), "Map1");
     world.Step(10);
     EXPECT_EQ(bus.Count(GameEvents::Msg_LoadingMapFinish), 1u);
+}
+
+// A layout that does not parse stops the build: the error is logged and the map is never
+// reported loaded, so the rest of the scene does not start on a map without regions.
+TEST_F(SceneBuilderTest, ALayoutThatDoesNotParseStopsTheBuildAndTheMapIsNeverReportedLoaded) {
+    const struct {
+        const char* layout;
+        const char* logged;
+    } cases[] = {
+        {"{\"SaveRegionInfo\": [", "load map 1 error: layout Map1: the layout is not valid JSON"},
+        {"[]", "load map 1 error: layout Map1: the layout is not a JSON object"},
+        {nullptr, "load map 1 error: layout Map1: no such layout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        auto& blueprints = DataManager::Instance().ConfigurationBlueprints;
+        if (c.layout)
+            blueprints["Map1"] = std::make_shared<engine::TextAsset>("Map1", c.layout);
+        else
+            blueprints.erase("Map1");
+        testsupport::BusRecorder bus({GameEvents::Msg_LoadingMapFinish});
+        engine::LogCapture log;
+        ModelManager& builder = Builder();
+        world.Step();
+        world.Seconds(1);
+        world.Step(4);
+        EXPECT_EQ(log.Count(c.logged), 1u);
+        EXPECT_EQ(bus.Count(GameEvents::Msg_LoadingMapFinish), 0u);
+        EXPECT_TRUE(Children().empty());
+        engine::SceneObject::DestroyImmediate(&builder.gameObject());
+    }
 }
 
 TEST_F(SceneBuilderTest, OnAMapWithoutShiftRegionsStayWhereTheCellsAre) {
