@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine {
 
@@ -29,6 +30,11 @@ int Canvas::EffectiveSortingOrder() const {
         c = outer;
     }
     return c->sortingOrder;
+}
+
+float Canvas::ScaleFactor() const {
+    const CanvasScaler* scaler = RootCanvas().GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->ScaleFactor() : 1.0f;
 }
 
 }  // namespace engine

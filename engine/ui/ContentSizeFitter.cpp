@@ -18,7 +18,7 @@ void ContentSizeFitter::SetLayout(int axis) {
     FitMode fit = axis == 0 ? horizontalFit : verticalFit;
     if (fit != FitMode::MinSize && fit != FitMode::PreferredSize) return;
     const SceneObject* parent = gameObject().ParentObject();
-    Rect p = parent ? Layout::ScreenRect(*parent)
+    Rect p = parent ? Layout::CanvasRect(*parent)
                     : Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     float size = fit == FitMode::MinSize ? Layout::MinSize(gameObject(), axis) : Layout::PreferredSize(gameObject(), axis);
     rt->SetSizeWithCurrentAnchors(axis, size, {p.width, p.height});

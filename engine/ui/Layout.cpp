@@ -191,7 +191,7 @@ void Rebuild(SceneObject& root) {
     for (int axis = 0; axis < 2; ++axis) {
         // What was asked before depends on rectangles set since.
         Forget(true);
-        Rect parent = above ? RectTransform::ScreenRectOf(*above)
+        Rect parent = above ? RectTransform::CanvasRectOf(*above)
                             : Rect{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
         Gather(root, parent, axis);
         Forget(false);
@@ -266,7 +266,7 @@ float Property(const SceneObject& o, const Info& info, int axis, Which which, fl
                 } else if (axis == 0) {
                     value = TextMetrics::PreferredWidth(t->text, t->fontSize, t->supportRichText);
                 } else {
-                    float width = t->horizontalOverflow == Text::HorizontalOverflow::Wrap ? Layout::ScreenRect(o).width : 0;
+                    float width = t->horizontalOverflow == Text::HorizontalOverflow::Wrap ? Layout::CanvasRect(o).width : 0;
                     value = TextMetrics::PreferredHeight(t->text, t->fontSize, t->supportRichText, std::max(0.0f, width));
                 }
                 break;
@@ -340,13 +340,13 @@ float Layout::FlexibleSize(const SceneObject& o, int axis) {
     return Sized(o, axis, scratch).flexible[axis];
 }
 
-Rect Layout::ScreenRect(const SceneObject& o) {
+Rect Layout::CanvasRect(const SceneObject& o) {
     if (g_cache) {
         Info scratch;
         const Info& info = InfoOf(o, scratch);
         if (info.placed) return info.screen;
     }
-    return RectTransform::ScreenRectOf(o);
+    return RectTransform::CanvasRectOf(o);
 }
 
 std::vector<RectTransform*> Layout::ChildrenInLayout(const SceneObject& parent) {

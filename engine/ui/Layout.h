@@ -34,8 +34,9 @@ public:
         float min, preferred, flexible;
     };
     static Sizes SizesOf(const SceneObject& object, int axis);
-    // The object's screen rectangle (RectTransform::ScreenRectOf), quicker during the pass.
-    static Rect ScreenRect(const SceneObject& object);
+    // The object's rectangle in canvas units (RectTransform::CanvasRectOf), quicker during
+    // the pass.
+    static Rect CanvasRect(const SceneObject& object);
     // The children a layout group on the object places: active, with a RectTransform, not
     // ignoring layout.
     static std::vector<RectTransform*> ChildrenInLayout(const SceneObject& parent);

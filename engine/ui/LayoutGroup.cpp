@@ -33,7 +33,7 @@ float LayoutGroup::OwnLength(int axis) const {
 }
 
 Vector2 LayoutGroup::OwnSize() const {
-    Rect r = Layout::ScreenRect(gameObject());
+    Rect r = Layout::CanvasRect(gameObject());
     return {r.width, r.height};
 }
 

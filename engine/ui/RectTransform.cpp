@@ -18,35 +18,61 @@ Rect ScreenArea() { return {0, 0, static_cast<float>(Screen::Width()), static_ca
 
 Rect ParentRect(const SceneObject& o) {
     const SceneObject* p = o.ParentObject();
-    return p ? RectTransform::ScreenRectOf(*p) : ScreenArea();
+    return p ? RectTransform::CanvasRectOf(*p) : ScreenArea();
 }
 
-}  // namespace
-
-Rect RectTransform::ScreenRectOf(const SceneObject& o) {
-    // From the outermost canvas (which covers the screen) or the top object down to o, each
-    // rectangle placed in its parent's: one walk up and one down.
+// The rectangle in canvas units and the root canvas's scale factor, in one walk up and one
+// down: from the outermost canvas (which covers the screen) or the top object down to o,
+// each rectangle placed in its parent's.
+Rect Locate(const SceneObject& o, float* scaleOut) {
     const SceneObject* chain[64];
     std::vector<const SceneObject*> deep;
     size_t n = 0, start = 0;
-    bool canvas = false;
+    const Canvas* root = nullptr;
     for (const SceneObject* p = &o; p; p = p->ParentObject()) {
         if (n < std::size(chain))
             chain[n] = p;
         else
             deep.push_back(p);
-        if (p->GetComponent<Canvas>()) {
+        if (const Canvas* c = p->GetComponent<Canvas>()) {
             start = n;
-            canvas = true;
+            root = c;
         }
         ++n;
     }
     auto at = [&](size_t i) { return i < std::size(chain) ? chain[i] : deep[i - std::size(chain)]; };
+    float scale = root ? root->ScaleFactor() : 1.0f;
+    if (scaleOut) *scaleOut = scale;
     Rect r = ScreenArea();
-    size_t i = canvas ? start : n;
+    r.width /= scale;
+    r.height /= scale;
+    size_t i = root ? start : n;
     while (i-- > 0)
         if (const RectTransform* rt = at(i)->GetComponent<RectTransform>()) r = rt->PlaceIn(r);
     return r;
+}
+
+}  // namespace
+
+Rect RectTransform::CanvasRectOf(const SceneObject& o) { return Locate(o, nullptr); }
+
+Rect RectTransform::ScreenRectOf(const SceneObject& o) {
+    float scale = 1;
+    Rect r = Locate(o, &scale);
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+float RectTransform::ScaleOf(const SceneObject& o) {
+    const Canvas* c = o.GetComponentInParent<Canvas>();
+    return c ? c->ScaleFactor() : 1.0f;
+}
+
+Vector2 RectTransform::ScreenPointToLocal(const SceneObject& o, Vector2 screenPoint) {
+    float scale = 1;
+    Rect r = Locate(o, &scale);
+    Vector2 pivot{0.5f, 0.5f};
+    if (const auto* rt = o.GetComponent<RectTransform>()) pivot = rt->pivot;
+    return {screenPoint.x / scale - (r.x + pivot.x * r.width), screenPoint.y / scale - (r.y + pivot.y * r.height)};
 }
 
 Vector2 RectTransform::SizeWithin(Vector2 parentSize) const {
@@ -64,8 +90,10 @@ Rect RectTransform::PlaceIn(Rect parent) const {
 
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 
+Rect RectTransform::CanvasRect() const { return CanvasRectOf(gameObject()); }
+
 Vector2 RectTransform::RectSize() const {
-    Rect r = ScreenRect();
+    Rect r = CanvasRect();
     return {r.width, r.height};
 }
 

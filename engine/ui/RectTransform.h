@@ -1,9 +1,11 @@
 #pragma once
 // The rectangle of a user-interface object, laid out in its parent's rectangle. Canvases are
-// screen-space and cover the whole screen, in pixels from the bottom left; a rectangle's
-// anchors are fractions of the parent's rectangle, its pivot a fraction of its own, and the
-// anchored position places the pivot relative to the anchors' reference point. Scale and
-// rotation of the objects do not change the rectangles.
+// screen-space and cover the whole screen, from the bottom left. Pages are laid out in canvas
+// units: a root canvas spans the screen's size divided by its scale factor (see CanvasScaler),
+// and a unit covers that many screen pixels. A rectangle's anchors are fractions of the
+// parent's rectangle, its pivot a fraction of its own, and the anchored position places the
+// pivot relative to the anchors' reference point, all in canvas units. Scale and rotation of
+// the objects do not change the rectangles.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,9 +19,12 @@ public:
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
 
-    // Where the rectangle lies on the screen.
+    // Where the rectangle lies on the screen, in pixels: what is drawn and what a pointer hits.
     Rect ScreenRect() const;
-    // Width and height.
+    // Where it lies in its root canvas, in canvas units (the screen rectangle divided by the
+    // scale factor).
+    Rect CanvasRect() const;
+    // Width and height, in canvas units.
     Vector2 RectSize() const;
     // The rectangle relative to the pivot, as the object's own space sees it.
     Rect LocalRect() const;
@@ -33,9 +38,16 @@ public:
     // Its size in a parent of the given size.
     Vector2 SizeWithin(Vector2 parentSize) const;
 
-    // The screen rectangle of any object: a root canvas covers the screen; an object
-    // without a RectTransform takes its parent's rectangle; outside any parent, the screen.
+    // The screen rectangle of any object, in pixels: a root canvas covers the screen; an
+    // object without a RectTransform takes its parent's rectangle; outside any parent, the
+    // screen.
     static Rect ScreenRectOf(const SceneObject& object);
+    // The same in canvas units (for objects outside any canvas, pixels).
+    static Rect CanvasRectOf(const SceneObject& object);
+    // Screen pixels per canvas unit for the object: its root canvas's scale factor, else 1.
+    static float ScaleOf(const SceneObject& object);
+    // A screen point in the object's own space: canvas units from its pivot.
+    static Vector2 ScreenPointToLocal(const SceneObject& object, Vector2 screenPoint);
 
     // Where the rectangle lies in a parent rectangle.
     Rect PlaceIn(Rect parent) const;

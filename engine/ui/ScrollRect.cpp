@@ -43,7 +43,7 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
     return out;
 }
 
-Rect RectOf(const RectTransform& rt) { return RectTransform::ScreenRectOf(rt.gameObject()); }
+Rect RectOf(const RectTransform& rt) { return RectTransform::CanvasRectOf(rt.gameObject()); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ RectTransform* ScrollRect::View() const {
 bool ScrollRect::Measure(Bounds& b) const {
     RectTransform* c = content.Get();
     if (!c) return false;
-    Rect view = View() ? RectOf(*View()) : RectTransform::ScreenRectOf(gameObject());
+    Rect view = View() ? RectOf(*View()) : RectTransform::CanvasRectOf(gameObject());
     Rect r = RectOf(*c);
     b.viewMin = {view.x, view.y};
     b.viewSize = {view.width, view.height};
@@ -265,7 +265,10 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     RectTransform* c = content.Get();
     Bounds b;
     if (!run_.dragging || data.button != 0 || !c || !Measure(b)) return;
-    Vector2 pos = run_.contentStart + (data.position - run_.pointerStart);
+    // The pointer moves in screen pixels, the content in canvas units.
+    float scale = RectTransform::ScaleOf(gameObject());
+    Vector2 moved = data.position - run_.pointerStart;
+    Vector2 pos = run_.contentStart + Vector2{moved.x / scale, moved.y / scale};
     Vector2 offset = Offset(b, pos - c->anchoredPosition);
     pos = pos + offset;
     if (movementType == MovementType::Elastic) {

@@ -12,7 +12,7 @@ ENGINE_COMPONENT(Text, FIELD(text), FIELD(color), FIELD(raycastTarget), FIELD(fo
 float Text::PreferredWidth() const { return TextMetrics::PreferredWidth(text, fontSize, supportRichText); }
 
 float Text::PreferredHeight() const {
-    float width = horizontalOverflow == HorizontalOverflow::Wrap ? RectTransform::ScreenRectOf(gameObject()).width : 0;
+    float width = horizontalOverflow == HorizontalOverflow::Wrap ? RectTransform::CanvasRectOf(gameObject()).width : 0;
     // A box of no width shows nothing wrapped; measure it unwrapped rather than one
     // character a line.
     return TextMetrics::PreferredHeight(text, fontSize, supportRichText, width > 0 ? width : 0);

@@ -68,11 +68,8 @@ bool CurrentDesiredState::CountProgressBarPosition() {
     engine::Canvas* hudCanvas = canvas.Get();
     if (!rect || !cam || !hudCanvas) return true;
     const engine::Vector3 screen = cam->WorldToScreenPoint(role->transform().Position() + engine::Vector3{0, offsetUp, 0});
-    // The canvas covers the screen; its local space is centred on its pivot.
-    const engine::Rect area = engine::RectTransform::ScreenRectOf(hudCanvas->gameObject());
-    engine::Vector2 pivot{0.5f, 0.5f};
-    if (const auto* canvasRect = hudCanvas->GetComponent<engine::RectTransform>()) pivot = canvasRect->pivot;
-    initPos = {screen.x - (area.x + pivot.x * area.width), screen.y - (area.y + pivot.y * area.height)};
+    // The canvas covers the screen; its local space is centred on its pivot, in canvas units.
+    initPos = engine::RectTransform::ScreenPointToLocal(hudCanvas->gameObject(), {screen.x, screen.y});
     rect->anchoredPosition = initPos;
     return true;
 }

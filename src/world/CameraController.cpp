@@ -145,6 +145,11 @@ void CameraController::UpdateCameraSize(float size, bool checkFrame) {
     } else if (engine::Camera* cam = Cam()) {
         cam->orthographicSize = size;
     }
+    UpdateFrame(s);
+    if (checkFrame) CheckFrame();
+}
+
+void CameraController::UpdateFrame(float s) {
     m_cameraViewHeight = 2 * s;
     m_screenToCameraRate = m_screenHeight > 0 ? 2 * s / m_screenHeight : 0;
     const float viewWidth = 2 * s * m_screenAspect;
@@ -154,7 +159,6 @@ void CameraController::UpdateCameraSize(float size, bool checkFrame) {
     m_Back = LBCornerPos.z + margin + centerOffset.z;
     m_Right = RTCornerPos.x - margin + centerOffset.x;
     m_Front = RTCornerPos.z - margin + centerOffset.z;
-    if (checkFrame) CheckFrame();
 }
 
 void CameraController::CheckFrame() {
@@ -180,6 +184,9 @@ void CameraController::Update() {
         m_vFingerPoint2 = {};
         if (engine::Input::GetMouseButtonDown(0)) {
             if (!Brindle::Utils::SceneHelper::GetInstance().IsPointerOnUI()) {
+                // A look-at, a return or a follow may have zoomed since the frame was worked
+                // out: the drag and its bounds follow the size the view has now.
+                UpdateFrame(Size());
                 m_vTouchPoint = engine::Input::MousePosition();
                 m_dragStartPos = transform().Position();
                 m_dragTargetPos = m_dragStartPos;

@@ -74,6 +74,8 @@ public:
     void LookEmployer(engine::Vector3 pos, float cameraSize);
 
     void UpdateCameraSize(float size, bool checkFrame);
+    // The view height, the drag rate and the frame of positions for the orthographic size s.
+    void UpdateFrame(float s);
     void CheckFrame();
     void UpdateCamera();
     void UpdateAudioListener();

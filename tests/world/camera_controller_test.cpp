@@ -203,6 +203,33 @@ TEST_F(CameraTest, DragStopsAtTheFrameAndAPressOverTheInterfaceDoesNotDrag) {
     EXPECT_EQ(Pos(c), before);
 }
 
+TEST_F(CameraTest, AfterAScriptedZoomADragFollowsTheNewSizeAndStaysInItsFrame) {
+    for (float size : {12.0f, 28.0f}) {
+        SCOPED_TRACE(size);
+        CameraController& c = MakeCamera();
+        c.SetTargetPos({100, 0, 100}, size, {}, false);
+        world.Seconds(1.1);
+        ASSERT_FLOAT_EQ(Cam(c).orthographicSize, size);
+        ASSERT_FALSE(c.m_movingToTarget);
+        const Vector3 start = Pos(c);
+
+        Drag({500, 500}, {504, 503});
+        const float rate = 2 * size / 1080;
+        ExpectNear(c.m_dragTargetPos, start + c.m_dragRightDir * (-4 * rate) + c.m_dragForwardDir * (-rate * 1.95f * 3));
+        const float margin = (2 * size * 1.95f + 2 * size * 1920 / 1080) * 0.5f / 1.414f;
+        EXPECT_NEAR(c.m_Left, margin - 118, 1e-3f);
+        EXPECT_NEAR(c.m_Right, 200 - margin - 118, 1e-3f);
+        EXPECT_NEAR(c.m_Front, 200 - margin - 118, 1e-3f);
+
+        InputInjector::PointerMove({-30000, 500});  // far to the left: the camera goes right
+        world.Step(40);
+        EXPECT_NEAR(Pos(c).x, 200 - margin - 118, 1e-3f) << "held at the frame of the size it shows";
+        InputInjector::PointerUp({-30000, 500});
+        world.Step(20);
+        engine::SceneObject::DestroyImmediate(&c.gameObject());
+    }
+}
+
 TEST_F(CameraTest, PinchZoomsByTheChangeOfTheSquaredFingerDistance) {
     CameraController& c = MakeCamera();
     InputInjector::TouchBegin(0, {500, 500});

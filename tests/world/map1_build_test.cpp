@@ -3,7 +3,10 @@
 // layout "Map1" at the server's levels.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "world/CameraController.h"
 
 #include <algorithm>
 #include <map>
@@ -199,6 +202,43 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     ASSERT_EQ(builder.CableCarList.size(), 2u);
     EXPECT_EQ(builder.CableCarList[0]->GetComponent<Model>()->cableCarType, CableCarType::Ready);
     EXPECT_EQ(builder.CableCarList[1]->GetComponent<Model>()->cableCarType, CableCarType::Wait);
+}
+
+TEST_F(Map1Build, TheFirstViewFramesTheHotelWithinTheCamerasBounds) {
+    engine::Screen::SetSize(1080, 1920);
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    ASSERT_TRUE(LoadMap1(bus));
+    CameraController* c = CameraController::Instance.Get();
+    ASSERT_NE(c, nullptr);
+    engine::Camera* cam = c->GetComponent<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_GE(cam->orthographicSize, c->m_ScaleMin);
+    EXPECT_LE(cam->orthographicSize, c->m_ScaleMax);
+    // The frame of positions holds the first view at every zoom the player can reach.
+    const engine::Vector3 at = c->transform().Position();
+    for (float size : {c->m_ScaleMin, cam->orthographicSize, c->m_ScaleMax}) {
+        SCOPED_TRACE(size);
+        c->UpdateFrame(size);
+        EXPECT_LT(c->m_Left, c->m_Right);
+        EXPECT_LT(c->m_Back, c->m_Front);
+    }
+    c->UpdateFrame(cam->orthographicSize);
+    EXPECT_GE(at.x, c->m_Left);
+    EXPECT_LE(at.x, c->m_Right);
+    EXPECT_GE(at.z, c->m_Back);
+    EXPECT_LE(at.z, c->m_Front);
+    // The hotel's first rooms show on the screen.
+    ModelManager& builder = *ModelManager::Instance;
+    for (const char* region : {"front_desk", "bar", "restaurant", "rest_area", "room_1", "storehouse"}) {
+        SCOPED_TRACE(region);
+        const engine::Vector3 centre = builder.GetRegionCentreByName(region);
+        ASSERT_NE(centre, engine::Vector3{});
+        const engine::Vector3 p = cam->WorldToScreenPoint(centre);
+        EXPECT_GT(p.x, 0);
+        EXPECT_LT(p.x, 1080);
+        EXPECT_GT(p.y, 0);
+        EXPECT_LT(p.y, 1920);
+    }
 }
 
 TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/ContentPacker.h"
+#include "engine/assets/TextContrastCheck.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     }
     // Registrations and checks report through the report, not the engine log.
     engine::Log::SetStderr(false);
+    // Shipped pages must read: the packer refuses a text that does not stand out from what is
+    // drawn behind it.
+    engine::ContentPacker::AddCheck(engine::TextContrastCheck::Check);
     auto report = engine::ContentPacker::Pack(o);
     if (!report.ok) {
         std::fprintf(stderr, "packer: %s\n", report.error.c_str());
