@@ -272,8 +272,10 @@ TEST_F(FrameDrawerTest, CharactersAreSmallShapesWithAMarkWhereTheyFace) {
     Settle();
     target.Draw();
     const Color shown = Palette::CharacterColor(Palette::CharacterKind::Guest);
-    auto coloured = [&](const Pixel& p) { return p.Near(shown); };
-    EXPECT_GE(target.Count(90, 90, 110, 110, coloured), 16) << "a character stays a visible shape";
+    const Color rim = Palette::CharacterOutline(Palette::CharacterKind::Guest);
+    auto coloured = [&](const Pixel& p) { return p.Near(shown) || p.Near(rim); };
+    EXPECT_GE(target.Count(90, 90, 110, 110, coloured), 25) << "a character stays a visible shape, outline and all";
+    EXPECT_GE(target.Count(90, 90, 110, 110, [&](const Pixel& p) { return p.Near(shown); }), 12) << "in its kind's colour";
     auto dark = [](const Pixel& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
     EXPECT_GT(target.Count(101, 98, 110, 102, dark), 0) << "the facing mark points east";
     EXPECT_EQ(target.Count(85, 85, 99, 115, dark), 0) << "and not west";
@@ -291,13 +293,17 @@ TEST_F(FrameDrawerTest, CharactersShowByKindWhereverTheirAgentSits) {
     const Case cases[] = {{"tourist12", Kind::Guest, true},  {"resident3", Kind::Guest, false},
                           {"cleaner5", Kind::Staff, true},   {"bartender1", Kind::Staff, true},
                           {"Car", Kind::Vehicle, true},      {"tourists", Kind::Vehicle, false}};
-    for (const Case& c : cases) SCOPED_TRACE(c.name), EXPECT_EQ(Palette::KindOfCharacter(SceneObject::Create(c.name)), c.kind);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Palette::KindOfCharacter(SceneObject::Create(c.name)), c.kind);
+    }
+    // The kinds differ from each other and from every region.
+    auto pixel = [](Color c) { return Pixel{int(c.r * 255), int(c.g * 255), int(c.b * 255)}; };
     std::vector<Color> colours;
     for (Kind k : {Kind::Guest, Kind::Staff, Kind::Vehicle}) {
         Color c = Palette::CharacterColor(k);
-        for (Color other : colours) EXPECT_FALSE(Pixel{int(other.r * 255), int(other.g * 255), int(other.b * 255)}.Near(c, 40));
-        for (Color region : Palette::RegionColors())
-            EXPECT_FALSE(Pixel{int(region.r * 255), int(region.g * 255), int(region.b * 255)}.Near(c, 40));
+        for (Color other : colours) EXPECT_FALSE(pixel(other).Near(c, 40));
+        for (Color region : Palette::RegionColors()) EXPECT_FALSE(pixel(region).Near(c, 40));
         colours.push_back(c);
     }
 
