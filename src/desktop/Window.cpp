@@ -84,14 +84,13 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         error = SDL_GetError();
         return false;
     }
-    // The screen keeps its size in a smaller window: the picture is drawn scaled (and SDL
-    // scales the pointer back). The window manager may give another size than asked for; the
+    // The screen keeps its size in a smaller window: the renderer's logical size is the
+    // screen's, so SDL scales the picture to the window and the pointer back to the screen. The window manager may give another size than asked for; the
     // engine's screen follows it at that scale.
     int w = first.width, h = first.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     scale_ = std::min(static_cast<float>(w) / std::max(width, 1), static_cast<float>(h) / std::max(height, 1));
     if (!(scale_ > 0) || scale_ > 0.999f) scale_ = 1;
-    SDL_RenderSetScale(renderer_, scale_, scale_);
     FollowOutputSize();
     drawer_ = std::make_unique<FrameDrawer>(renderer_);
     IMGUI_CHECKVERSION();
@@ -143,8 +142,10 @@ void Window::FollowOutputSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return;
-    engine::Screen::SetSize(std::max(1, static_cast<int>(std::lround(w / scale_))),
-                            std::max(1, static_cast<int>(std::lround(h / scale_))));
+    const int sw = std::max(1, static_cast<int>(std::lround(w / scale_)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h / scale_)));
+    if (scale_ != 1) SDL_RenderSetLogicalSize(renderer_, sw, sh);
+    engine::Screen::SetSize(sw, sh);
 }
 
 // A left press and release close together is a tap; the drawer outlines the region it hits.
@@ -214,10 +215,12 @@ bool Window::SaveScreenshot(const std::string& file) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     // The window's pixels as they are, whatever the drawing scale.
-    SDL_RenderSetScale(renderer_, 1, 1);
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, file.c_str()) == 0;
-    SDL_RenderSetScale(renderer_, scale_, scale_);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
     if (!ok) engine::Log::Error("resort: cannot write the screenshot '" + file + "': " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     SDL_RenderPresent(renderer_);

@@ -12,6 +12,7 @@
 #include "desktop/Window.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 #include "support/VirtualDisplay.h"
@@ -66,6 +67,8 @@ void PushButton(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+void PushButton(Uint32 type, int x, int y);
+
 // The first window shows the whole screen: at its size when the display's usable area holds
 // it with the window's frame, else smaller at the screen's aspect.
 TEST(WindowFirstSize, FitsTheUsableAreaAtTheScreensAspect) {
@@ -112,6 +115,15 @@ TEST_F(WindowTest, AScreenLargerThanTheDisplayIsShownScaled) {
     SDL_GetWindowSize(shown, &w, &h);
     EXPECT_LE(h, 1024 - 48);
     EXPECT_NEAR(static_cast<double>(w) / h, 1080.0 / 1920, 0.01);
+    // A press at the window's middle is a press at the screen's middle.
+    window.Attach(world.Engine());
+    SDL_SetWindowInputFocus(shown);
+    PushButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    world.Step(2);
+    EXPECT_NEAR(engine::Input::MousePosition().x, 540, 4);
+    EXPECT_NEAR(engine::Input::MousePosition().y, 960, 4);
+    PushButton(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+    world.Step(2);
     testsupport::TempDir dir;
     std::string file = (dir.Path() / "scaled.png").string();
     ASSERT_TRUE(window.SaveScreenshot(file));
