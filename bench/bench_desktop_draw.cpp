@@ -1,6 +1,8 @@
 // Drawing one frame of map 1 as the desktop screen does (the world boxes through the view,
 // then the canvases) with SDL's software renderer into a 1080 x 1920 picture, the default
-// screen. Counters give the median and the worst frame.
+// screen: the bare map, and the map as the window shows it in play, with characters about
+// and the main screen over it. Counters give the median and the worst frame; the window
+// keeps 60 frames a second while the median stays under 4 ms and the worst under 16 ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,7 +10,12 @@
 #include <chrono>
 #include <vector>
 
+#include "core/GameConfigs.h"
 #include "desktop/FrameDrawer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/Renderer.h"
+#include "startup/assets/AssetManager.h"
 #include "engine/render/Screen.h"
 #include "tests/support/ShippedMap1Scene.h"
 
@@ -21,12 +28,8 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void BM_DrawMap1Frame(benchmark::State& state) {
-    testsupport::ShippedMap1Scene map;
-    if (!map.Error().empty()) {
-        state.SkipWithError(map.Error().c_str());
-        return;
-    }
+// Frames drawn into a 1080 x 1920 software picture, timed one by one.
+void DrawFrames(benchmark::State& state) {
     const int width = 1080, height = 1920;
     engine::Screen::SetSize(width, height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -50,9 +53,44 @@ void BM_DrawMap1Frame(benchmark::State& state) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+    if (frames.empty()) return;
     state.counters["median_ms"] = Median(frames) * 1e3;
     state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end()) * 1e3;
 }
+
+void BM_DrawMap1Frame(benchmark::State& state) {
+    testsupport::ShippedMap1Scene map;
+    if (!map.Error().empty()) {
+        state.SkipWithError(map.Error().c_str());
+        return;
+    }
+    DrawFrames(state);
+}
 BENCHMARK(BM_DrawMap1Frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The window's frame in play: the map, 80 characters spread over it (bodies on a child of the
+// object that walks, as the game's are) and the main screen's page.
+void BM_DrawMap1WindowFrame(benchmark::State& state) {
+    testsupport::ShippedMap1Scene map;
+    if (!map.Error().empty()) {
+        state.SkipWithError(map.Error().c_str());
+        return;
+    }
+    const char* kinds[] = {"tourist", "resident", "cleaner", "waiter", "Car"};
+    for (int i = 0; i < 80; ++i) {
+        auto& walker = engine::SceneObject::Create(std::string(kinds[i % 5]) + std::to_string(i));
+        walker.transform().SetPosition({-30.0f + (i % 10) * 6.0f, 0, -30.0f + (i / 10) * 7.5f});
+        walker.AddComponent<engine::NavAgent>().SetEnabled(false);
+        auto& body = engine::SceneObject::Create("Mesh", &walker.transform()).AddComponent<engine::Renderer>();
+        body.localBounds = {{0, 0.6f, 0}, {0.5f, 1.2f, 0.35f}};
+    }
+    if (!Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("uiMainInterface"))) {
+        state.SkipWithError("no main screen template");
+        return;
+    }
+    for (int i = 0; i < 4; ++i) map.Step();
+    DrawFrames(state);
+}
+BENCHMARK(BM_DrawMap1WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -18,13 +18,21 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ColorContrast.h"
+#include "engine/render/Material.h"
+#include "engine/render/PlaceholderArt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -47,6 +55,80 @@ SDL_Rect ToSdl(const Rect& r, int height) {
 void Fill(SDL_Renderer* r, const SDL_Rect& rect, Color c) {
     SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     SDL_RenderFillRect(r, &rect);
+}
+
+unsigned Packed(Color c) {
+    return (unsigned(Channel(c.r)) << 24) | (unsigned(Channel(c.g)) << 16) | (unsigned(Channel(c.b)) << 8) | Channel(c.a);
+}
+
+Color Unpacked(unsigned rgba) {
+    return {(rgba >> 24) / 255.0f, ((rgba >> 16) & 255) / 255.0f, ((rgba >> 8) & 255) / 255.0f, (rgba & 255) / 255.0f};
+}
+
+// How far a rounded corner of radius r cuts into row y (0 at the top) of a box h rows high.
+int CornerInset(int y, int h, int r) {
+    if (r <= 0) return 0;
+    const int fromEdge = std::min(y, h - 1 - y);
+    if (fromEdge >= r) return 0;
+    const float dy = r - (fromEdge + 0.5f);
+    return static_cast<int>(std::lround(r - std::sqrt(std::max(0.0f, float(r) * r - dy * dy))));
+}
+
+// A box with rounded corners and a border, drawn row by row so that no pixel is drawn twice
+// (a half-transparent panel stays even); equal rows are merged into one rectangle.
+void FillPanel(SDL_Renderer* renderer, const SDL_Rect& box, int radius, int border, Color fill, Color edge) {
+    if (box.w <= 0 || box.h <= 0) return;
+    radius = std::clamp(radius, 0, std::min(box.w, box.h) / 2);
+    border = std::clamp(border, 0, std::min(box.w, box.h) / 2);
+    std::vector<SDL_Rect> edges, fills;
+    auto add = [](std::vector<SDL_Rect>& out, int x0, int x1, int y) {
+        if (x1 <= x0) return;
+        for (auto it = out.rbegin(); it != out.rend() && it->y + it->h >= y; ++it)
+            if (it->x == x0 && it->w == x1 - x0 && it->y + it->h == y) {
+                ++it->h;
+                return;
+            }
+        out.push_back({x0, y, x1 - x0, 1});
+    };
+    const int innerH = box.h - 2 * border, innerR = std::max(0, radius - border);
+    for (int y = 0; y < box.h; ++y) {
+        const int outer = CornerInset(y, box.h, radius);
+        const int top = box.y + y;
+        if (y < border || y >= box.h - border) {
+            add(edges, box.x + outer, box.x + box.w - outer, top);
+            continue;
+        }
+        const int inner = std::max(outer, border + CornerInset(y - border, innerH, innerR));
+        add(edges, box.x + outer, box.x + inner, top);
+        add(edges, box.x + box.w - inner, box.x + box.w - outer, top);
+        add(fills, box.x + inner, box.x + box.w - inner, top);
+    }
+    SDL_SetRenderDrawColor(renderer, Channel(fill.r), Channel(fill.g), Channel(fill.b), Channel(fill.a));
+    if (!fills.empty()) SDL_RenderFillRects(renderer, fills.data(), static_cast<int>(fills.size()));
+    SDL_SetRenderDrawColor(renderer, Channel(edge.r), Channel(edge.g), Channel(edge.b), Channel(edge.a));
+    if (!edges.empty()) SDL_RenderFillRects(renderer, edges.data(), static_cast<int>(edges.size()));
+}
+
+// A rectangle's frame, `thick` pixels wide inside it, with a dark rim around the outside so
+// that it shows on light and dark ground alike.
+void Frame(SDL_Renderer* renderer, SDL_Rect box, int thick, Color c) {
+    SDL_SetRenderDrawColor(renderer, 10, 10, 10, 255);
+    SDL_Rect rim{box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+    SDL_RenderDrawRect(renderer, &rim);
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    for (int i = 0; i < thick && box.w > 0 && box.h > 0; ++i) {
+        SDL_RenderDrawRect(renderer, &box);
+        box = {box.x + 1, box.y + 1, box.w - 2, box.h - 2};
+    }
+}
+
+// Canvas units to screen pixels for a graphic: its drawn height over its laid-out height.
+float ScaleOf(const engine::Graphic& g, const Rect& screen) {
+    auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return 1;
+    const float laidOut = rt->RectSize().y;
+    if (!(laidOut > 0) || !(screen.height > 0)) return 1;
+    return screen.height / laidOut;
 }
 
 // Every object of the loaded scenes that is active, depth first in sibling order.
@@ -213,43 +295,138 @@ void FrameDrawer::DrawWorld(int width, int height) {
     });
     for (const Item& item : items) {
         engine::Renderer& r = *item.renderer;
+        // Characters are drawn over the world, once each, whatever their bodies are made of.
+        if (CharacterOf(r.gameObject())) continue;
         auto color = Palette::ColorOf(r);
         if (!color) continue;
         auto rect = view.ProjectBox(r.bounds());
         if (!rect) continue;
         SDL_Rect box = ToSdl(*rect, height);
-        const engine::SceneObject& obj = r.gameObject();
-        const bool character = obj.GetComponent<engine::NavAgent>() != nullptr;
-        if (character) {
-            // Characters stay visible as small shapes however far the view is.
-            const int least = 6;
-            if (box.w < least) box = {box.x + box.w / 2 - least / 2, box.y, least, box.h};
-            if (box.h < least) box = {box.x, box.y + box.h / 2 - least / 2, box.w, least};
-        }
         auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
-        SDL_Texture* sprite = spriteRenderer && spriteRenderer->sprite ? Sprite(spriteRenderer->sprite->name) : nullptr;
+        const std::string spriteName = spriteRenderer && spriteRenderer->sprite ? spriteRenderer->sprite->name : "";
+        SDL_Texture* sprite = Sprite(spriteName);
         if (sprite) {
             SDL_SetTextureColorMod(sprite, Channel(color->r), Channel(color->g), Channel(color->b));
             SDL_SetTextureAlphaMod(sprite, Channel(color->a));
             int flip = (spriteRenderer->flipX ? SDL_FLIP_HORIZONTAL : 0) | (spriteRenderer->flipY ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyEx(renderer_, sprite, nullptr, &box, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else if (!spriteName.empty()) {
+            DrawPlaceholder(spriteName, box, Packed(*color), 1);
         } else {
             Fill(renderer_, box, *color);
         }
-        if (character) {
-            // The facing mark: a line from the centre along the object's forward axis.
-            engine::Vector3 c = r.bounds().center;
-            float reach = std::max(r.bounds().Extents().x, r.bounds().Extents().z) * 1.5f + 0.2f;
-            engine::Vector3 s0 = view.ToScreen(c), s1 = view.ToScreen(c + obj.transform().Forward() * reach);
-            float len = std::hypot(s1.x - s0.x, s1.y - s0.y);
-            if (len < 6 && len > 1e-3f) {
-                s1.x = s0.x + (s1.x - s0.x) / len * 6;
-                s1.y = s0.y + (s1.y - s0.y) / len * 6;
-            }
-            SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 255);
-            SDL_RenderDrawLineF(renderer_, s0.x, height - s0.y, s1.x, height - s1.y);
-        }
     }
+    DrawRegionOutlines(view, renderers, height);
+    DrawCharacters(view, renderers, height);
+}
+
+const engine::SceneObject* FrameDrawer::CharacterOf(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o; o = o->ParentObject())
+        if (o->GetComponent<engine::NavAgent>()) return o;
+    return nullptr;
+}
+
+void FrameDrawer::DrawCharacters(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height) {
+    // One shape per character: around the boxes of all its drawn parts.
+    struct Shape {
+        const engine::SceneObject* character;
+        Rect rect;
+        engine::Bounds bounds;
+    };
+    std::vector<Shape> shapes;
+    const engine::Camera* cam = engine::Camera::Main();
+    for (engine::Renderer* r : renderers) {
+        const engine::SceneObject* character = CharacterOf(r->gameObject());
+        if (!character || !Palette::ColorOf(*r)) continue;
+        if (cam && view.ThroughCamera() && !(cam->cullingMask & (1 << r->gameObject().Layer()))) continue;
+        auto rect = view.ProjectBox(r->bounds());
+        if (!rect) continue;
+        auto same = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.character == character; });
+        if (same == shapes.end()) {
+            shapes.push_back({character, *rect, r->bounds()});
+            continue;
+        }
+        const float x0 = std::min(same->rect.x, rect->x), y0 = std::min(same->rect.y, rect->y);
+        const float x1 = std::max(same->rect.x + same->rect.width, rect->x + rect->width);
+        const float y1 = std::max(same->rect.y + same->rect.height, rect->y + rect->height);
+        same->rect = {x0, y0, x1 - x0, y1 - y0};
+        same->bounds.Encapsulate(r->bounds());
+    }
+    const int least = 6;  // pixels across, however far the view is
+    for (const Shape& shape : shapes) {
+        SDL_Rect box = ToSdl(shape.rect, height);
+        if (box.w < least) box = {box.x + box.w / 2 - least / 2, box.y, least, box.h};
+        if (box.h < least) box = {box.x, box.y + box.h / 2 - least / 2, box.w, least};
+        const Palette::CharacterKind kind = Palette::KindOfCharacter(*shape.character);
+        Fill(renderer_, box, Palette::CharacterOutline(kind));
+        SDL_Rect inner{box.x + 1, box.y + 1, box.w - 2, box.h - 2};
+        Fill(renderer_, inner, Palette::CharacterColor(kind));
+        // The facing mark: a line from the centre along the character's forward axis.
+        engine::Vector3 c = shape.bounds.center;
+        float reach = std::max(shape.bounds.Extents().x, shape.bounds.Extents().z) * 1.5f + 0.2f;
+        engine::Vector3 s0 = view.ToScreen(c), s1 = view.ToScreen(c + shape.character->transform().Forward() * reach);
+        float len = std::hypot(s1.x - s0.x, s1.y - s0.y);
+        if (len < least && len > 1e-3f) {
+            s1.x = s0.x + (s1.x - s0.x) / len * least;
+            s1.y = s0.y + (s1.y - s0.y) / len * least;
+        }
+        SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 255);
+        SDL_RenderDrawLineF(renderer_, s0.x, height - s0.y, s1.x, height - s1.y);
+    }
+}
+
+void FrameDrawer::NoteTap(float x, float y) {
+    // A tap on a page is the page's: the outline stays as it is.
+    if (engine::Engine::Current() && !engine::EventSystem::RaycastAll({x, y}).empty()) return;
+    tapped_.Reset();
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(engine::Vector3{x, y, 0});
+    auto hit = engine::Physics::Raycast(ray, engine::Physics::kInfinity, engine::Layers::GetMask("Region"));
+    if (!hit) return;
+    if (engine::SceneObject* o = hit->object.Get(); o && o->Tag() == "Region") tapped_ = engine::Ref<engine::SceneObject>(o);
+}
+
+void FrameDrawer::DrawRegionOutlines(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height) {
+    const Color outline{1, 1, 1, 1};
+    // What the game highlights glows: its material has emission switched on.
+    for (engine::Renderer* r : renderers) {
+        bool glowing = false;
+        for (const auto& m : r->sharedMaterials()) glowing = glowing || (m && m->IsKeywordEnabled("_EMISSION"));
+        if (!glowing || CharacterOf(r->gameObject())) continue;
+        if (auto rect = view.ProjectBox(r->bounds())) Frame(renderer_, ToSdl(*rect, height), 3, outline);
+    }
+    engine::SceneObject* tapped = tapped_.Get();
+    if (!tapped || !tapped->ActiveInHierarchy()) return;
+    auto* collider = tapped->GetComponent<engine::Collider>();
+    if (!collider) return;
+    if (auto rect = view.ProjectBox(collider->bounds())) Frame(renderer_, ToSdl(*rect, height), 3, outline);
+}
+
+void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale) {
+    if (box.w <= 0 || box.h <= 0) return;
+    const Color by = Unpacked(tint);
+    Color panel = engine::ColorContrast::Tint(by, engine::PlaceholderArt::PanelColor(spriteName));
+    Color edge = engine::ColorContrast::Tint(by, engine::PlaceholderArt::OutlineColor(spriteName));
+    panel.a = edge.a = by.a;
+    const int small = std::min(box.w, box.h);
+    const int radius = std::min(small / 4, static_cast<int>(std::lround(14 * scale)));
+    const int border = std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, small / 4));
+    FillPanel(renderer_, box, radius, border, panel, edge);
+    if (!engine::PlaceholderArt::IsIconSprite(spriteName)) return;
+    const std::string label = engine::PlaceholderArt::Label(spriteName);
+    if (label.empty() || by.a <= 0) return;
+    // The label fits the panel, in black or white, whichever reads better on it.
+    const float widthFit = box.w * 0.8f / (0.65f * static_cast<float>(label.size()));
+    const int size = static_cast<int>(std::min(box.h * 0.45f, widthFit));
+    if (size < 6) return;
+    const Color dark{0.05f, 0.05f, 0.05f, by.a}, light{1, 1, 1, by.a};
+    const Color seen = engine::ColorContrast::Over(panel, Palette::kBackground);
+    const Color ink = engine::ColorContrast::Ratio(dark, seen) >= engine::ColorContrast::Ratio(light, seen) ? dark : light;
+    const CachedText* t = TextTexture(label, size, Packed(ink), 0, TTF_WRAPPED_ALIGN_CENTER);
+    if (!t) return;
+    SDL_Rect at{box.x + (box.w - t->width) / 2, box.y + (box.h - t->height) / 2, t->width, t->height};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
 }
 
 void FrameDrawer::DrawCanvases(int width, int height) {
@@ -283,11 +460,14 @@ void FrameDrawer::DrawCanvases(int width, int height) {
             Rect shown = rect;
             if (image->type == engine::Image::Type::Filled) shown.width *= image->fillAmount;
             SDL_Rect box = ToSdl(shown, height);
-            SDL_Texture* sprite = image->sprite ? Sprite(image->sprite->name) : nullptr;
+            const std::string spriteName = image->sprite ? image->sprite->name : "";
+            SDL_Texture* sprite = Sprite(spriteName);
             if (sprite) {
                 SDL_SetTextureColorMod(sprite, Channel(color.r), Channel(color.g), Channel(color.b));
                 SDL_SetTextureAlphaMod(sprite, Channel(color.a));
                 SDL_RenderCopy(renderer_, sprite, nullptr, &box);
+            } else if (!spriteName.empty()) {
+                if (shown.width > 0) DrawPlaceholder(spriteName, box, Packed(color), ScaleOf(g, rect));
             } else if (shown.width > 0) {
                 Fill(renderer_, box, color);
             }
@@ -300,9 +480,9 @@ void FrameDrawer::DrawCanvases(int width, int height) {
             const int wrap = text->horizontalOverflow == engine::Text::HorizontalOverflow::Wrap
                                  ? std::max(1, static_cast<int>(rect.width))
                                  : 0;
-            unsigned rgba = (unsigned(Channel(color.r)) << 24) | (unsigned(Channel(color.g)) << 16) |
-                            (unsigned(Channel(color.b)) << 8) | Channel(color.a);
-            const CachedText* t = TextTexture(shown, text->fontSize, rgba, wrap, align);
+            // Font sizes are in canvas units, as the page is laid out.
+            const int size = std::max(1, static_cast<int>(std::lround(text->fontSize * ScaleOf(g, rect))));
+            const CachedText* t = TextTexture(shown, size, Packed(color), wrap, align);
             if (!t) continue;
             SDL_Rect box = ToSdl(rect, height);
             SDL_Rect at{box.x, box.y, t->width, t->height};

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters/NewNPCType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Renderer.h"
@@ -40,7 +41,37 @@ constexpr std::array<Color, 5> kBuildings{{{0.62f, 0.5f, 0.4f, 1},
                                             {0.5f, 0.42f, 0.55f, 1},
                                             {0.66f, 0.6f, 0.48f, 1}}};
 
+bool IsGuestKind(NewNPCType kind) {
+    return kind == NewNPCType::resident || kind == NewNPCType::tourist || kind == NewNPCType::sponsor ||
+           kind == NewNPCType::vip || kind == NewNPCType::none;
+}
+
 }  // namespace
+
+Palette::CharacterKind Palette::KindOfCharacter(const engine::SceneObject& character) {
+    const std::string& name = character.Name();
+    const size_t digits = name.find_last_not_of("0123456789");
+    const std::string_view stem = std::string_view(name).substr(0, digits == std::string::npos ? 0 : digits + 1);
+    for (int i = static_cast<int>(NewNPCType::manager); i <= static_cast<int>(NewNPCType::sales); ++i) {
+        const auto kind = static_cast<NewNPCType>(i);
+        if (stem == NewNPCTypeName(kind)) return IsGuestKind(kind) ? CharacterKind::Guest : CharacterKind::Staff;
+    }
+    return CharacterKind::Vehicle;
+}
+
+Color Palette::CharacterColor(CharacterKind kind) {
+    switch (kind) {
+        case CharacterKind::Guest: return {1.0f, 0.25f, 0.6f, 1};
+        case CharacterKind::Staff: return {0.1f, 0.9f, 0.85f, 1};
+        case CharacterKind::Vehicle: return {0.6f, 0.35f, 1.0f, 1};
+    }
+    return {1, 1, 1, 1};
+}
+
+Color Palette::CharacterOutline(CharacterKind kind) {
+    Color c = CharacterColor(kind);
+    return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1};
+}
 
 std::optional<Color> Palette::ColorByKind(const engine::SceneObject& object) {
     const std::string& name = object.Name();

@@ -6,6 +6,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "desktop/FrameDrawer.h"
@@ -16,6 +18,17 @@
 #include "engine/ui/Gui.h"
 
 namespace desktop {
+
+Window::Size Window::FirstSize(int width, int height, int areaWidth, int areaHeight) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // The window manager's frame (title bar, borders) is not part of the usable area's count.
+    const float roomW = std::max(1, areaWidth - 16), roomH = std::max(1, areaHeight - 48);
+    const float scale = std::min({1.0f, roomW / width, roomH / height});
+    if (scale >= 1) return {width, height, 1};
+    return {std::max(1, static_cast<int>(std::floor(width * scale))), std::max(1, static_cast<int>(std::floor(height * scale))),
+            scale};
+}
 
 Window::Window() : input_(std::make_unique<InputFeed>()) {}
 
@@ -53,7 +66,11 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    Size first{width, height, 1};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        first = FirstSize(width, height, usable.w, usable.h);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width, first.height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = SDL_GetError();
@@ -67,10 +84,14 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         error = SDL_GetError();
         return false;
     }
-    // The window manager may give another size than asked for; the engine's screen follows it.
-    int w = width, h = height;
+    // The screen keeps its size in a smaller window: the renderer's logical size is the
+    // screen's, so SDL scales the picture to the window and the pointer back to the screen. The window manager may give another size than asked for; the
+    // engine's screen follows it at that scale.
+    int w = first.width, h = first.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    engine::Screen::SetSize(w, h);
+    scale_ = std::min(static_cast<float>(w) / std::max(width, 1), static_cast<float>(h) / std::max(height, 1));
+    if (!(scale_ > 0) || scale_ > 0.999f) scale_ = 1;
+    FollowOutputSize();
     drawer_ = std::make_unique<FrameDrawer>(renderer_);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -103,9 +124,7 @@ void Window::PumpEvents(engine::Engine& eng) {
         }
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer_, &w, &h);
-                if (w > 0 && h > 0) engine::Screen::SetSize(w, h);
+                FollowOutputSize();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_->ReleaseAll();
             }
@@ -114,8 +133,34 @@ void Window::PumpEvents(engine::Engine& eng) {
         // What lands on the GUI pass's buttons is the GUI's, not the game's.
         bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL;
         if (gui_ && mouse && ImGui::GetIO().WantCaptureMouse) continue;
+        NoteTaps(e);
         input_->Handle(e, engine::Screen::Height());
     }
+}
+
+void Window::FollowOutputSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    const int sw = std::max(1, static_cast<int>(std::lround(w / scale_)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h / scale_)));
+    if (scale_ != 1) SDL_RenderSetLogicalSize(renderer_, sw, sh);
+    engine::Screen::SetSize(sw, sh);
+}
+
+// A left press and release close together is a tap; the drawer outlines the region it hits.
+void Window::NoteTaps(const SDL_Event& e) {
+    if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) || e.button.button != SDL_BUTTON_LEFT) return;
+    const float x = static_cast<float>(e.button.x), y = static_cast<float>(engine::Screen::Height() - e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        leftDown_ = true;
+        downX_ = x;
+        downY_ = y;
+        return;
+    }
+    if (!leftDown_) return;
+    leftDown_ = false;
+    if (std::hypot(x - downX_, y - downY_) < 10 && drawer_) drawer_->NoteTap(x, y);
 }
 
 void Window::Render() {
@@ -136,7 +181,7 @@ void Window::GuiPass() {
     if (!entries.empty()) {
         ImGuiIO& io = ImGui::GetIO();
         ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::SetNextWindowSize({io.DisplaySize.x / scale_, io.DisplaySize.y / scale_});
         ImGui::Begin("gui pass", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
@@ -169,8 +214,13 @@ bool Window::SaveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // The window's pixels as they are, whatever the drawing scale.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, file.c_str()) == 0;
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
     if (!ok) engine::Log::Error("resort: cannot write the screenshot '" + file + "': " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     SDL_RenderPresent(renderer_);

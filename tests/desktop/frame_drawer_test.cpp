@@ -12,6 +12,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/ColorContrast.h"
+#include "engine/render/PlaceholderArt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -262,19 +266,111 @@ TEST_F(FrameDrawerTest, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
 TEST_F(FrameDrawerTest, CharactersAreSmallShapesWithAMarkWhereTheyFace) {
     TopCamera();
     // A character far smaller than a pixel, facing +x (east, to the right on screen).
-    auto& guest = Box("Guest", {0, 0, 0}, {0.02f, 0.02f, 0.02f}, kYellow);
+    auto& guest = Box("tourist7", {0, 0, 0}, {0.02f, 0.02f, 0.02f}, kYellow);
     guest.gameObject().AddComponent<engine::NavAgent>();
     guest.gameObject().transform().SetEulerAngles({0, 90, 0});
     Settle();
     target.Draw();
-    auto yellow = [](const Pixel& p) { return p.Near(kYellow); };
-    EXPECT_GE(target.Count(90, 90, 110, 110, yellow), 25) << "a character stays a visible shape";
+    const Color shown = Palette::CharacterColor(Palette::CharacterKind::Guest);
+    const Color rim = Palette::CharacterOutline(Palette::CharacterKind::Guest);
+    auto coloured = [&](const Pixel& p) { return p.Near(shown) || p.Near(rim); };
+    EXPECT_GE(target.Count(90, 90, 110, 110, coloured), 25) << "a character stays a visible shape, outline and all";
+    EXPECT_GE(target.Count(90, 90, 110, 110, [&](const Pixel& p) { return p.Near(shown); }), 12) << "in its kind's colour";
     auto dark = [](const Pixel& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
     EXPECT_GT(target.Count(101, 98, 110, 102, dark), 0) << "the facing mark points east";
     EXPECT_EQ(target.Count(85, 85, 99, 115, dark), 0) << "and not west";
 }
 
-TEST_F(FrameDrawerTest, SpritesWithAPictureAreDrawnTintedOthersAsBoxes) {
+// The game's bodies hang their renderer on a child of the object that moves on the mesh; each
+// kind shows in its own colour, at least 6 pixels across however far the camera is.
+TEST_F(FrameDrawerTest, CharactersShowByKindWhereverTheirAgentSits) {
+    using Kind = Palette::CharacterKind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool bodyOnChild;
+    };
+    const Case cases[] = {{"tourist12", Kind::Guest, true},  {"resident3", Kind::Guest, false},
+                          {"cleaner5", Kind::Staff, true},   {"bartender1", Kind::Staff, true},
+                          {"Car", Kind::Vehicle, true},      {"tourists", Kind::Vehicle, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Palette::KindOfCharacter(SceneObject::Create(c.name)), c.kind);
+    }
+    // The kinds differ from each other and from every region.
+    auto pixel = [](Color c) { return Pixel{int(c.r * 255), int(c.g * 255), int(c.b * 255)}; };
+    std::vector<Color> colours;
+    for (Kind k : {Kind::Guest, Kind::Staff, Kind::Vehicle}) {
+        Color c = Palette::CharacterColor(k);
+        for (Color other : colours) EXPECT_FALSE(pixel(other).Near(c, 40));
+        for (Color region : Palette::RegionColors()) EXPECT_FALSE(pixel(region).Near(c, 40));
+        colours.push_back(c);
+    }
+
+    engine::Camera& cam = TopCamera();
+    cam.orthographicSize = 500;  // 200 px show 1000 units: a body is a fraction of a pixel
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto& root = SceneObject::Create(c.name);
+        root.transform().SetPosition({-400.0f + 160.0f * i, 0, 0});
+        root.AddComponent<engine::NavAgent>();
+        SceneObject& bodyOwner = c.bodyOnChild ? SceneObject::Create("Mesh", &root.transform()) : root;
+        auto& body = bodyOwner.AddComponent<engine::Renderer>();
+        body.localBounds = {{0, 0.6f, 0}, {0.5f, 1.2f, 0.35f}};
+        auto m = std::make_shared<engine::Material>("Standard");
+        m->SetColor(kBlue);
+        body.SetSharedMaterial(m);
+    }
+    Settle();
+    target.Draw();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const int x = 20 + 32 * static_cast<int>(i);
+        const Color want = Palette::CharacterColor(cases[i].kind);
+        int across = 0;
+        for (int dx = -8; dx <= 8; ++dx) across += target.At(x + dx, 100).Near(want) || target.At(x + dx, 101).Near(want);
+        EXPECT_GE(across, 3) << "the shape's inside at its place, within its outline";
+        EXPECT_EQ(target.Count(x - 8, 90, x + 9, 110, [](const Pixel& p) { return p.Near(kBlue); }), 0)
+            << "the body is not drawn as a plain box besides";
+    }
+}
+
+// The region a tap hits through the camera is framed until a tap lands on other ground; what
+// the game highlights (a glowing material) is framed too.
+TEST_F(FrameDrawerTest, TappedAndHighlightedRegionsAreOutlined) {
+    TopCamera();
+    ASSERT_TRUE(engine::Layers::Define(9, "Region"));
+    Box("Floor", {0, -1, 0}, {10, 0.2f, 10}, kGreen);
+    auto& bar = Box("bar", {-2, 0, 0}, {2, 0.5f, 2}, kRed);  // x 40..80, y 80..120
+    bar.gameObject().SetLayer(9);
+    bar.gameObject().SetTag("Region");
+    bar.gameObject().AddComponent<engine::BoxCollider>().size = {2, 0.5f, 2};
+    auto& shop = Box("shop", {2.5f, 0, 0}, {2, 0.5f, 2}, kRed);  // x 130..170
+    Settle();
+    auto white = [](const Pixel& p) { return p.r > 245 && p.g > 245 && p.b > 245; };
+    target.Draw();
+    EXPECT_EQ(target.Count(0, 0, 200, 200, white), 0) << "nothing is outlined before a tap";
+
+    target.Drawer().NoteTap(60, 100);
+    target.Draw();
+    EXPECT_GT(target.Count(38, 80, 43, 120, white), 80) << "the left edge of the tapped region";
+    EXPECT_GT(target.Count(40, 117, 80, 122, white), 80) << "its top edge";
+    EXPECT_TRUE(target.At(60, 100).Near(kRed)) << "an outline, not a cover";
+    EXPECT_EQ(target.Count(100, 0, 200, 200, white), 0);
+
+    target.Drawer().NoteTap(100, 20);  // the floor has no region collider
+    target.Draw();
+    EXPECT_EQ(target.Count(0, 0, 200, 200, white), 0) << "a tap on other ground drops the outline";
+
+    auto glow = std::make_shared<engine::Material>(*shop.sharedMaterial());
+    glow->EnableKeyword("_EMISSION");
+    shop.SetSharedMaterial(glow);
+    target.Draw();
+    EXPECT_GT(target.Count(128, 80, 133, 120, white), 80) << "the highlighted region is framed";
+    EXPECT_EQ(target.Count(0, 0, 100, 200, white), 0);
+}
+
+TEST_F(FrameDrawerTest, SpritesWithAPictureAreDrawnTintedOthersAsPlaceholders) {
     // A 4 x 4 sprite picture, white on its top half and black below.
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(picture, nullptr);
@@ -290,12 +386,46 @@ TEST_F(FrameDrawerTest, SpritesWithAPictureAreDrawnTintedOthersAsBoxes) {
     auto& drawn = ImageAt(canvas, "Drawn", {-50, 0}, {40, 40}, kRed);  // x 30..70, y 80..120
     drawn.sprite = engine::Sprite{"bar", {4, 4}, "ui"};
     auto& boxed = ImageAt(canvas, "Boxed", {50, 0}, {40, 40}, kBlue);  // x 130..170
-    boxed.sprite = engine::Sprite{"../bar", {4, 4}, "ui"};  // no such picture: a box
+    boxed.sprite = engine::Sprite{"../bar", {4, 4}, "ui"};  // no such picture: a placeholder
     Settle();
     target.Draw();
     EXPECT_TRUE(target.At(50, 110).Near(kRed)) << "the white half tinted red";
     EXPECT_TRUE(target.At(50, 90).Near(Color::Black()));
-    EXPECT_TRUE(target.At(150, 100).Near(kBlue));
+    EXPECT_TRUE(target.At(150, 100).Near(engine::ColorContrast::Tint(kBlue, engine::PlaceholderArt::PanelColor("../bar"))));
+}
+
+// A sprite without a picture is a rounded panel in its stem's colour with a darker border;
+// icons carry their label. The same stem looks the same, another stem differs.
+TEST_F(FrameDrawerTest, MissingSpritesArePlaceholderPanels) {
+    struct Case {
+        const char* sprite;
+        Vector2 at;   // the 60 x 40 panel's centre, from the canvas centre
+        bool label;
+    };
+    const Case cases[] = {{"btn_shop_02", {-60, 50}, false},
+                          {"Btn_Shop_pressed", {20, 50}, false},
+                          {"bg_panel", {-60, -20}, false},
+                          {"icon_zjm_lpd", {20, -20}, true}};
+    auto& canvas = CanvasObject("Canvas", 0);
+    for (const Case& c : cases) ImageAt(canvas, c.sprite, c.at, {60, 40}, Color::White()).sprite = engine::Sprite{c.sprite, {8, 8}, "ui"};
+    Settle();
+    target.Draw();
+    using engine::PlaceholderArt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        const int x0 = 100 + static_cast<int>(c.at.x) - 30, y0 = 100 + static_cast<int>(c.at.y) - 20;
+        const Color panel = PlaceholderArt::PanelColor(c.sprite), edge = PlaceholderArt::OutlineColor(c.sprite);
+        EXPECT_TRUE(target.At(x0 + 8, y0 + 20).Near(panel)) << "the panel's colour inside";
+        EXPECT_TRUE(target.At(x0 + 30, y0 + 1).Near(edge)) << "a darker border at its lower edge";
+        EXPECT_TRUE(target.At(x0 + 1, y0 + 20).Near(edge)) << "and at its left edge";
+        EXPECT_TRUE(target.At(x0, y0).Near(Palette::kBackground)) << "a rounded corner";
+        EXPECT_TRUE(target.At(x0 + 59, y0 + 39).Near(Palette::kBackground));
+        const int inked = target.Count(x0 + 6, y0 + 6, x0 + 54, y0 + 34, [&](const Pixel& p) { return !p.Near(panel, 30); });
+        if (c.label) EXPECT_GT(inked, 20) << "the icon's label";
+        else EXPECT_EQ(inked, 0) << "no label on a panel that is not an icon";
+    }
+    EXPECT_TRUE(target.At(40, 150) == target.At(120, 150)) << "one stem, one colour";
+    EXPECT_FALSE(target.At(40, 150) == target.At(40, 80)) << "another stem, another colour";
 }
 
 }  // namespace

@@ -87,7 +87,11 @@ protected:
     testsupport::VirtualDisplay display;
     testsupport::TempDir dir;
     void SetUp() override {
-        if (!display.Ok()) GTEST_SKIP() << "no virtual X server: " << display.Error();
+        if (!display.Ok()) {
+            // Asked for, the window tests fail without a display; else they wait for one.
+            if (testsupport::VirtualDisplay::Required()) FAIL() << "no virtual X server: " << display.Error();
+            GTEST_SKIP() << "no virtual X server: " << display.Error();
+        }
     }
     Outcome Shoot(const std::string& options, const std::string& file) {
         return Execute("'" + Resort() + "' " + options + " --screen 360x640 --data '" + dir.Str() + "/data' --screenshot '" +

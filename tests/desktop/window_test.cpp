@@ -5,10 +5,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "desktop/Palette.h"
 #include "desktop/Window.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 #include "support/VirtualDisplay.h"
@@ -39,7 +43,11 @@ class WindowTest : public ::testing::Test {
 protected:
     testsupport::VirtualDisplay display;
     void SetUp() override {
-        if (!display.Ok()) GTEST_SKIP() << "no virtual X server: " << display.Error();
+        if (!display.Ok()) {
+            // Asked for, the window tests fail without a display; else they wait for one.
+            if (testsupport::VirtualDisplay::Required()) FAIL() << "no virtual X server: " << display.Error();
+            GTEST_SKIP() << "no virtual X server: " << display.Error();
+        }
 #ifdef RESORT_LSAN
         // The X libraries keep allocations of their own until the process ends.
         __lsan_disable();
@@ -57,6 +65,73 @@ void PushButton(Uint32 type, int x, int y) {
     e.button.y = y;
     e.button.windowID = SDL_GetWindowID(SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus());
     SDL_PushEvent(&e);
+}
+
+void PushButton(Uint32 type, int x, int y);
+
+// The first window shows the whole screen: at its size when the display's usable area holds
+// it with the window's frame, else smaller at the screen's aspect.
+TEST(WindowFirstSize, FitsTheUsableAreaAtTheScreensAspect) {
+    struct Case {
+        int width, height, areaWidth, areaHeight;
+        bool scaled;
+    };
+    const Case cases[] = {{1080, 1920, 1920, 1080, true},  {1080, 1920, 2400, 2400, false},
+                          {540, 960, 1920, 1080, false},   {540, 960, 1366, 768, true},
+                          {1920, 1080, 1280, 1024, true},  {360, 640, 1280, 1024, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " + std::to_string(c.areaWidth) +
+                     "x" + std::to_string(c.areaHeight));
+        desktop::Window::Size s = desktop::Window::FirstSize(c.width, c.height, c.areaWidth, c.areaHeight);
+        EXPECT_LE(s.width, c.areaWidth - 16);
+        EXPECT_LE(s.height, c.areaHeight - 48) << "room for the title bar";
+        EXPECT_NEAR(static_cast<double>(s.width) / s.height, static_cast<double>(c.width) / c.height, 0.01) << "the aspect";
+        if (c.scaled) {
+            EXPECT_LT(s.scale, 1);
+            EXPECT_GT(std::max(s.width / double(c.areaWidth - 16), s.height / double(c.areaHeight - 48)), 0.99)
+                << "as large as fits";
+        } else {
+            EXPECT_EQ(s.scale, 1);
+            EXPECT_EQ(s.width, c.width);
+            EXPECT_EQ(s.height, c.height);
+        }
+        EXPECT_NEAR(s.scale * c.width, s.width, 1);
+    }
+}
+
+// A screen larger than the display opens a window that shows it whole, scaled; the engine's
+// screen keeps the size asked for, and a click lands where it points on that screen.
+TEST_F(WindowTest, AScreenLargerThanTheDisplayIsShownScaled) {
+    testsupport::World world;
+    desktop::Window window;
+    std::string error;
+    ASSERT_TRUE(window.Open("resort test", 1080, 1920, error)) << error;  // on a 1280 x 1024 display
+    EXPECT_EQ(engine::Screen::Width(), 1080);
+    EXPECT_EQ(engine::Screen::Height(), 1920);
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(shown, &w, &h);
+    EXPECT_LE(h, 1024 - 48);
+    EXPECT_NEAR(static_cast<double>(w) / h, 1080.0 / 1920, 0.01);
+    // A press at the window's middle is a press at the screen's middle.
+    window.Attach(world.Engine());
+    SDL_SetWindowInputFocus(shown);
+    PushButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    world.Step(2);
+    EXPECT_NEAR(engine::Input::MousePosition().x, 540, 4);
+    EXPECT_NEAR(engine::Input::MousePosition().y, 960, 4);
+    PushButton(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+    world.Step(2);
+    testsupport::TempDir dir;
+    std::string file = (dir.Path() / "scaled.png").string();
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    SDL_Surface* shot = IMG_Load(file.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, w) << "the window's own pixels";
+    EXPECT_EQ(shot->h, h);
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(WindowTest, GuiPassButtonsResizesAndClosing) {

@@ -21,7 +21,12 @@ constexpr const char* kServer = "/usr/bin/Xvfb";
 constexpr double kStartSeconds = 30;  // a loaded machine can take a while to start the server
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+bool VirtualDisplay::Required() {
+    const char* asked = std::getenv("RESORT_WINDOW_TESTS");
+    return asked && std::string(asked) == "1";
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
     if (access(kServer, X_OK) != 0) {
         error_ = std::string(kServer) + " is not installed (scripts/setup-deps installs xvfb)";
         return;
@@ -33,7 +38,8 @@ VirtualDisplay::VirtualDisplay() {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{kServer, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> args{kServer, "-displayfd", fd, "-screen", "0",
+                                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

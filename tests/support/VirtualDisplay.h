@@ -12,7 +12,8 @@ namespace testsupport {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    // A screen of 1280 x 1024 unless another size is asked for.
+    explicit VirtualDisplay(int width = 1280, int height = 1024);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -21,6 +22,9 @@ public:
     // Why it is not running (Xvfb missing, or it reported no display).
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
+    // Whether the run asks for the window tests (RESORT_WINDOW_TESTS=1, as scripts/test and CI
+    // set it): then a display that cannot start fails them instead of skipping them.
+    static bool Required();
 
 private:
     pid_t pid_ = -1;

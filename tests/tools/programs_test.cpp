@@ -197,6 +197,7 @@ TEST(ResortRun, SigintAndSigtermQuitThroughTheQuitHooks) {
         SCOPED_TRACE(c.name);
         const bool windowed = std::find(c.options.begin(), c.options.end(), "--headless") == c.options.end();
         if (windowed && !display.Ok()) {
+            if (testsupport::VirtualDisplay::Required()) ADD_FAILURE() << "no virtual X server: " << display.Error();
             std::fprintf(stderr, "skipped '%s': no virtual X server (%s)\n", c.name, display.Error().c_str());
             continue;
         }
