@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/AudioMannager.h"
+#include "core/CheckedNarrow.h"
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
 #include "core/GameConfigs.h"
