@@ -1,5 +1,10 @@
 #include "engine/core/Strings.h"
 
+#include <cstdint>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace engine {
 
 std::string AsciiLower(std::string_view text) {
@@ -71,6 +76,25 @@ std::string DecodeUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+bool ContainsNumeral(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;
+        switch (u_charType(c)) {
+            case U_DECIMAL_DIGIT_NUMBER:
+            case U_LETTER_NUMBER:
+            case U_OTHER_NUMBER:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

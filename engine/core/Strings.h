@@ -20,4 +20,9 @@ void AppendUtf8(std::string& out, char32_t c);
 // well-formed character, NUL included, stays as it is.
 std::string DecodeUtf8(std::string_view bytes);
 
+// True when a character of the UTF-8 text is a numeral of any script: a decimal digit, a
+// letter numeral (such as a Roman twelve) or another numeral (such as a fraction or a
+// superscript), by the Unicode character database. Broken sequences count as no numeral.
+bool ContainsNumeral(std::string_view text);
+
 }  // namespace engine

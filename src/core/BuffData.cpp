@@ -7,5 +7,5 @@
 BuffData::BuffData(std::string i, const std::string& t) : Id(std::move(i)) {
     const int64_t left =
         ServerJson::StampDiff(ExtensionString::ToLong(t), GlobalDataManater::Instance().CurServerTime());
-    Seconds = static_cast<float>(left);
+    Seconds = static_cast<double>(left);
 }

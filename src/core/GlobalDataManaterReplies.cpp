@@ -415,7 +415,7 @@ void GlobalDataManater::UpdateBuffer(const std::vector<std::string>& fields) {
         return;
     }
     const int64_t seconds = WholeOrZero("UpdateBuffer", fields, 4);
-    GetMapData(fields[2])->ADDoubleBuffData = BuffData(fields[3], static_cast<float>(seconds));
+    GetMapData(fields[2])->ADDoubleBuffData = BuffData(fields[3], static_cast<double>(seconds));
     Bus().Fire(GameEvents::Msg_UpdateBuffer);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/AudioMannager.h"
+#include "core/CheckedNarrow.h"
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
 #include "core/GameConfigs.h"
@@ -193,7 +194,7 @@ void ServiceUpManage::GetEarningsBuff() {
     engine::Log::Info("当前BUFFID值：" + std::to_string(id) + "   地图ID：" + map->MapId);
     if (id < 1) return;
     secondCount = 0;
-    buffSecondTime = static_cast<int>(std::trunc(buff.Seconds));
+    buffSecondTime = CheckedNarrow::To<int>(buff.Seconds, "buff seconds");
     isTimeRun = buffSecondTime > 0;
     engine::Log::Info("剩余时间：" + Num(buff.Seconds));
 }

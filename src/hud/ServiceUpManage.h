@@ -527,9 +527,9 @@ public:
     // The region is among the layout's unlocked regions.
     bool GetIsBuild(const std::string& name);
     bool IsAreaShieldItem(const std::string& areaName) const;
-    // Any numeric character.
+    // Any numeral, of any script.
     static bool IsNumber(const std::string& str);
-    // The group name of a region: cut before its last '_' when it has a digit and a '_'.
+    // The group name of a region: cut before its last '_' when it has a numeral and a '_'.
     static std::string AreaGroupName(const std::string& regionName);
     // ---- Area view records and look-ups ----
     std::string GetAreaIcoText(const std::string& areaName, bool isNameDirectly);

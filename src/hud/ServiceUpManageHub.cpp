@@ -6,6 +6,7 @@
 
 #include "casino/UILimitGamble.h"
 #include "core/AudioMannager.h"
+#include "core/CheckedNarrow.h"
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
 #include "core/GameConfigs.h"
@@ -321,7 +322,7 @@ void ServiceUpManage::UpdateBuffer() {
     std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData();
     if (!map || ExtensionString::ToInt(map->ADDoubleBuffData.Id) < 1) return;
     secondCount = 0;
-    buffSecondTime = static_cast<int>(std::trunc(map->ADDoubleBuffData.Seconds));
+    buffSecondTime = CheckedNarrow::To<int>(map->ADDoubleBuffData.Seconds, "buff seconds");
     if (buffSecondTime < 1) {
         isTimeRun = false;
         return;

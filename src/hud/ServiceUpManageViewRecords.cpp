@@ -6,6 +6,7 @@
 #include "core/GlobalDataManater.h"
 #include "core/SceneHelper.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "hud/ServiceUpManage.h"
 #include "world/CameraController.h"
 #include "world/DataManager.h"
@@ -244,11 +245,7 @@ bool ServiceUpManage::IsAreaShieldItem(const std::string& name) const {
     return !shieldItemName.empty() && name == "other";
 }
 
-bool ServiceUpManage::IsNumber(const std::string& str) {
-    for (unsigned char c : str)
-        if (c >= '0' && c <= '9') return true;
-    return false;
-}
+bool ServiceUpManage::IsNumber(const std::string& str) { return engine::ContainsNumeral(str); }
 
 std::string ServiceUpManage::AreaGroupName(const std::string& regionName) {
     const size_t bar = regionName.rfind('_');

@@ -423,7 +423,7 @@ void MapData::UpdateAchieveData(const std::string& targetType, int num) {
 }
 
 void MapData::UpdateMapTime() {
-    if (ADDoubleBuffData.Seconds > 0) ADDoubleBuffData.Seconds -= 0.5f;
+    if (ADDoubleBuffData.Seconds > 0) ADDoubleBuffData.Seconds -= 0.5;
     OrderTimeUpdate();
 }
 

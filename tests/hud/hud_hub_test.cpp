@@ -292,6 +292,32 @@ TEST_F(Hub, ThePausedSecondsComeOffARunningBuffRoundedToWholeSeconds) {
     EXPECT_EQ(hud->buffSecondTime, 0);
 }
 
+// Seconds past the range of an int (a push's or a map record's expiry) count down from the
+// int's end: the countdown is clamped, never undefined, and a clamp is logged once.
+TEST_F(Hub, BuffSecondsBeyondAnIntClampToItsEnds) {
+    struct Case {
+        const char* seconds;
+        int expected;
+        bool runs;
+    } cases[] = {
+        {"99999999999", INT32_MAX, true},
+        {"9000000000000000000", INT32_MAX, true},
+        {"-99999999999", INT32_MIN, false},
+        {"2147483647", INT32_MAX, true},
+        {"1800", 1800, true},
+    };
+    const std::string map = GlobalDataManater::Instance().CurMapId();
+    Map();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        hud->buffSecondTime = -7;
+        GlobalDataManater::Instance().UpdateBuffer({"a029", "0", map, "1", c.seconds});
+        EXPECT_EQ(hud->buffSecondTime, c.expected);
+        EXPECT_EQ(hud->isTimeRun, c.runs);
+    }
+    EXPECT_EQ(world.Log().Count("number out of range at buff seconds"), 1u);
+}
+
 TEST_F(Hub, TheHubNeverConsumesAndSurvivesBadMessages) {
     testsupport::BusRecorder after({GameEvents::Msg_ServerReturn, GameEvents::Msg_updateMapValue, GameEvents::Msg_UpdateCard});
     Fire(GameEvents::Msg_ServerReturn, {std::string("7048")});

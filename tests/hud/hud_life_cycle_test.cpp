@@ -127,6 +127,20 @@ TEST_F(HudTest, FirstFrameTakesTheStateSubscribesTheHubAndBecomesTheInstance) {
     EXPECT_EQ(Sent("703d").size(), 1u);
 }
 
+// A map record's buff expiry far past the server time: its seconds left outgrow an int, and the
+// countdown that the scene start reads from them stops at the int's end.
+TEST_F(HudTest, ABuffExpiryFarAheadStartsTheCountdownAtTheIntsEnd) {
+    GlobalDataManater::Instance().UpdateServerTime(500000000);
+    for (const char* expiry : {"9000000000000000000", "600000000000"}) {
+        SCOPED_TRACE(expiry);
+        Map().ADDoubleBuffData = BuffData("1", std::string(expiry));
+        ServiceUpManage& hud = MakeHud();
+        world.Step();
+        EXPECT_EQ(hud.buffSecondTime, INT32_MAX);
+        EXPECT_TRUE(hud.isTimeRun);
+    }
+}
+
 TEST_F(HudTest, TheDoubledIncomeCountdownStartsOnlyForABuffIdOfOneOrMore) {
     struct Case {
         const char* id;

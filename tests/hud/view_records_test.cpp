@@ -296,3 +296,27 @@ TEST_F(ViewRecordPages, TheLowestIncomeAreaOpensItsPanelWhenBuiltElseTheFaciliti
 }
 
 }  // namespace
+
+// A region name with a numeral of any script belongs to the group named before its last '_'.
+TEST(ViewRecordNames, ANumeralOfAnyScriptMakesARegionAMemberOfItsGroup) {
+    struct Case {
+        const char* region;
+        bool numeral;
+        const char* group;
+    } cases[] = {
+        {"", false, ""},
+        {"guest_room_12", true, "guest_room"},
+        {"bar_area", false, "bar_area"},
+        {"suite_\xD9\xA3", true, "suite"},          // Arabic-Indic three
+        {"hall_\xE2\x85\xAB", true, "hall"},        // Roman numeral twelve
+        {"deck_\xC2\xBD", true, "deck"},            // one half
+        {"loft_m\xC2\xB2", true, "loft"},           // superscript two
+        {"room3", true, "room3"},                   // no '_': no group
+        {"tea_\xE4\xB8\x80", false, "tea_\xE4\xB8\x80"},  // a CJK ideograph is no numeral
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        EXPECT_EQ(ServiceUpManage::IsNumber(c.region), c.numeral);
+        EXPECT_EQ(ServiceUpManage::AreaGroupName(c.region), c.group);
+    }
+}

@@ -56,3 +56,29 @@ TEST(Strings, DecodeUtf8KeepsWellFormedTextAndReplacesEachBrokenByte) {
         EXPECT_TRUE(engine::DecodeUtf8(c.bytes) == c.text);
     }
 }
+
+TEST(Strings, ContainsNumeralFindsNumeralsOfEveryScriptAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool numeral;
+    } cases[] = {
+        {"empty", "", false},
+        {"ascii digit inside a name", "guest_room_3", true},
+        {"letters and signs", "bar_area-+.,", false},
+        {"Arabic-Indic three", "room_\xD9\xA3", true},
+        {"fullwidth seven", "\xEF\xBC\x97", true},
+        {"Roman numeral twelve", "hall_\xE2\x85\xAB", true},
+        {"vulgar one half", "\xC2\xBD", true},
+        {"superscript two", "m\xC2\xB2", true},
+        {"circled one", "\xE2\x91\xA0", true},
+        {"CJK ideograph one is a letter", "\xE4\xB8\x80", false},
+        {"letter O and Latin letter l", "Ol", false},
+        {"broken bytes", "\xFF\xD9", false},
+        {"a digit after broken bytes", "\xE2\x85" "5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::ContainsNumeral(c.text), c.numeral);
+    }
+}
