@@ -112,8 +112,8 @@ protected:
         socket->Init();
         ASSERT_TRUE(scenes.LoadScene("Level1"));
         socket->Connect();
-        ASSERT_TRUE(NextLine()) << "the connect";
-        ASSERT_TRUE(NextLine()) << "the login reply";
+        // The connect and the login reply may come in one frame's drain.
+        for (int line = 0; line < 4 && !socket->EnterGame; ++line) ASSERT_TRUE(NextLine()) << "line " << line;
         ASSERT_TRUE(socket->EnterGame);
         ASSERT_EQ(GlobalDataManater::Instance().CurMapId(), "1");
     }
@@ -143,6 +143,11 @@ protected:
             if (!Frame(held)) return false;
         }
         return done();
+    }
+    std::string LogText() {
+        std::string all;
+        for (const auto& e : world.Log().Entries()) all += e.text + "\n";
+        return all;
     }
     std::vector<testsupport::ScriptedGameServer::Fields> MapRequests() const {
         std::vector<testsupport::ScriptedGameServer::Fields> out;
@@ -206,8 +211,9 @@ TEST_F(MapSwitchEndToEnd, MissingLevelFilesAreOfferedDownloadedAndTheSwitchGoesO
     ASSERT_EQ(MapRequests().size(), 1u);
     EXPECT_EQ(MapRequests()[0], (testsupport::ScriptedGameServer::Fields{"7020", "3"}));
     EXPECT_EQ(GlobalDataManater::Instance().PrevMapId, "1");
-    ASSERT_TRUE(NextLine()) << "the map record";
-    ASSERT_TRUE(NextLine()) << "the scene answer";
+    // The record and the answer to the request it makes may come in one frame's drain.
+    for (int line = 0; line < 4 && !bus.First(GameEvents::Msg_changeScene); ++line)
+        ASSERT_TRUE(NextLine()) << "line " << line << "\n" << LogText();
     EXPECT_EQ(MapRequests().back(), (testsupport::ScriptedGameServer::Fields{"702d", "3"}));
     ASSERT_NE(bus.First(GameEvents::Msg_changeScene), nullptr);
     EXPECT_EQ(std::any_cast<std::string>(bus.First(GameEvents::Msg_changeScene)->args.at(0)), "3");
