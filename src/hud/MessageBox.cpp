@@ -59,10 +59,9 @@ void MessageBox::Hide() {
 
 // The actions run from a copy: one may show the box again with new actions, hide it, or end
 // its scene, and nothing of the box is touched after it returns.
-// OK hides the box before its action runs: a second press cannot start a second reconnect.
+// OK leaves the box up: whoever receives the action's result hides it.
 void MessageBox::OkCallback() {
     Action action = m_okCallback;
-    Hide();
     if (action) action();
 }
 

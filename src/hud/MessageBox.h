@@ -24,7 +24,7 @@ public:
     void Show(const std::string& msg, const std::string& title, Action okCallback, Action cancleCallback);
     // Hides the box and forgets the OK action; the cancel action stays until the next Show.
     void Hide();
-    // The OK button: hides the box (forgetting the OK action), then runs the action once.
+    // The OK button: runs the OK action; the box stays up.
     void OkCallback();
     // The cancel button: hides the box, then runs the cancel action.
     void CancleCallback();

@@ -1,10 +1,11 @@
 #pragma once
 // The map download window of a map switch (template "DownloadMapWindow"): the size to
 // download, a confirm button, and the speed and progress once confirmed. The map switch
-// (UpdateMapManager) holds one and forwards its ShowAssetUI, DownloadAsset, UpdateProgress and
-// the download messages to it; the window ends with its scene.
+// (UpdateMapManager) keeps the window's object and works it through this class; the window
+// ends with its scene.
 #include <any>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IMsgReceiver.h"
@@ -13,6 +14,10 @@
 
 class MapDownloadWindow {
 public:
+    MapDownloadWindow() = default;
+    // Works the window already made, or makes one on the next ShowAssetUI when it is empty.
+    explicit MapDownloadWindow(engine::Ref<engine::SceneObject> panel) : m_uiPanel(std::move(panel)) {}
+
     engine::Ref<engine::SceneObject> m_uiPanel;
 
     // Shows the window for a download of `size` megabytes and subscribes the receiver to the

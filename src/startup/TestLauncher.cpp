@@ -39,8 +39,7 @@ namespace {
 using Brindle::Asset::AssetLoadMode;
 using Brindle::Asset::AssetManager;
 
-const char* const kMessages[] = {GameEvents::Msg_Connection, GameEvents::Msg_Login, GameEvents::Msg_DownloadFinish,
-                                 GameEvents::msg_UnpackFinish};
+const char* const kMessages[] = {GameEvents::Msg_Connection, GameEvents::Msg_Login, GameEvents::Msg_DownloadFinish};
 
 void Fire(std::string_view name, std::vector<std::any> args = {}) { MsgDispatcher::GetInstance().Fire(name, args); }
 
@@ -67,8 +66,10 @@ void TestLauncher::Awake() {
     // A negative sweep interval: the preloads stay cached for the map scenes.
     AssetManager::Instance().InitMode(assetLoadMode, -120, 100);
     if (ShowTutorial) Tutorial::TutorialManager::EnableTutorial = true;
-    // The unpack end is watched too, so that an update never starts before the unpacking is over.
     for (const char* msg : kMessages) MsgDispatcher::GetInstance().Subscribe(msg, this);
+    // Offline in the bundle mode the login comes inside the connection start, before the
+    // unpacking: the unpack end is watched so that the update compares against unpacked files.
+    if (BundleMode()) MsgDispatcher::GetInstance().Subscribe(GameEvents::msg_UnpackFinish, this);
     Say(std::string("starting in asset load mode ") + ModeName() + (Hot ? ", patch layer on" : ""));
 }
 
@@ -107,6 +108,7 @@ void TestLauncher::Start() {
 
 void TestLauncher::OnDestroy() {
     for (const char* msg : kMessages) MsgDispatcher::GetInstance().UnSubscribe(msg, this);
+    MsgDispatcher::GetInstance().UnSubscribe(GameEvents::msg_UnpackFinish, this);
 }
 
 bool TestLauncher::OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) {
@@ -139,9 +141,8 @@ void TestLauncher::ConnectCallback(bool connected) {
 
 void TestLauncher::LoginCallback() {
     Say("logged in; the current map is " + GlobalDataManater::Instance().CurMapId());
-    // Offline the login comes inside the connection start, before the unpacking: the update
-    // waits for it, so it compares against the unpacked files.
-    if (unpacked_) UpdateAssets();
+    // In the other modes nothing is unpacked: the update runs inside the login.
+    if (unpacked_ || !BundleMode()) UpdateAssets();
     else loginWaiting_ = true;
     TrackOnce("FirstGameload", "ftue_00_gameload");
 }

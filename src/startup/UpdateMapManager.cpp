@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "hud/ServiceUpManage.h"
 #include "startup/LoadingHubWindow.h"
+#include "startup/MapDownloadWindow.h"
 #include "startup/UpdateManager.h"
 #include "startup/net/SocketManager.h"
 #include "startup/platform/AdManager.h"
@@ -46,13 +47,20 @@ void UpdateMapManager::ChangeScene(const std::string& mapId) {
 }
 
 void UpdateMapManager::ShowAssetUI(float size) {
-    engine::Log::Info("map " + m_mapId + " needs " + std::to_string(size) + " MB of level assets");
-    MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_DownloadProgress, this);
-    MsgDispatcher::GetInstance().Subscribe(GameEvents::Msg_DownloadFinish, this);
+    engine::Log::Info("map " + m_mapId + " needs " + MapDownloadWindow::SizeText(size) + " of level assets");
+    MapDownloadWindow window(m_uiPanel);
+    window.ShowAssetUI(size, this);
+    m_uiPanel = window.m_uiPanel;
 }
 
-bool UpdateMapManager::OnMsgHandler(const std::string& msgName, const std::vector<std::any>&) {
-    if (msgName == GameEvents::Msg_DownloadFinish) UpdateFinish();
+void UpdateMapManager::DownloadAsset() { MapDownloadWindow(m_uiPanel).DownloadAsset(); }
+
+void UpdateMapManager::UpdateProgress(const std::string& curSize, const std::string& totalSize, int speed) {
+    MapDownloadWindow(m_uiPanel).UpdateProgress(curSize, totalSize, speed);
+}
+
+bool UpdateMapManager::OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) {
+    if (MapDownloadWindow(m_uiPanel).OnMsg(msgName, args)) UpdateFinish();
     return false;
 }
 

@@ -99,7 +99,9 @@ TEST_F(MessageBoxTest, InitMakesAHiddenBoxUnderTheCanvasWithTheButtonTexts) {
     ExpectNoErrors(w);
 }
 
-TEST_F(MessageBoxTest, ShowWritesTheTextsAndOkHidesTheBoxBeforeItsActionRunsOnce) {
+// OK runs its action and leaves the box up, press after press, until whoever gets the result
+// hides it.
+TEST_F(MessageBoxTest, ShowWritesTheTextsAndOkRunsItsActionWithTheBoxUp) {
     StartShipped();
     int oks = 0, cancels = 0;
     std::vector<bool> shownDuringOk;
@@ -111,18 +113,18 @@ TEST_F(MessageBoxTest, ShowWritesTheTextsAndOkHidesTheBoxBeforeItsActionRunsOnce
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Text_title"), "ConnectFail");
     EXPECT_EQ(TextAt("Canvas/MessageBox(Clone)/Button_ok/Text"), "Log in again");
 
-    // Pressed twice: one reconnect, the second press finds the box hidden.
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_FALSE(engine::UiDriver::ClickButton(kOk));
-    Helper().m_messageBox->OkCallback();  // a press delivered in the same frame
-    EXPECT_EQ(oks, 1);
-    EXPECT_EQ(shownDuringOk, std::vector<bool>{false});
+    EXPECT_TRUE(Helper().m_panel->ActiveSelf());
+    ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
+    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(shownDuringOk, (std::vector<bool>{true, true}));
     EXPECT_EQ(cancels, 0);
 
     Helper().Hide();  // the login answer
     EXPECT_FALSE(Helper().m_panel->ActiveSelf());
     EXPECT_TRUE(w.Log().Contains("Hide"));
-    EXPECT_EQ(oks, 1);
+    EXPECT_FALSE(engine::UiDriver::ClickButton(kOk));
+    EXPECT_EQ(oks, 2);
 }
 
 TEST_F(MessageBoxTest, CancelHidesTheBoxBeforeItsActionRuns) {
@@ -193,7 +195,7 @@ TEST_F(MessageBoxTest, ActionsThatAreNoneDoNothing) {
     StartShipped();
     Helper().Show("m", "t", nullptr, nullptr);
     ASSERT_TRUE(engine::UiDriver::ClickButton(kOk));
-    EXPECT_FALSE(Helper().m_panel->ActiveSelf());
+    EXPECT_TRUE(Helper().m_panel->ActiveSelf());
     Helper().Show("m", "t", nullptr, nullptr);
     ASSERT_TRUE(engine::UiDriver::ClickButton(kCancel));
     EXPECT_FALSE(Helper().m_panel->ActiveSelf());

@@ -16,6 +16,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "startup/LoginWindow.h"
 #include "startup/TestLauncher.h"
 #include "startup/assets/AssetBundleLoader.h"
 #include "startup/assets/AssetManager.h"
@@ -94,8 +96,8 @@ TEST_F(LauncherTest, OfflineStartOutsideTheBundleModeGoesStraightToThePreload) {
     EXPECT_FALSE(engine::Prefs::HasKey("FirstGameload"));
     world.Step();
     EXPECT_EQ(bus.Names(), (std::vector<std::string>{GameEvents::Msg_Connection, GameEvents::Msg_Login,
-                                                     GameEvents::msg_UnpackFinish, GameEvents::Msg_CheckUpdateFinish,
-                                                     GameEvents::Msg_DownloadFinish}));
+                                                     GameEvents::Msg_CheckUpdateFinish, GameEvents::Msg_DownloadFinish,
+                                                     GameEvents::msg_UnpackFinish}));
     EXPECT_TRUE(bus.First(GameEvents::Msg_DownloadFinish)->args.empty());
     EXPECT_EQ(engine::Prefs::GetInt("FirstGameload"), 1);
     EXPECT_FALSE(world.Log().Contains("reloading them"));
@@ -104,6 +106,51 @@ TEST_F(LauncherTest, OfflineStartOutsideTheBundleModeGoesStraightToThePreload) {
     ASSERT_TRUE(world.StepUntil([&] { return world.Engine().Scenes().ActiveSceneName() == "Level1"; }, 10));
     EXPECT_EQ(world.Log().Count("loading finish"), 1u);
     EXPECT_FALSE(handle) << "the launcher ends with the start scene";
+}
+
+// Offline outside the bundle mode the update runs inside the login, before the unpack end: the
+// login screen then shows its loading panel, and the unpack end takes the unpacking notice
+// away for good.
+TEST(LauncherFirstFrame, OfflineOutsideTheBundleModeTheUpdateRunsInsideTheLogin) {
+    for (AssetLoadMode mode : {AssetLoadMode::Editor, AssetLoadMode::LocalAssetBundler}) {
+        SCOPED_TRACE(Brindle::Asset::AssetLoadModeName(mode));
+        GameConfigs::ResetForTests();
+        DataManager::DestroyInstance();
+        GlobalDataManater::DestroyInstance();
+        coretest::CoreWorld world;
+        testsupport::BusRecorder bus{GameEvents::Msg_Connection,        GameEvents::Msg_Login,
+                                     GameEvents::msg_UnpackFinish,      GameEvents::Msg_ShowLoadingContent,
+                                     GameEvents::Msg_CheckUpdateFinish, GameEvents::Msg_DownloadFinish};
+        // The login screen's panels and its unpacking notice.
+        auto& screen = engine::SceneObject::Create("LoginWindow");
+        auto& loginPanel = engine::SceneObject::Create("LoginPanel", &screen.transform());
+        auto& downloadPanel = engine::SceneObject::Create("DownloadPanel", &screen.transform());
+        auto& loadingPanel = engine::SceneObject::Create("LoadingPanel", &screen.transform());
+        loadingPanel.SetActive(false);
+        auto& notice = engine::SceneObject::Create("Text_unPackTips", &screen.transform());
+        notice.AddComponent<engine::Text>();
+        auto window = std::make_unique<LoginWindow>();
+        window->m_loginPanel = engine::Ref<engine::SceneObject>(&loginPanel);
+        window->m_downloadPanel = engine::Ref<engine::SceneObject>(&downloadPanel);
+        window->m_loadingPanel = engine::Ref<engine::SceneObject>(&loadingPanel);
+        screen.AddComponent(std::move(window));
+
+        engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>().Enable = false;
+        auto launcher = std::make_unique<TestLauncher>();
+        launcher->assetLoadMode = mode;
+        engine::SceneObject::Create("Launcher").AddComponent(std::move(launcher));
+        world.Step();
+        EXPECT_EQ(bus.Names(), (std::vector<std::string>{GameEvents::Msg_Connection, GameEvents::Msg_Login,
+                                                         GameEvents::Msg_CheckUpdateFinish,
+                                                         GameEvents::Msg_DownloadFinish, GameEvents::msg_UnpackFinish}));
+        EXPECT_FALSE(loginPanel.ActiveSelf());
+        EXPECT_TRUE(loadingPanel.ActiveSelf());
+        EXPECT_FALSE(downloadPanel.ActiveSelf());
+        EXPECT_FALSE(notice.ActiveSelf()) << "the unpacking notice over the loading panel";
+        Manager::ExcelDataHelper::Instance().SetExcelData(nullptr);
+        DataManager::DestroyInstance();
+    }
+    GameConfigs::ResetForTests();
 }
 
 // Offline the login comes inside the connection start; in the bundle mode the asset check

@@ -11,6 +11,7 @@
 #include "core/MsgDispatcher.h"
 #include "core/GlobalDataManater.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/assets/ContentPacker.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
@@ -108,6 +109,16 @@ TEST_F(MapSwitch, FirstUnlockIsReportedOnce) {
 // for the same switch sends nothing more.
 TEST_F(MapSwitch, DownloadEndContinuesTheSwitchOnce) {
     Register("2", true);
+    engine::ContentPacker::Options pack;
+    pack.contentDir = world.Dir().Str() + "/content";
+    pack.outDir = world.Dir().Str() + "/streaming";
+    pack.builtinFile = world.Dir().Str() + "/builtin.bundle";
+    world.Dir().Write("content/Blueprints/DownloadMapWindow.blueprint",
+                      testsupport::ShippedContent("Blueprints/DownloadMapWindow.blueprint"));
+    auto report = engine::ContentPacker::Pack(pack);
+    ASSERT_TRUE(report.ok) << report.error;
+    AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
+    engine::SceneObject::Create("Canvas");
     auto& maps = UpdateMapManager::Instance();
     maps.m_mapId = "2";
     maps.ShowAssetUI(3.5f);

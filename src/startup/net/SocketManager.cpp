@@ -312,11 +312,8 @@ void SocketManager::Disconnect() {
         Reconnect();
         return;
     }
-    // A retry from the box failed: the box hid itself on OK, so it is offered again.
-    if (m_showReconnect) {
-        ShowReconnectBox();
-        return;
-    }
+    // The box is up already and stays up through the retries: one box, game time kept stopped.
+    if (m_showReconnect) return;
     m_showReconnect = true;
     m_prevTimeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
@@ -328,7 +325,14 @@ void SocketManager::ShowReconnectBox() {
     MessageBoxHelper::Instance().Show(
         UiText(UiTextKeys::loginErrorText), UiText(UiTextKeys::ConnectFail),
         [self] {
-            if (self) self->Reconnect();
+            SocketManager* s = self.Get();
+            if (!s) return;
+            // The box stays up while a retry runs: a press meanwhile starts no second one.
+            if (s->RetryUnderWay()) {
+                LogUtil_dvk::LogSocket("a retry is under way: the press starts no second one");
+                return;
+            }
+            s->Reconnect();
         },
         [self] {
             MessageBoxHelper::Instance().Hide();
@@ -344,6 +348,8 @@ void SocketManager::Reconnect() {
     }
     if (AdManager* ads = AdManager::instance.Get()) ads->Login(engine::Prefs::HasKey("LoginSdk") ? 0 : 1);
 }
+
+bool SocketManager::RetryUnderWay() const { return client && (client->Connecting() || client->Connected()); }
 
 void SocketManager::CancleReconnect() {
     m_showReconnect = false;

@@ -107,6 +107,8 @@ private:
     void OnIncome(const std::vector<std::string>& fields);
     static const ReplyRoute* FindRoute(std::string_view id);
     void ShowReconnectBox();
+    // A reconnection's connect has begun, or its connection is open and the login awaited.
+    bool RetryUnderWay() const;
 
     std::shared_ptr<LineQueue> m_msgList;
     std::deque<std::vector<std::string>> m_sent;

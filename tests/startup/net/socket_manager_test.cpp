@@ -222,6 +222,70 @@ TEST_F(Net, FailedSilentReconnectStopsTimeAndShowsTheBoxConfirmRetriesCancelQuit
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
+// One box from the loss to the reconnection's login: OK retries with the box up, a loss while
+// it is up shows nothing more, and a press while a retry is connecting or logging in starts
+// no second one.
+TEST_F(Net, TheBoxStaysUpThroughRetriesAndAPressDuringARetryStartsNoSecond) {
+    testsupport::ScriptedGameServer server;
+    server.Silent("7000", true);
+    server.StopListening();
+    w.Engine().Scenes().LoadScene("Level1");
+    UseServer(server);
+    socket->EnterGame = true;
+    // Frames run only once the line they need is queued; the wait for it is on the wall clock.
+    auto nextLine = [&] {
+        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 20)) return false;
+        w.Step();
+        return true;
+    };
+    auto boxUp = [] {
+        engine::SceneObject* box = engine::SceneObject::Find("Canvas/MessageBox(Clone)");
+        return box && box->ActiveSelf();
+    };
+    auto reconnects = [&] { return w.Log().Count("Socket----:reconnect"); };
+    const char ok[] = "Canvas/MessageBox(Clone)/Button_ok";
+
+    socket->Disconnect();  // the silent reconnection, refused
+    ASSERT_TRUE(nextLine());
+    ASSERT_TRUE(socket->m_showReconnect);
+    ASSERT_TRUE(boxUp());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    ASSERT_TRUE(engine::UiDriver::ClickButton(ok));
+    EXPECT_TRUE(boxUp()) << "the box stays up while the retry runs";
+    ASSERT_TRUE(nextLine());
+    EXPECT_EQ(bus.Count(GameEvents::Msg_Tips), 1u);
+    EXPECT_TRUE(boxUp());
+    EXPECT_EQ(reconnects(), 2u);
+
+    // A loss while the box is up, as the heartbeat finds with no connection.
+    socket->Disconnect();
+    EXPECT_EQ(reconnects(), 2u);
+    EXPECT_FALSE(socket->client->Connecting());
+    EXPECT_TRUE(boxUp());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    // The server is back: the retry connects and logs in; a press meanwhile is ignored.
+    const uint16_t port = server.StartListening();
+    for (auto& p : socket->ServerPort) p = port;
+    ASSERT_TRUE(engine::UiDriver::ClickButton(ok));
+    ASSERT_TRUE(nextLine());
+    ASSERT_TRUE(server.WaitForRequests(1, 20));
+    EXPECT_TRUE(boxUp());
+    ASSERT_TRUE(engine::UiDriver::ClickButton(ok));
+    EXPECT_EQ(reconnects(), 3u);
+    EXPECT_TRUE(w.Log().Contains("a retry is under way"));
+    EXPECT_TRUE(socket->Connected());
+
+    server.Push({"a002", "0", "1"});
+    ASSERT_TRUE(nextLine());
+    EXPECT_FALSE(boxUp());
+    EXPECT_FALSE(socket->m_showReconnect);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_Reconnect), 1u);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(server.Received(), (std::vector<std::vector<std::string>>{{"7000", " "}}));
+}
+
 TEST_F(Net, LossInTheStartSceneShowsTheBoxOnlyBeforeTheFirstLogin) {
     w.Engine().Scenes().LoadScene("Loading");
     socket->Init();
