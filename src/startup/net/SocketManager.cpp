@@ -157,6 +157,12 @@ void SocketManager::Login() {
     LoadingHubWindow::Instance().Show();
     engine::Log::Info("Login");
     if (!Enable) {
+        // No login reply will set the game clock: it starts from its origin, as for an account
+        // created just now, once per process.
+        if (!m_offlineClockSet) {
+            m_offlineClockSet = true;
+            GlobalDataManater::Instance().InitTime();
+        }
         Fire(GameEvents::Msg_Login, {true});
         return;
     }

@@ -111,5 +111,6 @@ private:
     bool RetryUnderWay() const;
 
     std::shared_ptr<LineQueue> m_msgList;
+    bool m_offlineClockSet = false;
     std::deque<std::vector<std::string>> m_sent;
 };

@@ -12,6 +12,7 @@
 
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
+#include "core/GlobalDataManater.h"
 #include "core/IMsgReceiver.h"
 #include "core/LocalizationManager.h"
 #include "core/MsgDispatcher.h"
@@ -156,6 +157,31 @@ TEST_F(Net, OfflineStartFiresConnectionAndLogin) {
     EXPECT_FALSE(socket->enabled());
     socket->SendMsg({"7022", "1"});  // dropped: nothing to send it on
     EXPECT_FALSE(socket->m_sendMsgType.has_value());
+}
+
+// Offline no login reply sets the game clock: it starts from its origin as for an account made
+// just now (9:00, or the stored origin), once, so a second login does not wind it back.
+TEST_F(Net, OfflineStartSetsTheGameClockFromItsOrigin) {
+    struct Case {
+        const char* stored;  // the preference "OriginTime"; null: none
+        int hour, minute;
+    };
+    for (const Case& c : {Case{nullptr, 9, 0}, Case{"17_8", 17, 8}, Case{"23_59", 23, 59}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "no origin stored");
+        GlobalDataManater::DestroyInstance();
+        engine::Prefs::DeleteKey("OriginTime");
+        if (c.stored) engine::Prefs::SetString("OriginTime", c.stored);
+        auto& offline = engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
+        offline.Enable = false;
+        offline.Init();
+        offline.Login();
+        auto& player = GlobalDataManater::Instance();
+        EXPECT_EQ(player.CurHour(), c.hour);
+        EXPECT_EQ(player.CurMinute(), c.minute);
+        player.UpdateTime();
+        offline.Login();
+        EXPECT_EQ(player.TotalMinutes(), (c.hour * 60 + c.minute + 1) % 1440) << "a second login keeps the clock";
+    }
 }
 
 // Switched off, every heartbeat finds no connection; the log says so once, not every 30 s, while
