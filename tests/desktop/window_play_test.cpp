@@ -34,6 +34,7 @@
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "tests/desktop/OffscreenTarget.h"
+#include "tests/desktop/ScreenshotFile.h"
 #include "world/DataManager.h"
 
 #if defined(__has_feature)
@@ -52,32 +53,7 @@ constexpr double kFrame = 1.0 / 32;
 // The game clock runs two game minutes a second.
 constexpr double kGameHour = 30;
 
-// The screenshot read back, from the top left as the file has it.
-class Shot {
-public:
-    explicit Shot(const std::string& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
-    // Engine coordinates: from the bottom left.
-    Pixel At(int x, int y) const {
-        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
+using Shot = desktoptest::ScreenshotFile;
 
 // The game as the executable runs it, offline, shown in a window of the screen's size.
 class PlayedInTheWindow : public ::testing::Test {

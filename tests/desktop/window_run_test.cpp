@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "tests/desktop/OffscreenTarget.h"
+#include "tests/desktop/ScreenshotFile.h"
 
 namespace {
 
@@ -28,40 +29,7 @@ using testsupport::Outcome;
 
 std::string Resort() { return std::string(RESORT_BINARY_DIR) + "/src/resort"; }
 
-// A screenshot read back, pixels in the engine's coordinates (from the bottom left).
-class Picture {
-public:
-    explicit Picture(const fs::path& file) : surface_(IMG_Load(file.c_str())) {
-        if (surface_) {
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surface_);
-            surface_ = rgba;
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
-    Pixel At(int x, int y) const {
-        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + (surface_->h - 1 - y) * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    template <class Test>
-    int Count(Test test) const {
-        int n = 0;
-        for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x)
-                if (test(At(x, y))) ++n;
-        return n;
-    }
-
-private:
-    SDL_Surface* surface_;
-};
+using Picture = desktoptest::ScreenshotFile;
 
 TEST(WindowRun, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
     testsupport::TempDir dir;
