@@ -52,8 +52,15 @@ SDL_Rect ToSdl(const Rect& r, int height) {
     return {x0, top, x1 - x0, bottom - top};
 }
 
+// The draw colour, blended only where it is see-through: an opaque fill blended gives the same
+// pixels, only far slower in the software renderer.
+void SetDrawColor(SDL_Renderer* r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha) {
+    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, red, green, blue, alpha);
+}
+
 void Fill(SDL_Renderer* r, const SDL_Rect& rect, Color c) {
-    SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SetDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     SDL_RenderFillRect(r, &rect);
 }
 
@@ -103,19 +110,19 @@ void FillPanel(SDL_Renderer* renderer, const SDL_Rect& box, int radius, int bord
         add(edges, box.x + box.w - inner, box.x + box.w - outer, top);
         add(fills, box.x + inner, box.x + box.w - inner, top);
     }
-    SDL_SetRenderDrawColor(renderer, Channel(fill.r), Channel(fill.g), Channel(fill.b), Channel(fill.a));
+    SetDrawColor(renderer, Channel(fill.r), Channel(fill.g), Channel(fill.b), Channel(fill.a));
     if (!fills.empty()) SDL_RenderFillRects(renderer, fills.data(), static_cast<int>(fills.size()));
-    SDL_SetRenderDrawColor(renderer, Channel(edge.r), Channel(edge.g), Channel(edge.b), Channel(edge.a));
+    SetDrawColor(renderer, Channel(edge.r), Channel(edge.g), Channel(edge.b), Channel(edge.a));
     if (!edges.empty()) SDL_RenderFillRects(renderer, edges.data(), static_cast<int>(edges.size()));
 }
 
 // A rectangle's frame, `thick` pixels wide inside it, with a dark rim around the outside so
 // that it shows on light and dark ground alike.
 void Frame(SDL_Renderer* renderer, SDL_Rect box, int thick, Color c) {
-    SDL_SetRenderDrawColor(renderer, 10, 10, 10, 255);
+    SetDrawColor(renderer, 10, 10, 10, 255);
     SDL_Rect rim{box.x - 1, box.y - 1, box.w + 2, box.h + 2};
     SDL_RenderDrawRect(renderer, &rim);
-    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SetDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     for (int i = 0; i < thick && box.w > 0 && box.h > 0; ++i) {
         SDL_RenderDrawRect(renderer, &box);
         box = {box.x + 1, box.y + 1, box.w - 2, box.h - 2};
@@ -370,7 +377,7 @@ void FrameDrawer::DrawCharacters(const WorldView& view, const std::vector<engine
             s1.x = s0.x + (s1.x - s0.x) / len * least;
             s1.y = s0.y + (s1.y - s0.y) / len * least;
         }
-        SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 255);
+        SetDrawColor(renderer_, 20, 20, 20, 255);
         SDL_RenderDrawLineF(renderer_, s0.x, height - s0.y, s1.x, height - s1.y);
     }
 }
