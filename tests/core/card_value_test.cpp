@@ -120,6 +120,8 @@ TEST_F(CardValueTest, EachCallerGetsTheEffectsOfItsTypesOnItsMap) {
     effect("101", "10", "2", "0", "", "1");      // offline seconds, map 2 only
     effect("102", "10", "", "0", "", "2");       // offline rate, every map
     effect("111", "1", "", "1", "3#", "1");      // an empty part matches a region with no row
+    t.Row("SceneEffect", "112", {{"type", "1"}});  // no other cell: every region, every map, an amount
+    t.Row("SceneEffect", "113", {{"param", "1"}});  // no type: never asked for
     t.Row("SceneAreaNumber", "101", {{"offlineType", "5"}, {"limit_type", "7"}})
         .Row("SceneAreaNumber", "102", {{"offlineType", "35"}, {"limit_type", "7"}})
         .Row("SceneAreaNumber", "103", {{"offlineType", "3"}, {"limit_type", "77"}});
@@ -145,6 +147,7 @@ TEST_F(CardValueTest, EachCallerGetsTheEffectsOfItsTypesOnItsMap) {
         {"offline time on map 2", {{"101", 3600}, {"102", 5000}}, "", "2", 7200, {10}, 16200},
         {"offline time on map 1", {{"101", 3600}, {"102", 5000}}, "", "1", 7200, {10}, 10800},
         {"a region without a row matches an empty part", {{"111", 5}}, "199", "1", 10, {1}, 15},
+        {"missing cells read empty", {{"112", 5}, {"113", 5}}, "102", "2", 10, {1, 3}, 15},
         {"types not asked for", {{"31", 20}, {"41", 20}, {"71", 20}}, "101", "1", 100, {9, 10}, 100},
     };
     for (const Case& c : cases) {
