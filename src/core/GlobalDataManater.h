@@ -236,7 +236,9 @@ public:
     // the region on the map; never below 0.
     float GetCardValue(const std::string& regionId, float originValue, const std::string& mapId,
                        const std::vector<int>& valueTypes) const;
-    // "a03c": effect id (field 2) and value (field 3).
+    // The same on the current map.
+    float GetCardValue(const std::string& regionId, float originValue, const std::vector<int>& valueTypes) const;
+    // "a03c": effect id (field 2) and value (field 3, read as 0 when it is not a number).
     void UpdateCardValue(const std::vector<std::string>& fields);
 
 private:

@@ -58,15 +58,21 @@ float GlobalDataManater::GetCardValue(const std::string& regionId, float originV
     return std::max(0.0f, (originValue + sum) * product);
 }
 
+float GlobalDataManater::GetCardValue(const std::string& regionId, float originValue,
+                                      const std::vector<int>& valueTypes) const {
+    return GetCardValue(regionId, originValue, CurMapId(), valueTypes);
+}
+
 void GlobalDataManater::UpdateCardValue(const std::vector<std::string>& fields) {
     if (fields.size() < 4) {
         engine::Log::Error("UpdateCardValue data len error!!!");
         return;
     }
+    // As at login, a value that is not a number is stored as 0.
     float value = 0;
     if (!ReplyFields::ReadFloat(fields[3], value)) {
-        engine::Log::Error("UpdateCardValue data error: field 3 is not a number: " + fields[3].substr(0, 64));
-        return;
+        engine::Log::Error("UpdateCardValue data error: field 3 is not a number, read as 0: " + fields[3].substr(0, 64));
+        value = 0;
     }
     if (!CardValueDatas) CardValueDatas.emplace();
     (*CardValueDatas)[fields[2]] = value;

@@ -4,8 +4,8 @@
 
 CardData::CardData(const Json& data) {
     if (const Json* i = ServerJson::Member(data, "i")) id = ServerJson::Text(*i);
-    if (const Json* l = ServerJson::Member(data, "l")) level = ServerJson::Int(*l);
-    if (const Json* s = ServerJson::Member(data, "s")) order = ServerJson::Int(*s);
+    if (const Json* l = ServerJson::Member(data, "l")) level = ServerJson::Text(*l);
+    if (const Json* s = ServerJson::Member(data, "s")) order = ServerJson::Text(*s);
 }
 
 std::optional<CardData> CardData::Parse(const std::string& text) {

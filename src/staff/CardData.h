@@ -1,5 +1,6 @@
 #pragma once
-// A card's level record as the server sends it: {"i": card id, "l": level, "s": order}.
+// A card the player holds, as the server sends it: {"i": card id, "l": level, "s": star step}.
+// Every field is the text of its value; level "0" is a card held but not activated.
 #include <optional>
 #include <string>
 
@@ -10,11 +11,11 @@ public:
     using Json = nlohmann::ordered_json;
 
     std::string id;
-    int level = 0;
-    int order = 0;
+    std::string level = "0";
+    std::string order = "0";
 
     CardData() = default;
-    // From a parsed record; a missing or unreadable level or order reads as 0.
+    // From a parsed record; a missing level or order reads as "0".
     explicit CardData(const Json& data);
 
     // The record in a JSON text; none when the text is not a JSON object with an "i".

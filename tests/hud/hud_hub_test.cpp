@@ -246,11 +246,12 @@ TEST(CardRecord, ReadsIdLevelAndOrderAsTextOrNumbers) {
     auto card = CardData::Parse(R"({"i": 1203, "l": "4", "s": 2})");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->id, "1203");
-    EXPECT_EQ(card->level, 4);
-    EXPECT_EQ(card->order, 2);
+    EXPECT_EQ(card->level, "4");
+    EXPECT_EQ(card->order, "2");
     auto bare = CardData::Parse(R"({"i": "7"})");
     ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->level, 0);
+    EXPECT_EQ(bare->level, "0");
+    EXPECT_EQ(bare->order, "0");
     for (const char* bad : {"", "{", "[]", "5", R"({"l": 1})"}) EXPECT_FALSE(CardData::Parse(bad)) << bad;
 }
 
