@@ -16,7 +16,7 @@
 #include "hud/GoodsUpAttribute.h"
 
 class GoodsProperty;
-struct ItemDetails;
+class ItemDetails;
 
 class GoodsAttribute : public engine::Component {
 public:
