@@ -463,3 +463,20 @@ TEST_F(Slots, TheAreaIncomeCountsUpToItsNewValueInAFifthOfASecond) {
     EXPECT_TRUE(twoDigits) << ::testing::PrintToString(shown);
     EXPECT_FLOAT_EQ(static_cast<float>(hud->CompareAreaEmployeeAttribute("lobby")->curEarnings), 16);
 }
+
+TEST_F(Slots, AnUpgradeTheServerDoesNotConfirmLeavesThePanelAsItWas) {
+    List(70, 1, 1, {{"100", "1", "5"}, {"400", "3", "10"}});
+    Slots_("lobby", {{70, 1}});
+    // The server takes the request and answers nothing that raises the level.
+    server.Silent("7022", false);
+    server.Reply("7022", {{"a00a", "28706", "0", "0"}});
+    GoodsProperty& panel = Open();
+    ASSERT_TRUE(PressLevelUp());
+    ASSERT_TRUE(world.StepUntil([&] { return Upgrades().size() == 1; }, 5));
+    world.Seconds(0.5);
+    EXPECT_EQ(Rows().at(0)->CurLevel(), 1);
+    EXPECT_EQ(TextOf(panel.selectLevelText), "LV.1");
+    EXPECT_EQ(TextOf(panel.costText), "400");
+    EXPECT_EQ(layout->MapItemDetails["lobby"].at(0)->ModelLevel, 1);
+    EXPECT_TRUE(panel.IsLevelUp());
+}
