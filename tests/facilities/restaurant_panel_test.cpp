@@ -1,0 +1,98 @@
+// Map 1's restaurant, as shipped: a tap on its region opens its area panel with its slots, and
+// its kitchen is the slot that produces.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/GameEvents.h"
+#include "engine/input/InputInjector.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "facilities/GoodsAttribute.h"
+#include "facilities/GoodsProperty.h"
+#include "hud/ServiceUpManage.h"
+#include "hud/UiMainInterface.h"
+#include "support/BusRecorder.h"
+#include "tests/world/Map1Fixture.h"
+
+namespace {
+
+class Map1Restaurant : public map1test::Map1World {
+protected:
+    ~Map1Restaurant() override {
+        ServiceUpManage::instance.Reset();
+        UiMainInterface::instance.Reset();
+    }
+    void Tap(engine::Vector2 at) {
+        engine::InputInjector::PointerDown(at);
+        world.Step();
+        engine::InputInjector::PointerUp(at);
+        world.Step();
+    }
+};
+
+TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKitchenFirst) {
+    engine::Screen::SetSize(1080, 1920);
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    ASSERT_TRUE(LoadMap1(bus));
+    ServiceUpManage* hud = nullptr;
+    ASSERT_TRUE(world.StepUntil([&] {
+        hud = ServiceUpManage::instance.Get();
+        return hud && hud->uiMainInterface && hud->isKeyDown;
+    }, 10));
+    world.Step(3);
+
+    // A point of the screen where the restaurant's region is hit and no control covers it.
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
+    std::optional<engine::Vector2> found;
+    for (float y = 200; y <= 1800 && !found; y += 40)
+        for (float x = 40; x <= 1040 && !found; x += 40) {
+            const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
+            if (!hit || !hit->object || hit->object->Name() != "restaurant") continue;
+            engine::InputInjector::PointerMove({x, y});
+            world.Step();
+            if (!engine::EventSystem::IsPointerOverUI()) found = engine::Vector2{x, y};
+        }
+    ASSERT_TRUE(found) << "the restaurant is not on the screen";
+    const engine::Vector2 tap = *found;
+
+    Tap(tap);
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
+    GoodsProperty* panel = hud->goodsProperty.Get();
+    EXPECT_EQ(panel->GetAreaId(), 104);
+    EXPECT_EQ(panel->gameObject().Name(), "goodsproperty(Clone)");
+    engine::RectTransform* content = panel->contentTf.Get();
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->transform().ChildCount(), 3);
+    // Server levels 1, 2, 1; the kitchen sorts first and is the producing slot.
+    const int levels[] = {1, 2, 1};
+    const int producing[] = {1, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* tile = content->transform().GetChild(i)->gameObject().GetComponent<GoodsAttribute>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->goodsUpData->facilitiesId, 10400 + i);
+        EXPECT_EQ(tile->CurLevel(), levels[i]);
+        EXPECT_EQ(tile->goodsUpData->productPower > 0, producing[i] == 1);
+        EXPECT_FALSE(tile->IsMaxVal());
+    }
+    EXPECT_EQ(panel->selectLevelText->text, "LV.1");
+    EXPECT_TRUE(panel->promptProductionButton->ActiveInHierarchy());
+    // The kitchen's second level is priced and the map's power area leaves room for it, so
+    // the shipped cash pays for it.
+    EXPECT_EQ(panel->costText->text, "400");
+    EXPECT_EQ(panel->oxygenText->text, "3+<color=#fc4716>3</color>");
+    world.Seconds(0.2);
+    EXPECT_GT(hud->oxygenMaxSum, hud->curOxygenVal + 3);
+    EXPECT_TRUE(panel->IsLevelUp());
+    EXPECT_TRUE(panel->levelUpButton->IsUsable());
+}
+
+}  // namespace
