@@ -37,13 +37,6 @@
 #include "tests/desktop/ScreenshotFile.h"
 #include "world/DataManager.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RESORT_LSAN 1
-#endif
-#endif
-
 namespace {
 
 using desktop::Palette;
@@ -69,9 +62,7 @@ protected:
             if (testsupport::VirtualDisplay::Required()) FAIL() << "no virtual X server: " << display.Error();
             GTEST_SKIP() << "no virtual X server: " << display.Error();
         }
-#ifdef RESORT_LSAN
-        __lsan_disable();  // the X libraries keep allocations of their own until the process ends
-#endif
+        testsupport::VirtualDisplay::IgnoreWindowLibraryLeaks();
         engine::Log::SetStderr(false);
     }
     void TearDown() override {
