@@ -248,9 +248,8 @@ TEST_F(PlayedInTheWindow, AfterAGameHourTheFiguresShowAndNoColourSwampsThePictur
     EXPECT_LE(most, shot.Width() * shot.Height() / 2) << "one colour covers half the window";
 }
 
-// Not yet met: an offline start has nothing built, so a game hour brings only a few tourist
-// pairs (five separate shapes at 1080 x 1920). Run it with --gtest_also_run_disabled_tests.
-TEST_F(PlayedInTheWindow, DISABLED_AfterAGameHourTenCharactersShow) {
+// An offline start plays on the shipped start state, map 1's first regions built and staffed.
+TEST_F(PlayedInTheWindow, AfterAGameHourTenCharactersShow) {
     Start(1080, 1920);
     if (HasFatalFailure()) return;
     Run(kGameHour);
@@ -268,7 +267,6 @@ TEST_F(PlayedInTheWindow, DISABLED_AfterAGameHourTenCharactersShow) {
         }
     EXPECT_GE(CharacterShapes(shot), 10) << "characters on screen; " << walking << " characters, " << framed
                                          << " of them inside the camera's view";
-
 }
 
 // The bottom row of the main screen lies inside the window at a phone's sizes, half and whole.
