@@ -174,6 +174,11 @@ public:
 
     // ---- The login snapshot "a002" (all fields of the line, field 0 the reply id) ----
     void InitValue(const std::vector<std::string>& valueArr);
+    // The player state an offline start plays on, shipped as a text: {"mapData": [map records],
+    // "regionData": {region level data}}, read as the login snapshot's fields of those names. A
+    // map already registered keeps its record. A text that does not read whole is logged and
+    // changes nothing; false then. Only for a start with the connection switched off.
+    bool InitOfflineState(const std::string& text);
     // Every member value of the gift object as one gift, in member order. Throws
     // ServerRecordError when a gift lacks a key it needs; the gifts before it stay applied.
     void InitGiftData(const std::string& jsonStr);

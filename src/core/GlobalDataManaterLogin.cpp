@@ -73,6 +73,43 @@ InsertionOrderedMap<std::string, int> CardCounts(const Json& cards) {
 
 }  // namespace
 
+bool GlobalDataManater::InitOfflineState(const std::string& text) {
+    auto doc = ReplyFields::Parse(text);
+    if (!doc || !doc->is_object()) {
+        engine::Log::Error("offline start state: not a JSON object: " + Shown(text));
+        return false;
+    }
+    const Json* maps = ServerJson::Member(*doc, "mapData");
+    const Json* levels = ServerJson::Member(*doc, "regionData");
+    if (!maps || !maps->is_array() || !levels || !levels->is_object()) {
+        engine::Log::Error("offline start state: needs a list \"mapData\" and an object \"regionData\"");
+        return false;
+    }
+    // Every record is built before any is registered, so that a bad one changes nothing.
+    std::vector<std::shared_ptr<MapData>> built;
+    try {
+        for (const Json& element : *maps) {
+            if (!AcceptMapRecord(element)) return false;
+            auto map = std::make_shared<MapData>(element, *levels, Json());
+            // No time was spent away: a start state has no offline earnings to show.
+            map->OfflineSeconds = 0;
+            built.push_back(std::move(map));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("offline start state: ") + e.what());
+        return false;
+    }
+    for (auto& map : built) {
+        if (m_mapDataDic.contains(map->MapId)) continue;
+        m_mapDataDic[map->MapId] = map;
+        if (map->MapId == m_mapId) {
+            map->UpdateIncomeAndPay();
+            if (TTaskManager* tasks = TTaskManager::Instance()) tasks->Init(map->FinishTasks);
+        }
+    }
+    return true;
+}
+
 void GlobalDataManater::InitValue(const std::vector<std::string>& valueArr) {
     const size_t size = valueArr.size();
     int64_t serverTime = 0, createTime = 0;

@@ -1,5 +1,7 @@
 #include "desktop/FrameDrawer.h"
 
+#include "desktop/Coverage.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -256,9 +258,15 @@ void FrameDrawer::DropUnused() {
 void FrameDrawer::Draw(int width, int height) {
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Color bg = Palette::kBackground;
-    SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    // The world clears what its boxes leave of the background; a window scaled to a logical
+    // size may show bars beside the picture, which only a whole clear reaches.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) {
+        SetDrawColor(renderer_, Channel(Palette::kBackground.r), Channel(Palette::kBackground.g),
+                     Channel(Palette::kBackground.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorld(width, height);
     DrawCanvases(width, height);
@@ -300,6 +308,18 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
+    // What each box draws, in drawing order. A box filled opaque in its colour replaces every
+    // pixel it covers, so the parts of farther boxes (and of the background) that a nearer one
+    // of those covers are never filled: the same picture, far fewer pixels written.
+    struct Draw {
+        engine::Renderer* renderer;
+        SDL_Rect box;
+        std::optional<Color> color;
+        bool solid = false;
+        std::vector<SDL_Rect> pieces;
+    };
+    std::vector<Draw> draws;
+    draws.reserve(items.size());
     for (const Item& item : items) {
         engine::Renderer& r = *item.renderer;
         // Characters are drawn over the world, once each, whatever their bodies are made of.
@@ -308,7 +328,34 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (!color) continue;
         auto rect = view.ProjectBox(r.bounds());
         if (!rect) continue;
-        SDL_Rect box = ToSdl(*rect, height);
+        Draw d{&r, ToSdl(*rect, height), color};
+        auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
+        const bool spriteless = !spriteRenderer || !spriteRenderer->sprite || spriteRenderer->sprite->name.empty();
+        d.solid = spriteless && Channel(color->a) == 255;
+        draws.push_back(std::move(d));
+    }
+    const SDL_Rect screen{0, 0, width, height};
+    Coverage covered;
+    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
+        if (!it->solid) continue;
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&it->box, &screen, &shown)) continue;
+        it->pieces = covered.Uncovered(shown);
+        covered.Add(shown);
+    }
+    const Color bg = Palette::kBackground;
+    const std::vector<SDL_Rect> ground = covered.Uncovered(screen);
+    SetDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    if (!ground.empty()) SDL_RenderFillRects(renderer_, ground.data(), static_cast<int>(ground.size()));
+    for (const Draw& d : draws) {
+        engine::Renderer& r = *d.renderer;
+        const SDL_Rect& box = d.box;
+        if (d.solid) {
+            SetDrawColor(renderer_, Channel(d.color->r), Channel(d.color->g), Channel(d.color->b), 255);
+            if (!d.pieces.empty()) SDL_RenderFillRects(renderer_, d.pieces.data(), static_cast<int>(d.pieces.size()));
+            continue;
+        }
+        const std::optional<Color>& color = d.color;
         auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
         const std::string spriteName = spriteRenderer && spriteRenderer->sprite ? spriteRenderer->sprite->name : "";
         SDL_Texture* sprite = Sprite(spriteName);

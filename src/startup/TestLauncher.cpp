@@ -15,6 +15,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DocumentAsset.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/TextAsset.h"
+#include "world/MapData.h"
+#include "world/RegionData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -170,7 +173,25 @@ void TestLauncher::UpdateFinish(bool isUpdateExcel) {
         Say("starting the patch layer");
         HotManager::Instance().Init();
     }
+    if (SocketManager* socket = SocketManager::instance.Get(); socket && !socket->Enable) LoadOfflineState();
     LoadFont();
+}
+
+void TestLauncher::LoadOfflineState() {
+    const std::string path = GameConfigs::GetJsonPath("OfflineStart");
+    auto bundle = AssetManager::Instance().LoadBundle<engine::Bundle>(path);
+    auto text = bundle ? bundle->LoadAsset<engine::TextAsset>("OfflineStart") : nullptr;
+    if (!text) {
+        engine::Log::Error("launcher: no offline start state at " + path + ": the map starts with nothing built");
+        return;
+    }
+    auto& player = GlobalDataManater::Instance();
+    if (!player.InitOfflineState(text->Text())) return;
+    const auto map = player.GetCurMapData();
+    int built = 0;
+    for (const auto& region : map->RegionDatas) built += region && region->IsBuilded;
+    Say("playing offline on the shipped start state: map " + player.CurMapId() + ", " + std::to_string(built) +
+        " regions built");
 }
 
 std::string TestLauncher::FontName(const std::string& languageName) {

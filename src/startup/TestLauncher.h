@@ -59,6 +59,9 @@ public:
     int PreloadCount(int characterRows) const { return 15 + characterRows + (BuildScene ? 1 : 0); }
 
 private:
+    // With the connection switched off no login reply brings the player state: the shipped
+    // offline start state takes its place.
+    void LoadOfflineState();
     void LoadMapScene();
     void FireProgress(int value, int fullScale);
     bool unpacked_ = false;

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -132,6 +133,35 @@ TEST_F(FrameDrawerTest, NearerBoxesCoverFartherOnesAndSortingOrderComesFirst) {
     under.sortingOrder = 1;
     target.Draw();
     EXPECT_TRUE(target.At(70, 70).Near(kGreen));
+}
+
+// Farther boxes are left out where a nearer opaque box covers them, which must not change the
+// picture: see-through boxes still blend over what is under them, placeholder panels still
+// show round what covers them, and the drawing order, not the height, decides what covers.
+TEST_F(FrameDrawerTest, CoveredPartsLeftOutLeaveThePictureAsDrawnInOrder) {
+    TopCamera();
+    Box("Floor", {0, 0, 0}, {6, 0.2f, 6}, kRed);                         // x, y 40..160
+    Box("Roof", {0, 2, 0}, {2, 0.2f, 2}, kBlue);                         // 80..120
+    Box("Hidden", {0, 1, 0}, {1, 0.2f, 1}, kGreen);                      // under the roof
+    Box("Glass", {1.5f, 1, 0}, {2, 0.2f, 2}, Color{0, 1, 0, 0.5f});      // x 110..150, under the roof's edge
+    Box("First", {0, 3, 0}, {1, 0.2f, 1}, kYellow).sortingOrder = -1;    // nearest, drawn first
+    auto& sign = SceneObject::Create("Sign");
+    sign.transform().SetPosition({-1.5f, 1.5f, 0});                      // x 60..100, under the roof's edge
+    auto& sprite = sign.AddComponent<engine::SpriteRenderer>();
+    sprite.localBounds = {{0, 0, 0}, {2, 0.2f, 2}};
+    sprite.sprite = engine::Sprite{"bg_sign", {8, 8}, "world"};          // no picture: a placeholder
+    Settle();
+    target.Draw();
+    EXPECT_TRUE(target.At(20, 20).Near(Palette::kBackground)) << "the background round the floor";
+    EXPECT_TRUE(target.At(50, 50).Near(kRed));
+    EXPECT_TRUE(target.At(100, 100).Near(kBlue)) << "the roof over what is under it and over what was drawn first";
+    EXPECT_TRUE(target.At(115, 100).Near(kBlue)) << "the roof over the glass";
+    EXPECT_TRUE(target.At(140, 100).Near(Color{0.5f, 0.5f, 0, 1})) << "the glass blended over the floor";
+    EXPECT_TRUE(target.At(155, 100).Near(kRed));
+    const Color panel = engine::ColorContrast::Tint(Palette::ColorOf(sprite).value(), engine::PlaceholderArt::PanelColor("bg_sign"));
+    EXPECT_TRUE(target.At(70, 100).Near(panel)) << "the panel beside the roof";
+    EXPECT_TRUE(target.At(90, 100).Near(kBlue)) << "the roof over the panel";
+    EXPECT_TRUE(target.At(62, 62).Near(kRed)) << "the floor in the panel's rounded corner";
 }
 
 TEST_F(FrameDrawerTest, RenderersWithoutAColourTakeThePaletteColourOfTheirKind) {

@@ -37,13 +37,6 @@
 #include "tests/desktop/ScreenshotFile.h"
 #include "world/DataManager.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RESORT_LSAN 1
-#endif
-#endif
-
 namespace {
 
 using desktop::Palette;
@@ -69,9 +62,7 @@ protected:
             if (testsupport::VirtualDisplay::Required()) FAIL() << "no virtual X server: " << display.Error();
             GTEST_SKIP() << "no virtual X server: " << display.Error();
         }
-#ifdef RESORT_LSAN
-        __lsan_disable();  // the X libraries keep allocations of their own until the process ends
-#endif
+        testsupport::VirtualDisplay::IgnoreWindowLibraryLeaks();
         engine::Log::SetStderr(false);
     }
     void TearDown() override {
@@ -257,9 +248,8 @@ TEST_F(PlayedInTheWindow, AfterAGameHourTheFiguresShowAndNoColourSwampsThePictur
     EXPECT_LE(most, shot.Width() * shot.Height() / 2) << "one colour covers half the window";
 }
 
-// Not yet met: an offline start has nothing built, so a game hour brings only a few tourist
-// pairs (five separate shapes at 1080 x 1920). Run it with --gtest_also_run_disabled_tests.
-TEST_F(PlayedInTheWindow, DISABLED_AfterAGameHourTenCharactersShow) {
+// An offline start plays on the shipped start state, map 1's first regions built and staffed.
+TEST_F(PlayedInTheWindow, AfterAGameHourTenCharactersShow) {
     Start(1080, 1920);
     if (HasFatalFailure()) return;
     Run(kGameHour);
@@ -277,7 +267,6 @@ TEST_F(PlayedInTheWindow, DISABLED_AfterAGameHourTenCharactersShow) {
         }
     EXPECT_GE(CharacterShapes(shot), 10) << "characters on screen; " << walking << " characters, " << framed
                                          << " of them inside the camera's view";
-
 }
 
 // The bottom row of the main screen lies inside the window at a phone's sizes, half and whole.

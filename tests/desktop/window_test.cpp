@@ -20,13 +20,6 @@
 #include "support/World.h"
 #include "tests/desktop/OffscreenTarget.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RESORT_LSAN 1
-#endif
-#endif
-
 namespace {
 
 // Records one button in each GUI pass and counts its presses.
@@ -48,10 +41,7 @@ protected:
             if (testsupport::VirtualDisplay::Required()) FAIL() << "no virtual X server: " << display.Error();
             GTEST_SKIP() << "no virtual X server: " << display.Error();
         }
-#ifdef RESORT_LSAN
-        // The X libraries keep allocations of their own until the process ends.
-        __lsan_disable();
-#endif
+        testsupport::VirtualDisplay::IgnoreWindowLibraryLeaks();
     }
 };
 

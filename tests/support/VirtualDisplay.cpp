@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define RESORT_LSAN 1
+#endif
+#endif
+
 extern char** environ;
 
 namespace testsupport {
@@ -24,6 +31,12 @@ constexpr double kStartSeconds = 30;  // a loaded machine can take a while to st
 bool VirtualDisplay::Required() {
     const char* asked = std::getenv("RESORT_WINDOW_TESTS");
     return asked && std::string(asked) == "1";
+}
+
+void VirtualDisplay::IgnoreWindowLibraryLeaks() {
+#ifdef RESORT_LSAN
+    __lsan_disable();
+#endif
 }
 
 VirtualDisplay::VirtualDisplay(int width, int height) {

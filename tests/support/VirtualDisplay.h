@@ -25,6 +25,10 @@ public:
     // Whether the run asks for the window tests (RESORT_WINDOW_TESTS=1, as scripts/test and CI
     // set it): then a display that cannot start fails them instead of skipping them.
     static bool Required();
+    // For a test that opens the window in its own process: the X libraries keep allocations of
+    // their own until the process ends, so under the sanitizers this process's leak check is off
+    // from here on. Programs the test starts are covered by the display itself (see the source).
+    static void IgnoreWindowLibraryLeaks();
 
 private:
     pid_t pid_ = -1;

@@ -323,6 +323,7 @@ TEST(ResortRun, OfflineRunReachesMapOne) {
                           "launcher: assets unpacked",
                           "launcher: checking the asset server for updates",
                           "launcher: asset update over",
+                          "launcher: playing offline on the shipped start state: map 1, 16 regions built",
                           "launcher: preloading ",
                           "loading finish",
                           "scene loaded: Level1",
