@@ -153,7 +153,7 @@ void ServiceUpManage::CreateEventProgressBar(const std::vector<std::any>& args) 
             const int count = Int(Arg(args, 4));
             std::vector<int> tables;
             for (int i = 0; i < count; ++i) tables.push_back(Int(Arg(args, 5 + static_cast<size_t>(i))));
-            EventDeliveryInit(person, seconds, kind, area, 3, std::move(tables));
+            EventDeliveryInit(person, seconds, kind, area, count, std::move(tables));
             break;
         }
         case RegionEarnType::FixTime:
