@@ -123,6 +123,7 @@ std::string NumberFormat::General(float value) {
     int exponent = 0;
     if (c != written.ptr) std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
 
+    if (digits.size() <= kFloatDigits) digits.append(kFloatDigits + 1 - digits.size(), '0');
     const bool up = digits[kFloatDigits] >= '5';
     digits.resize(kFloatDigits);
     if (up) {

@@ -405,3 +405,20 @@ TEST_F(ServiceBar, ADirectAmountShowsOverTheCharacterWithoutABar) {
     EXPECT_TRUE(bar->progressBgImg->enabled());
     EXPECT_FALSE(bar->isDirectlyEffect);
 }
+
+// A waiting bar destroyed with its pool leaves an empty entry; an answer for a bar behind it
+// still finds that bar, and the empty entry goes.
+TEST_F(ServiceBar, AnAnswerFindsItsBarBehindADestroyedOne) {
+    auto& second = engine::SceneObject::Create("second guest");
+    EventProgressBar* gone = Serve(guest, 0, "104");
+    EventProgressBar* kept = Serve(&second, 0, "104");
+    world.Step();
+    ASSERT_EQ(hud->eventProgressesList.size(), 2u);
+    engine::SceneObject::Destroy(&gone->gameObject());
+    world.Step();
+    ASSERT_EQ(hud->eventProgressesList.size(), 2u);
+    Answer("104", 6, kept->Index());
+    EXPECT_TRUE(hud->eventProgressesList.empty());
+    world.Seconds(0.3 + kFrame);
+    EXPECT_EQ(Amount(*kept), "6");
+}
