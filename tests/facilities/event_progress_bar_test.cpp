@@ -422,3 +422,25 @@ TEST_F(ServiceBar, AnAnswerFindsItsBarBehindADestroyedOne) {
     world.Seconds(0.3 + kFrame);
     EXPECT_EQ(Amount(*kept), "6");
 }
+
+// A bar sent back to the pool in the middle of its effects leaves its balloon at its own size
+// and its amount where it stood, for the next guest.
+TEST_F(ServiceBar, ABarRecycledMidwayStopsItsBalloonAndItsAmountInPlace) {
+    EventProgressBar* bar = Serve(guest, 0, "104", 2);
+    world.Step();
+    Answer("104", 9, bar->Index());
+    world.Seconds(0.3 + 4 * kFrame);  // the balloon punches, the amount rises
+    ASSERT_EQ(Balloon(*bar), "icon_frame_tips_dk/icon_tips_zwbz");
+    ASSERT_TRUE(bar->textRect);
+    engine::SceneObject* balloon = bar->hintBalloons.Get();
+    const engine::Vector3 balloonScale = balloon->transform().LocalScale();
+    ASSERT_NE(balloonScale, (engine::Vector3{1, 1, 1})) << "caught in the punch";
+    engine::RectTransform* amount = bar->textRect.Get();
+    bar->RemoveAll();
+    EXPECT_EQ(balloon->transform().LocalScale(), (engine::Vector3{1, 1, 1}));
+    const engine::Vector2 stoppedAt = amount->anchoredPosition;
+    EXPECT_GT(stoppedAt.y, 0);
+    EXPECT_LT(stoppedAt.y, 100);
+    world.Step(8);
+    EXPECT_EQ(amount->anchoredPosition, stoppedAt);
+}
