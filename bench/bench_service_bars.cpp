@@ -1,15 +1,16 @@
 // Service bars on the HUD: one frame in which N bars fill over their guests and N answers of
 // the server are matched to N other bars that wait for them (each answer starts its money
-// effect), for N = 200 and 400. The HUD runs on the shipped HUD content, packed as a map scene
+// effect), for N = 200 and 400; N = 0 is the frame of the HUD alone. The HUD runs on the shipped HUD content, packed as a map scene
 // packs it. Between timed frames (untimed) the answered bars go back to the pool and N new bars
 // fill and send their requests, so that each timed frame starts from the same state.
-// Counters: the median and the worst frame, the median time of the answers alone, and the
-// median per bar.
+// Counters: the median and the worst frame by the wall clock and by this thread's processor
+// time, the median time of the answers alone, and the median per bar.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ using Obj = engine::Ref<engine::SceneObject>;
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The processor time of this thread: on a shared machine the wall clock also counts the time
+// other programs held the processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void Fire(const char* msg, std::vector<std::any> args) { MsgDispatcher::GetInstance().Fire(msg, args); }
@@ -105,7 +114,7 @@ void BM_FrameOfFillingAndPaidBars(benchmark::State& state) {
     // Warm up: the pool grows to what a timed frame uses.
     for (int i = 0; i < 3; ++i) prepare();
 
-    std::vector<double> frames, answersTook;
+    std::vector<double> frames, answersTook, cpu;
     std::vector<std::pair<std::string, int>> answers;
     for (auto _ : state) {
         prepare();
@@ -118,10 +127,12 @@ void BM_FrameOfFillingAndPaidBars(benchmark::State& state) {
             state.SkipWithError("the bars did not all wait for their answers");
             return;
         }
+        const double cpuStart = ThreadSeconds();
         const auto start = Clock::now();
         const auto mid = TimedFrame(world, answers);
         answersTook.push_back(std::chrono::duration<double>(mid - start).count());
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        cpu.push_back(ThreadSeconds() - cpuStart);
         state.SetIterationTime(took);
         frames.push_back(took);
         if (!hud.eventProgressesList.empty()) {
@@ -134,9 +145,12 @@ void BM_FrameOfFillingAndPaidBars(benchmark::State& state) {
     state.counters["median_frame_us"] = median * 1e6;
     state.counters["worst_frame_us"] = *std::max_element(frames.begin(), frames.end()) * 1e6;
     state.counters["answers_us"] = Median(answersTook) * 1e6;
-    state.counters["ns_per_bar"] = median / (2.0 * n) * 1e9;
+    state.counters["median_cpu_us"] = Median(cpu) * 1e6;
+    state.counters["worst_cpu_us"] = *std::max_element(cpu.begin(), cpu.end()) * 1e6;
+    if (n > 0) state.counters["ns_per_bar"] = median / (2.0 * n) * 1e9;
 }
 BENCHMARK(BM_FrameOfFillingAndPaidBars)
+    ->Arg(0)
     ->Arg(200)
     ->Arg(400)
     ->UseManualTime()
