@@ -4,7 +4,9 @@
 // packs it. Between timed frames (untimed) the answered bars go back to the pool and N new bars
 // fill and send their requests, so that each timed frame starts from the same state.
 // Counters: the median and the worst frame by the wall clock and by this thread's processor
-// time, the median time of the answers alone, and the median per bar.
+// time, the median time of the answers alone, and the median per bar. On a shared machine run
+// it with --benchmark_enable_random_interleaving=true, so that the repetitions of the sizes
+// alternate and a change of load weighs on both alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,6 +157,9 @@ BENCHMARK(BM_FrameOfFillingAndPaidBars)
     ->Arg(400)
     ->UseManualTime()
     ->Iterations(200)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

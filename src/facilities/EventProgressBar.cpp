@@ -29,6 +29,36 @@ bool InChipRoom(const std::string& areaId) {
     return row && tables.GetValue(row, "area_id") == "chip_room";
 }
 
+// The HUD canvas's rectangle and scale, worked out once a frame for all bars: a screen point
+// becomes a point of the canvas as RectTransform::ScreenPointToLocal gives it.
+struct CanvasPlacement {
+    // A handle, so that another canvas made where a destroyed one stood is not taken for it.
+    engine::Ref<const engine::Canvas> canvas;
+    long frame = -1;
+    engine::Rect rect{};
+    float scale = 1;
+    engine::Vector2 pivot{0.5f, 0.5f};
+
+    engine::Vector2 ToLocal(const engine::Canvas& c, engine::Vector2 screen) {
+        const long now = engine::Time::FrameCount();
+        if (canvas.Get() != &c || now != frame) {
+            const engine::SceneObject& o = c.gameObject();
+            canvas = engine::Ref<const engine::Canvas>(&c);
+            frame = now;
+            rect = engine::RectTransform::CanvasRectOf(o);
+            scale = engine::RectTransform::ScaleOf(o);
+            const auto* rt = o.GetComponent<engine::RectTransform>();
+            pivot = rt ? rt->pivot : engine::Vector2{0.5f, 0.5f};
+        }
+        return {screen.x / scale - (rect.x + pivot.x * rect.width), screen.y / scale - (rect.y + pivot.y * rect.height)};
+    }
+};
+
+CanvasPlacement& Placement() {
+    static CanvasPlacement placement;
+    return placement;
+}
+
 void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
     if (engine::Image* i = image.Get()) i->SetEnabled(shown);
 }
@@ -82,7 +112,7 @@ void EventProgressBar::CountProgressBarPosition() {
     if (!person || !rect || !cam || !hudCanvas) return;
     const engine::Vector3 screen = cam->WorldToScreenPoint(person->transform().Position() + engine::Vector3{0, offsetUp, 0});
     // The canvas covers the screen; its local space is centred on its pivot, in canvas units.
-    initPos = engine::RectTransform::ScreenPointToLocal(hudCanvas->gameObject(), {screen.x, screen.y});
+    initPos = Placement().ToLocal(*hudCanvas, {screen.x, screen.y});
     rect->anchoredPosition = initPos;
 }
 

@@ -9,6 +9,8 @@
 #include "core/GameEvents.h"
 #include "engine/audio/AudioSource.h"
 #include "core/MsgDispatcher.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -443,4 +445,30 @@ TEST_F(ServiceBar, ABarRecycledMidwayStopsItsBalloonAndItsAmountInPlace) {
     EXPECT_LT(stoppedAt.y, 100);
     world.Step(8);
     EXPECT_EQ(amount->anchoredPosition, stoppedAt);
+}
+
+// The bar stands where the canvas puts the point 2.5 units above its guest, on a scaled canvas
+// too, and follows when the screen changes size between frames.
+TEST_F(ServiceBar, TheBarStandsOverItsGuestOnTheCanvasAsTheScreenChanges) {
+    ASSERT_NE(canvas, nullptr);
+    auto& scaler = canvas->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler.scaleFactor = 1.5f;
+    EventProgressBar* bar = Serve(guest, 30, "104");
+    auto expected = [&] {
+        const engine::Vector3 s =
+            engine::Camera::Main()->WorldToScreenPoint(guest->transform().Position() + engine::Vector3{0, 2.5f, 0});
+        return engine::RectTransform::ScreenPointToLocal(canvas->gameObject(), {s.x, s.y});
+    };
+    world.Step();
+    EXPECT_EQ(bar->curRectTf->anchoredPosition, expected());
+    EXPECT_EQ(bar->initPos, expected());
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::Screen::SetSize(width / 2, height / 2);
+    world.Step();
+    EXPECT_EQ(bar->curRectTf->anchoredPosition, expected());
+    scaler.scaleFactor = 2;
+    guest->transform().SetPosition({-2, 0, 3});
+    world.Step();
+    EXPECT_EQ(bar->curRectTf->anchoredPosition, expected());
+    engine::Screen::SetSize(width, height);
 }
