@@ -110,9 +110,15 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : AllCameras())
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-    return nullptr;
+    // The first tagged one of AllCameras(), found without building and sorting that list: HUD
+    // markers ask for it once each per frame.
+    Camera* best = nullptr;
+    for (const Ref<Camera>& ref : Get().cameras) {
+        Camera* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || !c->gameObject().CompareTag("MainCamera")) continue;
+        if (!best || c->depth < best->depth) best = c;
+    }
+    return best;
 }
 
 std::vector<Camera*> Camera::AllCameras() {

@@ -103,3 +103,55 @@ std::string NumberFormat::Custom(double value, std::string_view pattern) {
     if (!frac.empty()) out += "." + frac;
     return out;
 }
+
+std::string NumberFormat::General(float value) {
+    constexpr int kFloatDigits = 7;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+
+    // Seventeen significant digits of the exact binary value: enough that a figure only
+    // rounds up at the eighth digit when it is at or above the half.
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
+                                       std::chars_format::scientific, 16);
+    if (written.ec != std::errc()) return "0";
+    std::string digits;
+    const char* c = buf;
+    for (; c != written.ptr && *c != 'e'; ++c)
+        if (*c != '.') digits += *c;
+    int exponent = 0;
+    if (c != written.ptr) std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
+
+    if (digits.size() <= kFloatDigits) digits.append(kFloatDigits + 1 - digits.size(), '0');
+    const bool up = digits[kFloatDigits] >= '5';
+    digits.resize(kFloatDigits);
+    if (up) {
+        Increment(digits);
+        if (digits.size() > kFloatDigits) {  // 9999999 became 10000000
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    const int count = static_cast<int>(digits.size());
+    if (exponent > -5 && exponent < kFloatDigits) {
+        if (exponent < 0) {
+            out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        } else if (count <= exponent + 1) {
+            out += digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+        } else {
+            out += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    const int power = exponent < 0 ? -exponent : exponent;
+    out += exponent < 0 ? "E-" : "E+";
+    if (power < 10) out += '0';
+    out += std::to_string(power);
+    return out;
+}

@@ -15,4 +15,12 @@ public:
     // has no sign.
     // NaN and the infinities read "NaN", "Infinity" and "-Infinity".
     static std::string Custom(double value, std::string_view pattern);
+
+    // The general form of a single-precision figure, as a value printed without a pattern
+    // reads: the value taken to 32 bits, then to seven significant digits (half away from
+    // zero), trailing zeros dropped; fixed-point while the power of ten of the first digit is
+    // from -4 to 6, else d.ddddddE+xx with at least two exponent digits (1234567.8 reads
+    // "1234568", 12345678 "1.234568E+07", 0.00001 "1E-05"). Zero has no sign; NaN and the
+    // infinities read as in Custom.
+    static std::string General(float value);
 };

@@ -1,9 +1,8 @@
 #include "facilities/EventProgressBar.h"
 
-#include <cstdio>
-
 #include "core/ExcelDataHelper.h"
 #include "core/GlobalDataManater.h"
+#include "core/NumberFormat.h"
 #include "core/ObjectPoolManager.h"
 #include "engine/anim/Tweens.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -24,12 +23,40 @@ ENGINE_COMPONENT(EventProgressBar);
 
 namespace {
 
-// The amount as the general number format writes a single-precision figure: at most seven
-// significant digits, no unit letters.
-std::string AmountText(double val) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", val);
-    return buf;
+bool InChipRoom(const std::string& areaId) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    const RowData* row = tables.GetRow("SceneArea", "id", areaId);
+    return row && tables.GetValue(row, "area_id") == "chip_room";
+}
+
+// The HUD canvas's rectangle and scale, worked out once a frame for all bars: a screen point
+// becomes a point of the canvas as RectTransform::ScreenPointToLocal gives it.
+struct CanvasPlacement {
+    // A handle, so that another canvas made where a destroyed one stood is not taken for it.
+    engine::Ref<const engine::Canvas> canvas;
+    long frame = -1;
+    engine::Rect rect{};
+    float scale = 1;
+    engine::Vector2 pivot{0.5f, 0.5f};
+
+    engine::Vector2 ToLocal(const engine::Canvas& c, engine::Vector2 screen) {
+        const long now = engine::Time::FrameCount();
+        if (canvas.Get() != &c || now != frame) {
+            const engine::SceneObject& o = c.gameObject();
+            canvas = engine::Ref<const engine::Canvas>(&c);
+            frame = now;
+            rect = engine::RectTransform::CanvasRectOf(o);
+            scale = engine::RectTransform::ScaleOf(o);
+            const auto* rt = o.GetComponent<engine::RectTransform>();
+            pivot = rt ? rt->pivot : engine::Vector2{0.5f, 0.5f};
+        }
+        return {screen.x / scale - (rect.x + pivot.x * rect.width), screen.y / scale - (rect.y + pivot.y * rect.height)};
+    }
+};
+
+CanvasPlacement& Placement() {
+    static CanvasPlacement placement;
+    return placement;
 }
 
 void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
@@ -56,6 +83,7 @@ void EventProgressBar::Awake() {
         else if (madeFrom(child, earningsSumTfPre))
             sumTf = &child;
     }
+    serviceUpManage = ServiceUpManage::instance;
     mapData = GlobalDataManater::Instance().GetCurMapData();
 }
 
@@ -84,7 +112,7 @@ void EventProgressBar::CountProgressBarPosition() {
     if (!person || !rect || !cam || !hudCanvas) return;
     const engine::Vector3 screen = cam->WorldToScreenPoint(person->transform().Position() + engine::Vector3{0, offsetUp, 0});
     // The canvas covers the screen; its local space is centred on its pivot, in canvas units.
-    initPos = engine::RectTransform::ScreenPointToLocal(hudCanvas->gameObject(), {screen.x, screen.y});
+    initPos = Placement().ToLocal(*hudCanvas, {screen.x, screen.y});
     rect->anchoredPosition = initPos;
 }
 
@@ -184,11 +212,7 @@ void EventProgressBar::Filled() {
             AllRecycle();
             return;
         case RegionEarnType::Immediate:
-            if (isComeIn) {
-                auto& tables = Manager::ExcelDataHelper::Instance();
-                const RowData* row = tables.GetRow("SceneArea", "id", areaId);
-                isJettonRoom = row && tables.GetValue(row, "area_id") == "chip_room";
-            }
+            if (isComeIn) isJettonRoom = InChipRoom(areaId);
             if (curCondition != 0)
                 SendIncomeRequest();
             else
@@ -242,8 +266,7 @@ void EventProgressBar::InitEffecta(double val) {
 void EventProgressBar::EarningsSumTfPreInit() {
     outTime = -10;
     index_ = -1;
-    // The chip-room hint of condition 1 comes with the chip room; the amount shows as for
-    // any served guest.
+    if (curCondition == 1) Later(0.3, &EventProgressBar::ChipDrop);
     if (curCondition == 0 || curCondition >= 2) {
         ShowHintBalloon("icon_tips_zwbz");
         if (curCondition == 0) {
@@ -252,6 +275,23 @@ void EventProgressBar::EarningsSumTfPreInit() {
         }
     }
     ShowAmount();
+}
+
+void EventProgressBar::ChipDrop() {
+    if (InChipRoom(areaId)) {
+        isJettonRoom = true;
+        ServiceUpManage* hud = serviceUpManage.Get();
+        if (engine::SceneObject* person = curPersonTf.Get(); person && hud) hud->EffChoumaluoruInit(person->transform());
+    }
+    Later(1.3, &EventProgressBar::ChipHint);
+}
+
+void EventProgressBar::ChipHint() {
+    ShowHintBalloon("icon_tips_zwzg");
+    // A gambler's companion wins no chips of its own.
+    if (curGuestType != CustomType::companionGambler)
+        if (ServiceUpManage* hud = serviceUpManage.Get()) hud->AudioPlay(std::string("getChips"));
+    Later(0.7, &EventProgressBar::AllRecycle);
 }
 
 void EventProgressBar::ShowHintBalloon(const char* content) {
@@ -296,7 +336,7 @@ void EventProgressBar::ShowAmount() {
     textRect = rect;
     amount->transform().SetLocalScale({0, 0, 0});
     amount->transform().SetParent(&transform(), false);
-    if (engine::Text* label = amount->GetComponent<engine::Text>()) label->text = AmountText(curVal);
+    if (engine::Text* label = amount->GetComponent<engine::Text>()) label->text = NumberFormat::General(static_cast<float>(curVal));
     rect->anchoredPosition = {0, 0};
     engine::Tweens::Scale(amount->transform(), 1.0f, 0.4f);
     engine::Ref<EventProgressBar> self(this);
@@ -357,12 +397,15 @@ void EventProgressBar::AllRecycle() {
     curFacilityId.clear();
     curGuestType = CustomType::none;
     curVal = 0;
+    // A punch stopped half way would leave the balloon its odd scale for the next guest: it
+    // ends where it started. The amount's own rise must not go on moving it on its next use.
     if (engine::SceneObject* balloon = hintBalloons.Get()) {
-        engine::Tweens::Kill(balloon->transform());
+        engine::Tweens::Kill(balloon->transform(), true);
         balloon->SetActive(false);
     }
     if (engine::SceneObject* amount = sumTf.Get()) {
         engine::Tweens::Kill(amount->transform());
+        if (engine::RectTransform* rect = textRect.Get()) engine::Tweens::Kill(static_cast<const engine::Object&>(*rect));
         amount->SetActive(false);
     }
     if (engine::SceneObject* effect = greenBackEffect.Get()) engine::SceneObject::Destroy(effect);

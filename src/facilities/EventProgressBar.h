@@ -94,11 +94,15 @@ private:
     void Filled();
     void SendIncomeRequest();
     void EarningsSumTfPreInit();
+    // The chip room's steps of a condition-1 guest: the chips drop, their hint shows, the bar
+    // goes back to the pool.
+    void ChipDrop();
+    void ChipHint();
     void ShowHintBalloon(const char* content);
     void ShowAmount();
     void SqueezeAmount();
     void AllRecycle();
-    // Runs fn after the delay unless the bar is recycled first.
+    // Runs the step after the delay unless the bar is recycled first.
     void Later(double seconds, void (EventProgressBar::*step)());
 
     int index_ = -1;

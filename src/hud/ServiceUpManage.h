@@ -10,6 +10,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,7 +149,8 @@ public:
 
     // ---- Lists kept for the overlays, toasts and awards (handles: an entry whose object is
     // gone reads as empty) ----
-    std::vector<engine::Ref<EventProgressBar>> eventProgressesList;
+    // Answered from the front most of the time: a deque drops its first entry at no cost.
+    std::deque<engine::Ref<EventProgressBar>> eventProgressesList;
     std::vector<engine::Ref<EverydayFinancialBalance>> eventDayAreaBalanceList;
     std::vector<engine::Ref<SuperpositionEarnings>> superpositionEarnings;
     std::vector<TTask> taskTask;

@@ -153,7 +153,7 @@ void ServiceUpManage::CreateEventProgressBar(const std::vector<std::any>& args) 
             const int count = Int(Arg(args, 4));
             std::vector<int> tables;
             for (int i = 0; i < count; ++i) tables.push_back(Int(Arg(args, 5 + static_cast<size_t>(i))));
-            EventDeliveryInit(person, seconds, kind, area, 3, std::move(tables));
+            EventDeliveryInit(person, seconds, kind, area, count, std::move(tables));
             break;
         }
         case RegionEarnType::FixTime:
@@ -250,10 +250,18 @@ void ServiceUpManage::DelListEventProgressBar(EventProgressBar* eventBarScr) {
 }
 
 void ServiceUpManage::ImmediaIncomeSuccessEffectInit(const std::string& areaId, double sumVal, int itenIndex) {
-    std::erase_if(eventProgressesList, [](const engine::Ref<EventProgressBar>& r) { return !r; });
-    for (auto it = eventProgressesList.begin(); it != eventProgressesList.end(); ++it) {
+    // Answers come back about in the order of their requests: the match is near the front, and
+    // the walk stops there. Bars destroyed with the pools are dropped on the way.
+    for (auto it = eventProgressesList.begin(); it != eventProgressesList.end();) {
         EventProgressBar* bar = it->Get();
-        if (!bar->isParticlePlay || bar->areaId != areaId || bar->Index() != itenIndex) continue;
+        if (!bar) {
+            it = eventProgressesList.erase(it);
+            continue;
+        }
+        if (bar->Index() != itenIndex || !bar->isParticlePlay || bar->areaId != areaId) {
+            ++it;
+            continue;
+        }
         eventProgressesList.erase(it);
         bar->InitEffecta(sumVal);
         return;

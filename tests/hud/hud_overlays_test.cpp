@@ -125,7 +125,7 @@ TEST_F(Overlays, EachPayloadFormGivesItsBarItsArguments) {
         {"SecurityCollectOne", {1, std::any(), std::string("10402")}, 5, true, RegionEarnType::SecurityCollectOne, 1,
          false, "10402", CustomType::none, true, 0, {}},
         {"SecuritySettleDone of two tables", {2, 7, 8, 99}, 6, true, RegionEarnType::SecuritySettleDone, -1, false, "",
-         CustomType::none, true, 3, {7, 8}},
+         CustomType::none, true, 2, {7, 8}},
         {"FixTime", {1}, 1, false, {}, 0, false, "", {}, false, 0, {}},
         {"Mixed", {1}, 3, false, {}, 0, false, "", {}, false, 0, {}},
         {"an unknown kind", {1}, 9, false, {}, 0, false, "", {}, false, 0, {}},

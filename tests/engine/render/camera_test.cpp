@@ -118,6 +118,13 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOne) {
     SceneObject::Destroy(&other.gameObject());
     world.Step();
     EXPECT_EQ(Camera::Main(), &main);
+    // Among tagged cameras the lowest depth comes first, whenever it was enabled.
+    Camera& low = MakeCamera("low", {}, {});
+    low.gameObject().SetTag("MainCamera");
+    low.depth = -1;
+    EXPECT_EQ(Camera::Main(), &low);
+    low.depth = 1;
+    EXPECT_EQ(Camera::Main(), &main);
 }
 
 TEST_F(CameraTest, RenderCallbacksRunOncePerFramePerCameraByDepth) {
