@@ -87,6 +87,9 @@ void GoodsProperty::SetServiceType(ServiceType type, std::shared_ptr<engine::Spr
     grayMaterial_ = std::move(grayMaterial);
     uiType_ = uiType;
     TabLook(true);
+    // The box starts in the cash look.
+    SetSprite(costIcon, kCashIcon, true);
+    SetSprite(levelUpImage, kCashButton, true);
 }
 
 void GoodsProperty::CreateNextOnClick(Action action) {
