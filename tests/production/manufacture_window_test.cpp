@@ -185,6 +185,22 @@ TEST_F(ProductionTest, TheSeventhProductFillsTheTrayFreezesTheCountdownAndAColle
     EXPECT_EQ(Player().addId, 41);  // the answer does not advance it again
 }
 
+TEST_F(ProductionTest, ACollectionWithNothingLeftOnTheLinesLeavesTheTrayEmpty) {
+    Lines({{"1", 1}, {"2", 0}, {"2", 0}, {"2", 0}, {"2", 0}, {"2", 0}, {"2", 0}});
+    Open();
+    world.Seconds(1.5);
+    ASSERT_TRUE(window->isFull);
+    ASSERT_EQ(Line(0).itemId, 0);
+    // Everything collected: the countdown goes on, but there is nothing left to finish.
+    Lines({});
+    window->FinishedProductRuturn();
+    world.Seconds(2);
+    EXPECT_EQ(window->CountCompleteProductionSum(), 0);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(Tray(i).itemIco->enabled()) << i;
+    EXPECT_FALSE(window->isTimeUpdate);
+    EXPECT_FALSE(FinishNowShown());
+}
+
 TEST_F(ProductionTest, ATapOnAnEmptyTraySlotSendsNothing) {
     Lines({{"2", 0}});
     Open();
