@@ -436,3 +436,47 @@ TEST_F(Slots, SelectingASlotMovesTheSelectionAndShowsItsProductionHint) {
     EXPECT_EQ(panel.curSelectId, 0);
     EXPECT_FALSE(Shown(panel.promptProductionButton));
 }
+
+TEST_F(Slots, TheAreaIncomeCountsUpToItsNewValueInAFifthOfASecond) {
+    List(70, 1, 1, {{"100", "0", "4"}, {"400", "0", "16"}});
+    tables.Row("UILanguage", "u1", {{"name", "singleDay"}, {"English", "/day"}});
+    Slots_("lobby", {{70, 1}});
+    ConfirmUpgrades("12", "1200", "2");
+    GoodsProperty& panel = Open();
+    // A target below 10 shows one optional decimal.
+    EXPECT_EQ(TextOf(panel.greenBackValText), "4/day");
+    ASSERT_TRUE(PressLevelUp());
+    ASSERT_TRUE(world.StepUntil([&] { return Rows().at(0)->CurLevel() == 2; }, 5));
+    std::vector<std::string> shown;
+    for (int f = 0; f < 20 && panel.isEarningsAdd; ++f) {
+        world.Step();
+        shown.push_back(TextOf(panel.greenBackValText));
+    }
+    EXPECT_FALSE(panel.isEarningsAdd);
+    // 0.2 s at 32 frames a second, and the frame that ends it.
+    EXPECT_LE(shown.size(), 8u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "16/day");
+    // On the way up a target of 10 or more writes at least two integer digits.
+    bool twoDigits = false;
+    for (const auto& s : shown) twoDigits |= s.size() > 1 && s[0] == '0' && s[1] >= '4' && s[1] <= '9';
+    EXPECT_TRUE(twoDigits) << ::testing::PrintToString(shown);
+    EXPECT_FLOAT_EQ(static_cast<float>(hud->CompareAreaEmployeeAttribute("lobby")->curEarnings), 16);
+}
+
+TEST_F(Slots, AnUpgradeTheServerDoesNotConfirmLeavesThePanelAsItWas) {
+    List(70, 1, 1, {{"100", "1", "5"}, {"400", "3", "10"}});
+    Slots_("lobby", {{70, 1}});
+    // The server takes the request and answers nothing that raises the level.
+    server.Silent("7022", false);
+    server.Reply("7022", {{"a00a", "28706", "0", "0"}});
+    GoodsProperty& panel = Open();
+    ASSERT_TRUE(PressLevelUp());
+    ASSERT_TRUE(world.StepUntil([&] { return Upgrades().size() == 1; }, 5));
+    world.Seconds(0.5);
+    EXPECT_EQ(Rows().at(0)->CurLevel(), 1);
+    EXPECT_EQ(TextOf(panel.selectLevelText), "LV.1");
+    EXPECT_EQ(TextOf(panel.costText), "400");
+    EXPECT_EQ(layout->MapItemDetails["lobby"].at(0)->ModelLevel, 1);
+    EXPECT_TRUE(panel.IsLevelUp());
+}

@@ -2,6 +2,7 @@
 // its kitchen is the slot that produces.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/GameEvents.h"
@@ -17,8 +18,6 @@
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
 #include "tests/world/Map1Fixture.h"
-#include "world/CameraController.h"
-#include "world/ModelManager.h"
 
 namespace {
 
@@ -48,19 +47,21 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
     }, 10));
     world.Step(3);
 
-    // The restaurant's centre on the screen, where no control covers the map.
-    ModelManager* models = ModelManager::Instance.Get();
+    // A point of the screen where the restaurant's region is hit and no control covers it.
     engine::Camera* cam = engine::Camera::Main();
-    ASSERT_TRUE(models && cam);
-    const engine::Vector3 at = cam->WorldToScreenPoint(models->GetRegionCentreByName("restaurant"));
-    const engine::Vector2 tap{at.x, at.y};
-    engine::InputInjector::PointerMove(tap);
-    world.Step();
-    ASSERT_FALSE(engine::EventSystem::IsPointerOverUI()) << at.x << "," << at.y;
+    ASSERT_NE(cam, nullptr);
     const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
-    const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(tap), 1000, mask);
-    ASSERT_TRUE(hit && hit->object);
-    ASSERT_EQ(hit->object->Name(), "restaurant");
+    std::optional<engine::Vector2> found;
+    for (float y = 200; y <= 1800 && !found; y += 40)
+        for (float x = 40; x <= 1040 && !found; x += 40) {
+            const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
+            if (!hit || !hit->object || hit->object->Name() != "restaurant") continue;
+            engine::InputInjector::PointerMove({x, y});
+            world.Step();
+            if (!engine::EventSystem::IsPointerOverUI()) found = engine::Vector2{x, y};
+        }
+    ASSERT_TRUE(found) << "the restaurant is not on the screen";
+    const engine::Vector2 tap = *found;
 
     Tap(tap);
     ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
@@ -84,6 +85,14 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
     }
     EXPECT_EQ(panel->selectLevelText->text, "LV.1");
     EXPECT_TRUE(panel->promptProductionButton->ActiveInHierarchy());
+    // The kitchen's second level is priced and the map's power area leaves room for it, so
+    // the shipped cash pays for it.
+    EXPECT_EQ(panel->costText->text, "400");
+    EXPECT_EQ(panel->oxygenText->text, "3+<color=#fc4716>3</color>");
+    world.Seconds(0.2);
+    EXPECT_GT(hud->oxygenMaxSum, hud->curOxygenVal + 3);
+    EXPECT_TRUE(panel->IsLevelUp());
+    EXPECT_TRUE(panel->levelUpButton->IsUsable());
 }
 
 }  // namespace
