@@ -172,10 +172,13 @@ private:
     void ProductionCasingState();
     void SetAddButtonGrey(ItemsBox& box, bool grey);
     void StartProductionLook();
-    void StopProductionLook();
+    // The particles pause too, except when the queue is only being drawn again.
+    void StopProductionLook(bool pauseParticles = true);
     void WriteCountdown();
     void ShowGoTo();
-    void BindTraySlot(ItemsBox& box, int index);
+    void BindTraySlot(ItemsBox& box);
+    // need_power over the production power; 0 (logged once) without power.
+    double EstimatedSeconds(int needPower);
     void OrderProductIdInit();
     ItemsBox* FirstFreeLine() const;
     ItemsBox* FirstFreeTray() const;
@@ -188,7 +191,7 @@ private:
     bool isQueueFullTs_ = false;
     bool productionLook_ = false;
     // The divisor-0 cases are logged once each per window.
-    bool loggedZeroRate_ = false;
+    mutable bool loggedZeroRate_ = false;
     bool loggedZeroPower_ = false;
     std::vector<int> tabListeners_;
     int atOnceListener_ = -1;
