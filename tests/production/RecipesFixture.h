@@ -2,7 +2,8 @@
 // A map's HUD over the shipped HUD content and area page templates, with the restaurant
 // (area 104) of map 1 in the layout and the material and recipe rows written by the test:
 // flour and vegetables (raw), bread (cash), salad (2 vegetables), sandwich (bread and salad),
-// banquet (2 sandwiches and 3 flour), feast (three inputs).
+// banquet (2 sandwiches and 3 flour, 9 stars), feast (three inputs); all made at slot 0 of
+// the restaurant but the banquet and the feast, made at slot 1.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,7 +43,8 @@ protected:
         PackHud(files);
         hud = &MakeHud();
         // The main atlas arrives with the preloads; the material icons join it.
-        ASSERT_TRUE(world.StepUntil([&] { return hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("zjm_cash"); }));
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("zjm_cash") && hud->curUiGray; }));
         for (const auto& icon : kIcons) hud->CurSpAtlas->Add(icon, {64, 64});
         layout = DataManager::Instance().MapDetails;
         Materials();
@@ -76,7 +78,7 @@ protected:
         Recipe("1", "201", "0", "0", "500", "10");
         Recipe("2", "202", "102", "2", "0", "10");
         Recipe("3", "203", "201#202", "1#1", "0", "12", "2");
-        Recipe("4", "204", "203#101", "2#3", "0", "30", "2", "9");
+        Recipe("4", "204", "203#101", "2#3", "0", "30", "2", "9", "10401");
         Recipe("5", "205", "201#202#203", "1#2#3", "0", "40", "2", "0", "10401");
         tables.Row("SceneArea", "104", {{"id", "104"}, {"scene_id", "1"}, {"area_id", "restaurant"}, {"staff_check", "0"}})
             .Row("SceneAreaNumber", "104", {{"id", "104"}});
