@@ -23,7 +23,7 @@ class DragTest : public RecipesTest {
 protected:
     assettest::Files ExtraFiles() override {
         assettest::Files files;
-        for (const char* t : {"localProducts", "ItemsBox", "materialItem", "costConfirmationPage"})
+        for (const char* t : {"localProducts", "ItemsBox", "materialItem", "costConfirmationPage", "ProductItemInformation"})
             files[std::string("Blueprints/") + t + ".blueprint"] =
                 testsupport::ShippedContent(std::string("Blueprints/") + t + ".blueprint");
         return files;
@@ -63,11 +63,11 @@ protected:
     }
 
     // Opens the window over the tables and the restaurant as the test has set them.
-    ProductionInterface& Open() {
+    ProductionInterface& Open(const std::string& panelName = "GoodsProperty(Clone)") {
         tables.Install();
         hud->MapDataItems = layout->MapItemDetails;
         auto& pages = hud->FunctionInterfaceTf->gameObject();
-        auto& panel = Rect(pages, "GoodsProperty(Clone)", {0, 0}, {1080, 1920}).gameObject();
+        auto& panel = Rect(pages, panelName, {0, 0}, {1080, 1920}).gameObject();
         auto& rt = Rect(panel, "ProductionInterface", {0, 0}, {1080, 1920});
         auto& w = rt.gameObject().AddComponent<ProductionInterface>();
         w.contentRt = {&Rect(rt.gameObject(), "Content0", {0, 600}, {1000, 200}),
@@ -111,7 +111,7 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     engine::Vector2 Target(const std::string& name) const {
-        engine::SceneObject* o = engine::SceneObject::Find("GoodsProperty(Clone)/ProductionInterface/" + name);
+        engine::SceneObject* o = engine::SceneObject::Find("ProductionInterface/" + name);
         return CentreOf(*o->GetComponent<engine::RectTransform>());
     }
 

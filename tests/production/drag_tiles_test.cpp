@@ -316,6 +316,35 @@ TEST_F(DragTiles, ADragWhoseTileGoesMidwayEndsWithoutARequest) {
     EXPECT_TRUE(Sent("7045").empty());
 }
 
+TEST_F(DragTiles, AFreeRecipeWithoutInputsIsNotGreyAndAPowerlessFacilityShowsNoTime) {
+    // A recipe that costs neither money nor materials, at a facility that makes nothing.
+    tables.Row("SceneProductRecipe", "8", {{"id", "8"}, {"product", "201"}, {"area", "104"}, {"area_item", "10401"},
+                                           {"count", "1"}, {"need_power", "10"}, {"need_money", "0"},
+                                           {"need_material_list", "0"}, {"need_count_list", "0"}});
+    Restaurant({3, 0});
+    ProductionInterface& w = Open();
+    ASSERT_EQ(w.curDrag.size(), 6u);
+    Drag& free = Tile(w, 5);
+    EXPECT_EQ(free.greyType, 1);
+    EXPECT_FALSE(free.isGrey);
+    Press(CentreOf(*free.curRt));
+    world.Seconds(0.35);
+    EXPECT_EQ(w.productivityVal->text, "0 s");
+    EXPECT_TRUE(world.Log().Contains("has no production power"));
+    // No input list: the money row shows.
+    EXPECT_TRUE(w.consumptionMoneyItemRt->gameObject().ActiveSelf());
+    Release(CentreOf(*free.curRt));
+}
+
+TEST_F(DragTiles, TilesFindTheWindowAboveThemUnderThePanelsTemplateName) {
+    Restaurant({3, 4});
+    ProductionInterface& w = Open("goodsproperty(Clone)");
+    Drag& bread = Tile(w, kBread);
+    EXPECT_EQ(bread.productionInterface.Get(), &w);
+    DropOn(bread, Target("ItemsBox0"));
+    EXPECT_EQ(Sent("7045").size(), 1u);
+}
+
 TEST_F(DragTiles, MissingRowsGiveEmptyTextsAndZerosAndAreLogged) {
     Restaurant({3, 4});
     // A recipe whose product has no material, facade or language row, and no facility.
