@@ -189,6 +189,9 @@ void Drag::ReadInformationData() {
     greyType = page.needMoney == "0" ? 1 : 0;
     engine::Log::Info("Drag: the recipe " + std::to_string(formulaId) + " needs the materials " + page.consumableMaterial);
     const std::string id = std::to_string(itemId);
+    if (!Tables().GetRow("Material", id) || !Tables().GetRow("MaterialFacade", id))
+        engine::Log::Error("Drag: the product " + id + " of the recipe " + std::to_string(formulaId) +
+                           " lacks its Material or MaterialFacade row");
     page.tradingValue = ExtensionString::ToInt(Tables().GetValue("Material", id, "price"));
     ServiceUpManage* hud = serviceUpManage.Get();
     page.name = hud ? hud->GetLanguageMaterialsText(Tables().GetValue("MaterialFacade", id, "string"), "") : std::string();

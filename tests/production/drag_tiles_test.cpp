@@ -362,13 +362,17 @@ TEST_F(DragTiles, MissingRowsGiveEmptyTextsAndZerosAndAreLogged) {
     EXPECT_EQ(odd.page.productivityVal, 0);
     EXPECT_EQ(odd.greyType, 0);  // the empty money cell is not "0"
     world.Step();
-    // The last matched record is not its facility, whose level reads as built here; the
-    // point is that it is read without a crash and the tile answers a hold.
+    // Its facility is not found (the window hands the last record it looked at), and the tile
+    // still answers a hold.
     odd.OnPointerDown({});
     world.Seconds(0.35);
+    EXPECT_TRUE(w.informationPageRt->gameObject().ActiveSelf());
+    EXPECT_EQ(w.productName->text, "");
+    EXPECT_EQ(w.tradingValue->text, "$0");
+    EXPECT_EQ(w.needMoney->text, "");
     odd.OnPointerUp({});
     world.Step();
-    EXPECT_TRUE(world.Log().Contains("needs the materials "));
+    EXPECT_TRUE(world.Log().Contains("the product 299 of the recipe 9 lacks its Material or MaterialFacade row"));
 }
 
 }  // namespace
