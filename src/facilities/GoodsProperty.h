@@ -1,18 +1,24 @@
 #pragma once
-// The area panel: one row per facility slot of the area, the area's figures, a service tab
-// (the selected slot and its level-up button) and a staff tab (the staff item, found at
-// "PageLayout/EmployeePageManagement"). The HUD controller opens it and binds its buttons.
+// The area panel: one tile per facility slot of the area, the area's figures, a service tab
+// with the upgrade box (the selected slot's level, figures, the next level's increase, its
+// price and the level-up button), a staff tab (the staff item, found at
+// "PageLayout/EmployeePageManagement") and, for producing areas, the manufacture window in
+// the child "ProductionInterface". The HUD controller opens it and binds its buttons.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "hud/GoodsUpAttribute.h"
 #include "hud/ServiceType.h"
 #include "world/MapDetails.h"
 
@@ -29,19 +35,26 @@ class GoodsProperty : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    // The production window open over the panel, if any.
+    // The manufacture window open over the panel, if any.
     engine::Ref<ProductionInterface> CurProductionInterface;
     // The staff item of the panel.
     engine::Ref<EmployeePageManagement> employeePageManagement;
     std::string areaName;
+    // The selected slot (0 when the panel opens) and its record.
     int curSelectId = 0;
+    std::shared_ptr<GoodsUpAttribute> curSelectGoods;
     // The area's facility slots, in layout order.
     ItemDetailsList itemInfo;
-    // The container of the slot rows.
+    // The container of the slot tiles.
     engine::Ref<engine::RectTransform> contentTf;
-    // The panel has been sent to a task's target row.
+    // The panel has been sent to a task's target slot.
     bool isTaskToArea = false;
+
+    // ---- Editor references ----
     engine::Ref<engine::Button> levelUpButton;
+    engine::Ref<engine::Image> levelUpImage;
+    engine::Ref<engine::Text> levelUpText;
+    engine::Ref<engine::Outline> levelUpOutline;
     engine::Ref<engine::Button> employeeButton;
     engine::Ref<engine::Button> serviceButton;
     engine::Ref<engine::Button> nextButton;
@@ -49,16 +62,57 @@ public:
     // The parts that fold away on the staff tab.
     engine::Ref<engine::RectTransform> upperTf;
     engine::Ref<engine::RectTransform> lowerTf;
+    // The node that holds the manufacture window ("ProductionInterface").
     engine::Ref<engine::SceneObject> productionPart;
     engine::Ref<engine::Text> areaNameText;
     engine::Ref<engine::Text> staffSumText;
     engine::Ref<engine::Image> areaIcon;
+    // The upgrade box: icon, level line, item name and description, effect line, power line
+    // (and its parent, hidden on the power layout), the cost row with its icon and text.
+    engine::Ref<engine::Image> goodsIcon;
     engine::Ref<engine::Text> selectLevelText;
+    engine::Ref<engine::Text> goodsNameText;
+    engine::Ref<engine::Text> goodsDescribeText;
+    engine::Ref<engine::Text> earningsText;
+    engine::Ref<engine::Text> oxygenText;
+    engine::Ref<engine::SceneObject> oxygenParent;
+    engine::Ref<engine::RectTransform> costRow;
+    engine::Ref<engine::Image> costIcon;
+    engine::Ref<engine::Text> costText;
+    // Shown in place of the level-up button at the top level, and when power is short.
+    engine::Ref<engine::SceneObject> upFinishMarker;
+    engine::Ref<engine::SceneObject> oxygenLackMarker;
+    // The production hint button, shown for producing slots.
+    engine::Ref<engine::SceneObject> promptProductionButton;
+    // The upgrade progress ring (a filled image) and its percentage.
+    engine::Ref<engine::Image> progressRing;
+    engine::Ref<engine::Text> progressText;
+    // The summary: area income and area power, and the layout they sit in.
+    engine::Ref<engine::Text> greenBackValText;
+    engine::Ref<engine::Text> allOxygenValText;
+    engine::Ref<engine::RectTransform> summaryLayout;
+    // Layout containers by number; the level-up flourishes go under 0 and 3.
+    std::vector<engine::Ref<engine::RectTransform>> uiRenderData;
     // The tab looks: the chosen tab's image is lit.
     engine::Ref<engine::Image> serviceTabImage;
     engine::Ref<engine::Image> employeeTabImage;
 
+    // ---- Upgrade box state ----
+    int curAllLevelVal = 0, curAllMaxLevelVal = 0;
+    float curEarnings = 0, curAddVal = 0;
+    int curOxygenVal = 0, addUpOxygenVal = 0;
+    float nextUpCostVal = 0;
+    bool isLevelUp = true;
+    bool isDiamondUp = false;
+    float curAreaEarnings = 0;
+    float addEffectAreaVal = 0;
+    float earningsStartVal = 0, earningsTimer = 0;
+    bool isEarningsAdd = false;
+    engine::Vector2 effectPos{};
+    engine::Vector2 oxygenEffectOffset{35, 0};
+
     void Start() override;
+    void Update() override;
 
     // Page kind, atlas, grey material and panel layout kind.
     void SetServiceType(ServiceType type, std::shared_ptr<engine::SpriteAtlas> atlas,
@@ -68,12 +122,9 @@ public:
     void CreateLevelUpOnClick(Action action) { Bind(levelUpButton, std::move(action)); }
     // The next button and the sunshade button.
     void CreateNextOnClick(Action action);
-    // Area name, staff count and icon.
+    // Area name, staff count, area power and icon.
     void EnterRenderDataInit(std::shared_ptr<AreaEmployeeAttribute> areaData, const std::string& iconName);
-    // Shows the selected slot: its level after "LV.".
-    void SelectGoodsRender(int profitType, GoodsAttribute* row);
-    void SetProgressBarIcoState() {}
-    void SetAddEffectAreaEarnings() {}
+    std::shared_ptr<AreaEmployeeAttribute> CurAreaData() const { return areaData_; }
     // Upper and lower parts to scale 1 in 0.1 s, or to 0 at once.
     void ItemAppear();
     void ZeroInit();
@@ -81,17 +132,44 @@ public:
     void EmployeeOnClickUpdate() { TabLook(false); }
     void SetProductionStateHide();
     std::string StaffIconName() const;
-    // The level-up flourish effects come with the HUD's effects.
-    void AddLevelEffectInit() {}
     int GetAreaId() const;
-    // True at most once per 0.1 s: true, restarting its 0.1 s, when 0.1 s or more have passed
-    // since it was last true.
-    bool IsKeyDownUpButton();
 
+    // ---- Slot and upgrade box operations ----
+    // First draw of the selected slot when the panel opens.
+    void SelectGoodsRender(int profitType, GoodsAttribute* tile);
+    // Adds to the ring's sums and redraws it; an upgrade that fills it swaps the ring sprite.
+    void SetProgressBarValue(int levelVal, int maxLevelVal, bool isUpgrade);
+    void SetProgressBarIcoState();
+    // Power used by the area's slots; reset first when asked.
+    void SetgoodsConsumeOxygen(int val, bool isReset);
+    void SetCurAreaDataGoodsConsumeOxygenZero();
+    void SetConsumeOxygen();
+    void SetAreaEarnings(int profitType, float addVal, bool isCardEffect);
+    void SetAddEffectAreaEarnings();
+    void SetGreenBackDataRender(float curVal, float nextVal, bool isSameItem, bool isDiamond);
+    void SetOxygenDataRender(int curVal, int nextVal, bool isSameItem);
+    void NextUpData(float price, GoodsAttribute* tile);
+    void CurrentAndNextEarningsUIText(bool isMax);
+    void LevelUpButtonAction(bool enable);
+    void UpFinishIsActive(bool isMax);
+    // True at most once per 0.1 s of gathered frame time, shared by the tiles and the button.
+    bool IsKeyDownUpButton();
+    void SetSelectGoodsNameAndDescribe(const std::string& name, const std::string& describe);
+    void SetPromptProductionIcoActive(int productPower);
+    // The level-up flourishes at effectPos (and beside the power line when power rises).
+    void AddLevelEffectInit();
+    float NextUpCostVal() const { return nextUpCostVal; }
+    int AddUpOxygenVal() const { return addUpOxygenVal; }
+    bool IsLevelUp() const { return isLevelUp; }
+    float CurAddVal() const { return curAddVal; }
+    float CurAreaEarnings() const { return curAreaEarnings; }
+    void SetCurAreaEarnings(float v) { curAreaEarnings = v; }
+
+    // Filled by the area panel's own issue.
     void RetrieveTableSum() {}
     void GetGameMachineSum() {}
     void SetDayShiftSum() {}
-    void AreaAttributeUiTypeRender() {}
+    void AreaAttributeUiTypeRender();
 
     ServiceType PageType() const { return pageType_; }
     int UiType() const { return uiType_; }
@@ -102,6 +180,10 @@ public:
 private:
     static void Bind(const engine::Ref<engine::Button>& button, Action action);
     void TabLook(bool service);
+    void AddEarningsUpdate(float dt);
+    void SetSprite(const engine::Ref<engine::Image>& image, const std::string& name, bool nativeSize);
+    void CurrencyLook(bool diamond);
+    void RebuildCostRow();
 
     ServiceType pageType_ = ServiceType::nullPage;
     std::shared_ptr<engine::SpriteAtlas> atlas_;
@@ -109,5 +191,8 @@ private:
     int uiType_ = 0;
     int selectedProfitType_ = 0;
     std::shared_ptr<AreaEmployeeAttribute> areaData_;
-    double lastKeyDown_ = -1;
+    // Frame time gathered since the last accepted click, up to 0.1 s.
+    float keyDownTime_ = 0;
+    bool upFinishShown_ = false;
+    bool upFinishKnown_ = false;
 };

@@ -98,6 +98,8 @@ void ServiceUpManage::GoodsPropertyInit(const std::string& regionName, engine::V
     const ItemDetailsList* items = layoutStore ? layoutStore->MapItemDetails.get(regionName) : nullptr;
     panel->itemInfo = items ? *items : ItemDetailsList{};
     lastClickIndex = 0;
+    // Each opening sums the service-time change of the built slots anew.
+    areaData->curAreaTime = 0;
     goodsAttribute.Reset();
     engine::RectTransform* content = panel->contentTf.Get();
     engine::Ref<ServiceUpManage> self(this);
@@ -110,9 +112,8 @@ void ServiceUpManage::GoodsPropertyInit(const std::string& regionName, engine::V
         auto* row = hudpage::Make<GoodsAttribute>("goodsattribute", "GoodsPropertyInit", content ? &content->transform() : nullptr);
         if (!row) break;
         row->curIndex = slot;
-        row->SetDataInit(panel, CurSpAtlas, item->ModelLevel, slot, *record);
+        row->SetDataInit(panel, CurSpAtlas, item->ModelLevel, slot, record);
         if (slot == 0) {
-            row->SetSelected();
             panel->SelectGoodsRender(record->profitType, row);
             goodsAttribute = row;
         }
@@ -138,7 +139,7 @@ void ServiceUpManage::GoodsPropertyInit(const std::string& regionName, engine::V
         engine::Log::Info("ServiceUpManage: the area " + regionName + " has no facility slots");
         return;
     }
-    if (CameraController* cam = CameraController::Instance.Get()) cam->LookModel(first->goodsUpData.facilitiesId, true);
+    if (CameraController* cam = CameraController::Instance.Get()) cam->LookModel(first->goodsUpData->facilitiesId, true);
 }
 
 void ServiceUpManage::WarehouseInterfaceInit() {
@@ -196,7 +197,7 @@ void ServiceUpManage::OnClickGoods(int index) {
     panel->curSelectId = index;
     GoodsAttribute* row = PanelRow(panel, index);
     if (row)
-        if (CameraController* cam = CameraController::Instance.Get()) cam->LookModel(row->goodsUpData.facilitiesId, false);
+        if (CameraController* cam = CameraController::Instance.Get()) cam->LookModel(row->goodsUpData->facilitiesId, false);
     if (index != lastClickIndex) {
         if (lastClickIndex >= 0)
             if (GoodsAttribute* previous = PanelRow(panel, lastClickIndex)) previous->SetColorReset();
@@ -262,11 +263,11 @@ void ServiceUpManage::LevelUpOnClick() {
         return;
     }
     const std::string areaId = std::to_string(panel->GetAreaId());
-    const std::string facilityId = std::to_string(row->goodsUpData.facilitiesId);
+    const std::string facilityId = std::to_string(row->goodsUpData->facilitiesId);
     std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData();
     std::vector<std::string> request;
     if (map && map->IsActivityScene)
-        request = {"7062", row->goodsUpData.level <= 0 ? "1" : "2", std::to_string(map->ActivityID), areaId, facilityId};
+        request = {"7062", row->CurLevel() <= 0 ? "1" : "2", std::to_string(map->ActivityID), areaId, facilityId};
     else
         request = {"7022", areaId, facilityId};
     if (SocketManager* socket = SocketManager::instance.Get())

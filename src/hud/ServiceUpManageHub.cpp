@@ -98,14 +98,13 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
         GoodsAttribute* attribute = goodsAttribute.Get();
         GoodsProperty* panel = goodsProperty.Get();
         if (!attribute || !panel) NoPage(m, "area panel");
-        if (attribute && panel) attribute->AddCurLevel(panel->curSelectId);
-        if (panel) {
+        if (attribute && panel) {
+            attribute->AddCurLevel(panel->curSelectId);
             panel->RetrieveTableSum();
             panel->GetGameMachineSum();
-        }
-        if (attribute)
             if (CameraController* cam = CameraController::Instance.Get())
-                cam->LookModel(attribute->goodsUpData.facilitiesId, false);
+                cam->LookModel(attribute->goodsUpData->facilitiesId, false);
+        }
     } else if (m == E::Msg_changeScene) {
         ObjectPoolManager::Instance().Clear();
     } else if (m == E::Msg_UpdateCurrentCapacity) {

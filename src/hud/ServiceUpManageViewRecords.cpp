@@ -174,6 +174,11 @@ std::shared_ptr<GoodsUpAttribute> ServiceUpManage::GetNextGoodsUpData(std::share
     record->consume = Cell(figures, "consume_total");
     record->profit = Number(figures, "profit");
     record->addProsperousVal = Cell(figures, "add_prosperity");
+    // Item 0 stands for "no level above" and has no rows by design.
+    if (itemId != 0 && (!levelModel || !cost || !figures))
+        engine::Log::Warning("ServiceUpManage: no level figures for item " + item + " in " +
+                             (!levelModel ? "SceneAreaItemLvModel" : !cost ? "SceneAreaItemLvCost" : "SceneAreaItemLvNum") +
+                             "; they read as 0");
     const RowData* model = levelModel ? tables.GetRow("Model", std::to_string(record->modelId)) : nullptr;
     record->goodsIconName = Text(model, "icon");
     record->goodsPracticalName = Text(model, "name");

@@ -58,6 +58,13 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
 }
 
+// A slot made at one of the template's positions, at scale 1.
+void PlaceAt(ItemsBox& box, engine::RectTransform& position) {
+    if (engine::RectTransform* rect = box.GetComponent<engine::RectTransform>())
+        rect->SetPivotWorldPosition(position.PivotWorldPosition());
+    box.transform().SetLocalScale({1, 1, 1});
+}
+
 void Send(std::vector<std::string> request) {
     if (SocketManager* socket = SocketManager::instance.Get())
         socket->SendMsg(std::move(request));
@@ -135,8 +142,7 @@ void ProductionInterface::Init(int areaId, const std::string& _areaName) {
         if (!box) break;
         // The recipe tiles know a line slot as a drop target by this name.
         box->gameObject().SetName("ItemsBox0");
-        box->transform().SetPosition(position->transform().Position());
-        box->transform().SetLocalScale({1, 1, 1});
+        PlaceAt(*box, *position);
         box->iIndex = a;
         box->productionCasingOnClick = [self](int index) {
             if (ProductionInterface* window = self.Get()) window->ProductionCasingOnClick(index);
@@ -167,8 +173,7 @@ void ProductionInterface::Init(int areaId, const std::string& _areaName) {
         if (!position) continue;
         ItemsBox* box = hudpage::Make<ItemsBox>("ItemsBox", "ProductionInterface", trayParent);
         if (!box) break;
-        box->transform().SetPosition(position->transform().Position());
-        box->transform().SetLocalScale({1, 1, 1});
+        PlaceAt(*box, *position);
         box->isOpen = true;
         completeAreaList.emplace_back(box);
     }
@@ -729,7 +734,7 @@ void ProductionInterface::SetInformationPageState(bool isActive, engine::Vector3
     engine::RectTransform* page = informationPageRt.Get();
     if (!page) return;
     page->gameObject().SetActive(isActive);
-    page->transform().SetPosition(position);
+    page->SetPivotWorldPosition(position);
     page->anchoredPosition.y += 60;
 }
 
@@ -782,7 +787,8 @@ void ProductionInterface::OrderProductIdInit() {
     for (const auto& ref : curDrag) {
         Drag* tile = ref.Get();
         if (!tile || std::to_string(tile->itemId) != jump.productId) continue;
-        if (engine::RectTransform* picture = tile->curRt.Get())
+        engine::RectTransform* picture = tile->curRt ? tile->curRt.Get() : tile->GetComponent<engine::RectTransform>();
+        if (picture)
             tile->tWeen = hud->MyPingPong(*picture, picture->transform().LocalPosition().y + 10);
     }
     const RowData* recipe = Tables().GetRow("SceneProductRecipe", "product", jump.productId);

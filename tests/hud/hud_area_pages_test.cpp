@@ -41,9 +41,9 @@ TEST_F(AreaPages, ThePanelOfAnAreaHasOneRowPerSlotNamedByTheAreaIdAndSelectsTheF
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i]->curIndex, i);
-        EXPECT_EQ(rows[i]->goodsUpData.facilitiesId, 1200 + i);
-        EXPECT_EQ(rows[i]->goodsUpData.itemId, 5000 + i);
-        EXPECT_EQ(rows[i]->goodsUpData.level, levels[i]);
+        EXPECT_EQ(rows[i]->goodsUpData->facilitiesId, 1200 + i);
+        EXPECT_EQ(rows[i]->goodsUpData->itemId, 5000 + i);
+        EXPECT_EQ(rows[i]->goodsUpData->level, levels[i]);
         EXPECT_EQ(rows[i]->IsSelected(), i == 0);
         // The slot records are kept by area and slot.
         ASSERT_TRUE(hud->goodsUpAttribute.get("lobby|" + std::to_string(i)));
@@ -113,9 +113,20 @@ struct AreaLevelUp : areatest::AreaPagesTest {
     void SetUp() override {
         AreaPagesTest::SetUp();
         Connect();
-        AreaRow("12", "lobby").Install();
+        // One upgrade list of four levels, so that neither slot is at its top level.
+        auto& rows = AreaRow("12", "lobby");
+        for (int lv = 1; lv <= 4; ++lv)
+            rows.Row("SceneAreaItemLvModel", "l" + std::to_string(lv),
+                     {{"list_id", "70"}, {"lv", std::to_string(lv)}, {"item_id", std::to_string(7000 + lv)}});
+        rows.Install();
         Region("lobby", true, {0, 3});
+        for (auto& item : layout->MapItemDetails["lobby"]) item->ModelKeyID = 70;
         Map().ActivityID = 7;
+    }
+    // Opens the lobby's panel and lets its click cooldown gather.
+    void Open() {
+        hud->GoodsPropertyInit("lobby", {}, -1);
+        world.Seconds(0.2);
     }
     void Press() { ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Lower/LevelUpButton"))); }
 };
@@ -142,7 +153,7 @@ TEST_F(AreaLevelUp, TheSelectedSlotIsUpgradedByItsAreaAndFacilityIdOnEitherKindO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent[0] + " slot " + std::to_string(c.slot));
         Map().IsActivityScene = c.activity;
-        hud->GoodsPropertyInit("lobby", {}, -1);
+        Open();
         ASSERT_NE(Panel(), nullptr);
         Rows().at(c.slot)->callBalkAction(c.slot);
         Press();
@@ -159,7 +170,7 @@ TEST_F(AreaLevelUp, PressesWithinATenthOfASecondCountOnceOutsideTheTutorial) {
     for (bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "tutorial" : "no tutorial");
         Tutorial::TutorialManager::IsTutorial = tutorial;
-        hud->GoodsPropertyInit("lobby", {}, -1);
+        Open();
         ASSERT_NE(Panel(), nullptr);
         // Only the upgrades: the connection may send its own requests meanwhile.
         const auto upgrades = [&] {
@@ -192,8 +203,11 @@ TEST_F(AreaPages, AnAreaWithoutFacilitySlotsShowsAPanelWithNothingToSelectOrUpgr
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(hud->goodsAttribute);
     EXPECT_TRUE(world.Log().Contains("the area garden has no facility slots"));
+    // The panel takes clicks once a tenth of a second has gathered since it opened.
+    world.Seconds(0.2);
+    const size_t sentBefore = socket->SentRequests().size();
     ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Lower/LevelUpButton")));
-    EXPECT_TRUE(socket->SentRequests().empty());
+    EXPECT_EQ(socket->SentRequests().size(), sentBefore);
     EXPECT_TRUE(world.Log().Contains("the area panel has no facility slot 0 to upgrade"));
     // Going there from elsewhere only turns the camera when the area has slots.
     world.Log().Clear();

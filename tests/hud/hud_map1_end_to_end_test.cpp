@@ -158,6 +158,8 @@ TEST_F(Map1MainScreen, ATapOnARegionOpensItsPanelAndAnUpgradeShowsTheServersCash
     EXPECT_NE(hud->serviceType, ServiceType::nullPage);
 
     // Its level-up button upgrades the region's first facility: area id, facility id = id x 100.
+    // The panel takes clicks once a tenth of a second has gathered since it opened.
+    world.Seconds(0.2);
     ASSERT_TRUE(engine::UiDriver::ClickButton(
         "Canvas/ServiceUpManage/FunctionInterface/goodsproperty(Clone)/PageLayout/Lower/LevelUpButton"));
     ASSERT_TRUE(world.StepUntil([&] { return Received("7022") == 1; }, 10));
