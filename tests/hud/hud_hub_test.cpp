@@ -96,7 +96,7 @@ TEST_F(Hub, ServerAnswersAreRoutedByTheirIdToTheOpenPage) {
         {"7026", "", "+1111111111111111111主线任务成功返回   当前剩余数目：0", "MainTaskPane", nullptr, "", 0},
         {"7026", "7051", "+1111111111111111111主线任务成功返回   当前剩余数目：0", "MainTaskPane", "socket:7026", "7051", 0},
         {"7009", "", nullptr, "AndroidSettingPlanePage", nullptr, "", 0},
-        {"7045", "", "socket:7045   成功!", "ProductionInterface", nullptr, "", 0},
+        {"7045", "", "socket:7045   成功!", "ProductionInterface", nullptr, "", 1},
         {"7044", "", "socket:7044   成功!", "ProductionInterface", nullptr, "", 1},
         {"7046", "", "socket:7046   成功!", "ProductionInterface", nullptr, "", 0},
         {"7047", "", "socket:7047   成功!", "ProductionInterface", nullptr, "", 1},
