@@ -90,6 +90,13 @@ void ProductionInterface::Awake() {
         curSelIco[static_cast<size_t>(tab)] = button->GetComponent<engine::Image>();
     }
     if (engine::RectTransform* mark = At(selectItemRt, 1)) mark->gameObject().SetActive(false);
+    // No document can bind a method, so the window itself follows its lists as they scroll.
+    for (int tab = 0; tab < static_cast<int>(curScrollRect.size()); ++tab)
+        if (engine::ScrollRect* scroll = At(curScrollRect, tab))
+            scrollListeners_.push_back(scroll->onValueChanged.AddListener([self, tab](engine::Vector2) {
+                ProductionInterface* window = self.Get();
+                if (window && window->curSel == tab) window->ArrowsRenderUpdate();
+            }));
     if (engine::Button* button = atOnceCompleteBut.Get())
         atOnceListener_ = button->onClick.AddListener([self] {
             if (ProductionInterface* window = self.Get()) window->AtOnceCompleteOnClick();
@@ -208,6 +215,9 @@ void ProductionInterface::OnDestroy() {
     for (int tab = 0; tab < static_cast<int>(tabListeners_.size()); ++tab)
         if (engine::Button* button = At(selectItemBut, tab)) button->onClick.RemoveListener(tabListeners_[static_cast<size_t>(tab)]);
     tabListeners_.clear();
+    for (int i = 0; i < static_cast<int>(scrollListeners_.size()); ++i)
+        if (engine::ScrollRect* scroll = At(curScrollRect, i)) scroll->onValueChanged.RemoveListener(scrollListeners_[static_cast<size_t>(i)]);
+    scrollListeners_.clear();
     if (engine::Button* button = atOnceCompleteBut.Get(); button && atOnceListener_ >= 0)
         button->onClick.RemoveListener(atOnceListener_);
     atOnceListener_ = -1;

@@ -149,7 +149,7 @@ public:
     void AtOnceCompleteOnClick();
     void FinishedProductOnClick(int index);
     void SetDiamondSum();
-    // The template calls it when a tab's list scrolls.
+    // Run whenever a tab's list scrolls.
     void ArrowsRenderUpdate();
 
     // ---- Drawing ----
@@ -194,5 +194,6 @@ private:
     mutable bool loggedZeroRate_ = false;
     bool loggedZeroPower_ = false;
     std::vector<int> tabListeners_;
+    std::vector<int> scrollListeners_;
     int atOnceListener_ = -1;
 };

@@ -457,10 +457,18 @@ TEST_F(ProductionTest, TheArrowsFollowTheTabsScrollPosition) {
     // From {true, false}: each step applies the rules to the shown state it finds.
     for (const Case c : {Case{0.5f, true, true}, Case{0.95f, false, true}, Case{0.5f, true, true},
                          Case{0.05f, true, false}, Case{0.f, true, false}, Case{1.f, false, false}}) {
-        window->curScrollRect[0]->SetHorizontalNormalizedPosition(c.p);
-        window->ArrowsRenderUpdate();
+        window->curScrollRect[0]->SetHorizontalNormalizedPosition(c.p);  // the list tells the window
         EXPECT_EQ(window->isArrowsRender, (std::array<bool, 2>{c.first, c.second})) << c.p;
+        EXPECT_EQ(window->arrowsRt[0]->gameObject().ActiveSelf(), c.first) << c.p;
+        EXPECT_EQ(window->arrowsRt[1]->gameObject().ActiveSelf(), c.second) << c.p;
     }
+    // Switching tabs rewinds the new tab's list; the old tab's position does not count then.
+    window->curScrollRect[0]->SetHorizontalNormalizedPosition(0.5f);
+    window->SetCurSelectItem(1);
+    window->curScrollRect[1]->SetHorizontalNormalizedPosition(0.95f);
+    ASSERT_FALSE(window->isArrowsRender[0]);
+    window->SetCurSelectItem(0);
+    EXPECT_EQ(window->isArrowsRender, (std::array<bool, 2>{true, false}));
 }
 
 TEST_F(ProductionTest, TheQueueFullHintHidesAfterOneAndAHalfSecondsAndASecondShowingRestartsIt) {
