@@ -124,7 +124,7 @@ protected:
         PackHud(ProductionFiles());
         hud = &MakeHud();
         // The atlas and the grey material arrive a few frames after the HUD starts.
-        ASSERT_TRUE(world.StepUntil([&] { return hud->curUiGray && hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("icon_bread"); }));
+        ASSERT_TRUE(world.StepUntil([&] { return hud->curUiGray && hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("icon_bread"); }, 60));
         ASSERT_EQ(ServiceUpManage::instance.Get(), hud);
         GlobalDataManater::Instance().m_diamondNum = 1000;
         region = std::make_shared<RegionData>();

@@ -22,7 +22,7 @@ protected:
             files[path] = testsupport::ShippedContent(path);
         PackHud(files);
         hud = &MakeHud();
-        ASSERT_TRUE(world.StepUntil([&] { return hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("icon_bread"); }));
+        ASSERT_TRUE(world.StepUntil([&] { return hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("icon_bread"); }, 60));
         Manager::ExcelDataHelper::Instance().LoadExcelAsset();
         region = std::make_shared<RegionData>();
         region->RegionName = "restaurant";
