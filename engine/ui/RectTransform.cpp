@@ -1,9 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -73,6 +75,36 @@ Vector2 RectTransform::ScreenPointToLocal(const SceneObject& o, Vector2 screenPo
     Vector2 pivot{0.5f, 0.5f};
     if (const auto* rt = o.GetComponent<RectTransform>()) pivot = rt->pivot;
     return {screenPoint.x / scale - (r.x + pivot.x * r.width), screenPoint.y / scale - (r.y + pivot.y * r.height)};
+}
+
+Vector3 RectTransform::PivotWorldPosition() const {
+    float scale = 1;
+    Rect r = Locate(gameObject(), &scale);
+    return {(r.x + pivot.x * r.width) * scale, (r.y + pivot.y * r.height) * scale, 0};
+}
+
+void RectTransform::SetPivotWorldPosition(Vector3 world) {
+    const Vector3 now = PivotWorldPosition();
+    const float scale = ScaleOf(gameObject());
+    anchoredPosition.x += (world.x - now.x) / scale;
+    anchoredPosition.y += (world.y - now.y) / scale;
+}
+
+bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                       Vector3& worldPoint) {
+    if (rect.gameObject().GetComponentInParent<Canvas>()) {
+        worldPoint = {screenPoint.x, screenPoint.y, 0};
+        return true;
+    }
+    if (!camera) return false;
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const Vector3 normal = rect.transform().Forward();
+    const float along = Vector3::Dot(ray.direction, normal);
+    if (std::fabs(along) < 1e-6f) return false;
+    const float distance = Vector3::Dot(rect.transform().Position() - ray.origin, normal) / along;
+    if (distance < 0) return false;
+    worldPoint = ray.GetPoint(distance);
+    return true;
 }
 
 Vector2 RectTransform::SizeWithin(Vector2 parentSize) const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Camera;
+
 class RectTransform : public Component {
 public:
     Vector2 anchoredPosition;
@@ -48,6 +50,19 @@ public:
     static float ScaleOf(const SceneObject& object);
     // A screen point in the object's own space: canvas units from its pivot.
     static Vector2 ScreenPointToLocal(const SceneObject& object, Vector2 screenPoint);
+
+    // Canvases lie on the screen plane, so the world position of a user-interface object is
+    // where its pivot lies on the screen, in pixels, at z 0. Placing it there moves the
+    // anchored position; size and anchors stay.
+    Vector3 PivotWorldPosition() const;
+    void SetPivotWorldPosition(Vector3 world);
+    // The world point under a screen point on the plane of the rectangle. On a canvas that is
+    // the screen point itself (z 0) and the camera is not needed. Outside any canvas the
+    // camera's ray through the point meets the plane through the object's position, facing
+    // its forward axis; false without a camera, or when the ray runs along the plane or
+    // meets it behind the camera.
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector3& worldPoint);
 
     // Where the rectangle lies in a parent rectangle.
     Rect PlaceIn(Rect parent) const;

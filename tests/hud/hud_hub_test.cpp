@@ -96,10 +96,10 @@ TEST_F(Hub, ServerAnswersAreRoutedByTheirIdToTheOpenPage) {
         {"7026", "", "+1111111111111111111主线任务成功返回   当前剩余数目：0", "MainTaskPane", nullptr, "", 0},
         {"7026", "7051", "+1111111111111111111主线任务成功返回   当前剩余数目：0", "MainTaskPane", "socket:7026", "7051", 0},
         {"7009", "", nullptr, "AndroidSettingPlanePage", nullptr, "", 0},
-        {"7045", "", "socket:7045   成功!", "ProductionInterface", nullptr, "", 0},
-        {"7044", "", "socket:7044   成功!", "ProductionInterface", nullptr, "", 0},
+        {"7045", "", "socket:7045   成功!", "ProductionInterface", nullptr, "", 1},
+        {"7044", "", "socket:7044   成功!", "ProductionInterface", nullptr, "", 1},
         {"7046", "", "socket:7046   成功!", "ProductionInterface", nullptr, "", 0},
-        {"7047", "", "socket:7047   成功!", "ProductionInterface", nullptr, "", 0},
+        {"7047", "", "socket:7047   成功!", "ProductionInterface", nullptr, "", 1},
         {"7048", "", "socket:7048   成功!", nullptr, nullptr, "", 1},
         {"7049", "", "socket:7049   成功!", "OrderInterface", nullptr, "", 0},
         {"704a", "", "socket:704a   结束等待时间成功!", "OrderInterface", nullptr, "", 0},
@@ -131,7 +131,8 @@ TEST_F(Hub, ServerAnswersAreRoutedByTheirIdToTheOpenPage) {
             else
                 EXPECT_FALSE(world.Log().Contains(noPage));
             EXPECT_EQ(hud->GetSendSaceData(), c.heldAfter);
-            EXPECT_EQ(GlobalDataManater::Instance().addId, addId + c.addIds);
+            // A page's answer advances the counter only where the page is open to take it.
+            EXPECT_EQ(GlobalDataManater::Instance().addId, addId + (open || !c.page ? c.addIds : 0));
         }
     }
 }

@@ -295,4 +295,58 @@ TEST_F(EventSystemTest, HandlerExceptionsAreLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(clicks["Left"], 1);
 }
 
+
+
+// A picture carried by the pointer: it stops catching rays when the drag begins, follows the
+// pointer on its rectangle's plane, and is told at the end what lies under the pointer.
+class Carrier : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+public:
+    void OnBeginDrag(const PointerEventData& d) override {
+        GetComponent<Image>()->raycastTarget = false;
+        Note("begin over " + Name(d.current));
+    }
+    void OnDrag(const PointerEventData& d) override {
+        auto* rt = GetComponent<RectTransform>();
+        Vector3 world;
+        if (RectTransform::ScreenPointToWorldPointInRectangle(*rt, d.position, nullptr, world)) rt->SetPivotWorldPosition(world);
+    }
+    void OnEndDrag(const PointerEventData& d) override { Note("dropped on " + Name(d.current)); }
+    static std::string Name(const Ref<SceneObject>& o) { return o ? o->Name() : std::string("nothing"); }
+};
+
+TEST_F(EventSystemTest, ADraggedPictureFollowsThePointerAndLearnsWhatItIsDroppedOn) {
+    SceneObject& main = Obj("Main");
+    AddImage(main, "Slot", {700, 1200, 200, 200});
+    Image& picture = AddImage(main, "Picture", {600, 1500, 100, 100});
+    picture.gameObject().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    picture.gameObject().GetComponent<RectTransform>()->anchoredPosition = {650, 1550};
+    picture.gameObject().AddComponent<Carrier>();
+    world.Step();
+
+    InputInjector::PointerDown({650, 1550});
+    world.Step();
+    for (Vector2 at : {Vector2{662, 1556}, Vector2{760, 1320}, Vector2{800, 1300}}) {
+        InputInjector::PointerMove(at);
+        world.Step();
+    }
+    const Rect carried = picture.ScreenRect();
+    EXPECT_EQ(carried, (Rect{750, 1250, 100, 100}));
+    InputInjector::PointerUp({800, 1300});
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"begin over Picture", "dropped on Slot"}));
+
+    // Dropped where nothing takes rays.
+    events.clear();
+    picture.raycastTarget = true;
+    InputInjector::PointerDown({800, 1300});
+    world.Step();
+    InputInjector::PointerMove({812, 1300});
+    world.Step();
+    InputInjector::PointerMove({1000, 1800});
+    world.Step();
+    InputInjector::PointerUp({1000, 1800});
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"begin over Picture", "dropped on nothing"}));
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -112,6 +115,100 @@ TEST_F(RectTransformTest, NestedCanvasSortsWithItsRootUnlessOverriding) {
     inner.overrideSorting = true;
     EXPECT_EQ(inner.EffectiveSortingOrder(), 9);
     EXPECT_EQ(RectTransform::ScreenRectOf(*panel), (Rect{100, 200, 400, 600})) << "a nested canvas keeps its rect";
+}
+
+
+
+// A user-interface object's world position is its pivot on the screen; placing it there moves
+// only the anchored position, on canvases of any scale, and a move to another parent can keep
+// the place (as a dragged picture does).
+TEST_F(RectTransformTest, PivotWorldPositionFollowsTheScreenAndPlacesTheRectangle) {
+    struct Case {
+        const char* name;
+        float scale;
+        Vector2 pivot;
+        Vector3 expected;  // the child at (10, 20) in the panel, 40 x 60
+    };
+    const Case cases[] = {
+        {"lower left pivot", 1, {0, 0}, {110, 220, 0}},
+        {"centred pivot", 1, {0.5f, 0.5f}, {130, 250, 0}},
+        {"canvas at twice the pixels", 2, {0.5f, 0.5f}, {260, 500, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& scaler = canvas->GetComponent<CanvasScaler>() ? *canvas->GetComponent<CanvasScaler>()
+                                                             : canvas->AddComponent<CanvasScaler>();
+        scaler.scaleFactor = c.scale;
+        SceneObject& child = SceneObject::Create("Child", &panel->transform());
+        auto& rt = child.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.pivot = c.pivot;
+        rt.anchoredPosition = {10 + 40 * c.pivot.x, 20 + 60 * c.pivot.y};
+        rt.sizeDelta = {40, 60};
+        const Vector3 at = rt.PivotWorldPosition();
+        EXPECT_FLOAT_EQ(at.x, c.expected.x);
+        EXPECT_FLOAT_EQ(at.y, c.expected.y);
+        EXPECT_FLOAT_EQ(at.z, 0);
+
+        rt.SetPivotWorldPosition({at.x + 30 * c.scale, at.y - 10 * c.scale, 7});
+        const Rect moved = rt.ScreenRect();
+        EXPECT_FLOAT_EQ(moved.x, (110 + 30) * c.scale);
+        EXPECT_FLOAT_EQ(moved.y, (220 - 10) * c.scale);
+        EXPECT_FLOAT_EQ(moved.width, 40 * c.scale);
+
+        // Under the canvas itself, at the same place.
+        const Vector3 kept = rt.PivotWorldPosition();
+        child.transform().SetParent(&canvas->transform(), false);
+        rt.SetPivotWorldPosition(kept);
+        EXPECT_EQ(rt.ScreenRect(), moved);
+        SceneObject::DestroyImmediate(&child);
+    }
+}
+
+TEST_F(RectTransformTest, AScreenPointOnARectanglesPlane) {
+    Screen::SetSize(800, 600);
+    auto& onCanvas = *panel->GetComponent<RectTransform>();
+    Vector3 world{1, 2, 3};
+    // On a canvas the plane is the screen: no camera is needed.
+    ASSERT_TRUE(RectTransform::ScreenPointToWorldPointInRectangle(onCanvas, {123, 45}, nullptr, world));
+    EXPECT_EQ(world, (Vector3{123, 45, 0}));
+
+    // Outside any canvas, the camera's ray meets the plane through the object, facing its
+    // forward axis.
+    auto& cam = SceneObject::Create("Cam").AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 3;
+    cam.transform().SetPosition({0, 0, -10});
+    SceneObject& board = SceneObject::Create("Board");
+    auto& boardRt = board.AddComponent<RectTransform>();
+    board.transform().SetPosition({0, 0, 5});
+    struct Case {
+        const char* name;
+        Vector3 euler;  // of the board
+        bool hits;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        // The right edge of an 800 x 600 screen is 4 units right at half height 3.
+        {"facing the camera", {0, 0, 0}, true, {4, 0, 5}},
+        {"edge on", {0, 90, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.transform().SetEulerAngles(c.euler);
+        world = {9, 9, 9};
+        EXPECT_EQ(RectTransform::ScreenPointToWorldPointInRectangle(boardRt, {800, 300}, &cam, world), c.hits);
+        if (c.hits) {
+            EXPECT_NEAR(world.x, c.expected.x, 1e-4);
+            EXPECT_NEAR(world.y, c.expected.y, 1e-4);
+            EXPECT_NEAR(world.z, c.expected.z, 1e-4);
+        }
+    }
+    // Behind the camera, and without a camera.
+    board.transform().SetEulerAngles({0, 0, 0});
+    board.transform().SetPosition({0, 0, -20});
+    EXPECT_FALSE(RectTransform::ScreenPointToWorldPointInRectangle(boardRt, {400, 300}, &cam, world));
+    EXPECT_FALSE(RectTransform::ScreenPointToWorldPointInRectangle(boardRt, {400, 300}, nullptr, world));
 }
 
 }  // namespace
