@@ -309,6 +309,8 @@ void Drag::GetInformationData() {
 void Drag::StopBobbing() {
     if (!tWeen.IsActive()) return;
     tWeen.Kill(false);
+    // The bobbing moves the object's local position; both placements go back to rest.
+    transform().SetLocalPosition({0, 0, 0});
     if (engine::RectTransform* rt = curRt.Get()) rt->anchoredPosition = {0, 0};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "production/Drag.h"
+#include "production/OrderJumpToInformationPage.h"
 #include "production/ProductionInterface.h"
 #include "tests/production/RecipesFixture.h"
 
@@ -90,6 +91,8 @@ protected:
         w.productivityVal = &Label(info.gameObject(), "Time");
         w.consumptionMoneyItemRt = &Rect(info.gameObject(), "MoneyRow", {0, -60}, {300, 40});
         w.materialItemsRt = &Rect(info.gameObject(), "MaterialRows", {0, -110}, {300, 60});
+        w.orderJumpToInformationPage =
+            &Rect(rt.gameObject(), "OrderJumpPage", {300, 0}, {200, 200}).gameObject().AddComponent<OrderJumpToInformationPage>();
         auto& hint = Rect(rt.gameObject(), "QueueFull", {0, 100}, {300, 60});
         hint.gameObject().SetActive(false);
         w.queueFullRt = &hint;

@@ -183,6 +183,25 @@ TEST_F(DragTiles, HoldingATileForAThirdOfASecondShowsTheRecipesInformation) {
     EXPECT_EQ(w.needMoney->text, "500");
 }
 
+TEST_F(DragTiles, APressStopsTheOrderJumpBobbingAndHidesTheJumpPage) {
+    Restaurant({3, 4});
+    ProductionInterface& w = Open();
+    Drag& bread = Tile(w, kBread);
+    bread.tWeen = hud->MyPingPong(*bread.curRt, 10);
+    world.Seconds(0.2);
+    ASSERT_TRUE(bread.tWeen.IsActive());
+    ASSERT_NE(bread.transform().LocalPosition().y, 0);
+    ASSERT_TRUE(w.orderJumpToInformationPage->gameObject().ActiveSelf());
+    Press(CentreOf(*bread.curRt));
+    EXPECT_FALSE(bread.tWeen.IsActive());
+    EXPECT_EQ(bread.transform().LocalPosition(), (engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(bread.curRt->anchoredPosition, (engine::Vector2{0, 0}));
+    EXPECT_FALSE(w.orderJumpToInformationPage->gameObject().ActiveSelf());
+    world.Seconds(0.6);
+    EXPECT_EQ(bread.transform().LocalPosition(), (engine::Vector3{0, 0, 0}));
+    Release(CentreOf(*bread.curRt));
+}
+
 TEST_F(DragTiles, DropsOnTheTargetsSendTheStartRequestOrAreRefused) {
     struct Case {
         const char* what;
