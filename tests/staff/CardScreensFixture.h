@@ -21,7 +21,8 @@ namespace cardtest {
 
 using Json = nlohmann::ordered_json;
 
-inline const std::vector<std::string> kCardTemplates = {"CardItem", "CardParticulars", "CardView"};
+inline const std::vector<std::string> kCardTemplates = {"CardItem",    "CardParticulars",     "CardView",
+                                                        "SpecialCard", "SpecialPersonnelPage", "cardDetails"};
 
 // Card 1 (front 1): levels 0 to 3 (3 the top), star caps 2, 3 and 3; its second effect is a
 // duration. Card 2 (front 2): a level 1 that needs no fragments. Card 3 (front 3) sits at the
