@@ -61,6 +61,7 @@ TEST(UiComponentTypes, RegisteredWithTheFieldsDocumentsSet) {
         {"VerticalLayoutGroup", {"padding", "spacing"}},
         {"GridLayoutGroup", {"padding", "childAlignment", "cellSize", "spacing", "constraint", "constraintCount"}},
         {"ContentSizeFitter", {"horizontalFit", "verticalFit"}},
+        {"Outline", {"effectColor", "effectDistance"}},
     };
     for (const auto& [name, fields] : types) {
         SCOPED_TRACE(name);
