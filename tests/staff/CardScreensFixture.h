@@ -22,7 +22,8 @@ namespace cardtest {
 using Json = nlohmann::ordered_json;
 
 inline const std::vector<std::string> kCardTemplates = {"CardItem",    "CardParticulars",     "CardView",
-                                                        "SpecialCard", "SpecialPersonnelPage", "cardDetails"};
+                                                        "SpecialCard", "SpecialPersonnelPage", "cardDetails",
+                                                        "CardPage"};
 
 // Card 1 (front 1): levels 0 to 3 (3 the top), star caps 2, 3 and 3; its second effect is a
 // duration. Card 2 (front 2): a level 1 that needs no fragments. Card 3 (front 3) sits at the
@@ -112,12 +113,26 @@ inline std::string CardAtlas() {
     return out + "]}";
 }
 
+// The sprites of the special-staff page.
+inline std::string DispatchAtlas() {
+    std::vector<std::string> names = {"qw2_kp_progress_008_suipianshoujijindu01", "qw2_kp_progress_008_suipianshoujijindu02",
+                                      "ar_c", "ic_a", "kp_icon_03_shijian", "ic_c", "ic_d"};
+    for (int s = 1; s <= 4; ++s) names.push_back("qw2_kp_frame_019_kapaidengji0" + std::to_string(s));
+    for (int card = 1; card <= 9; ++card)
+        for (const char* stem : {"pic1_", "pic2_"}) names.push_back(stem + std::to_string(card));
+    std::string out = R"({"sprites": [)";
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i ? "," : "") + std::string(R"({"name": ")") + names[i] + R"(", "size": [64, 64]})";
+    return out + "]}";
+}
+
 class CardScreensTest : public hudtest::HudPagesTest {
 protected:
     void StartCards() {
         assettest::Files files;
         for (const auto& t : kCardTemplates) files["Blueprints/" + t + ".blueprint"] = testsupport::ShippedContent("Blueprints/" + t + ".blueprint");
         files["Atlas/ui_kapai.atlas"] = CardAtlas();
+        files["Atlas/ui_dispatch.atlas"] = DispatchAtlas();
         Start(files);
         CardTables().Install();
         world.Log().Clear();
