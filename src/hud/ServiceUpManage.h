@@ -56,6 +56,7 @@ class Material;
 class AccomplishTaskPage;
 class AndroidSettingPlanePage;
 class CardView;
+class CardDetails;
 class FacilitiesManagement;
 class FacilityDataItem;
 class LoginSystemInterface;
@@ -409,6 +410,8 @@ public:
     ActivityStage EntranceShowStage = ActivityStage::Null;
     engine::Ref<Shop> shopPlanePage;
     engine::Ref<CardView> CardViewPlanePage;
+    // The special-staff card detail popup opened last.
+    engine::Ref<CardDetails> CurCardDetails;
     engine::Ref<SelectMapProperty> selectMapProperty;
     engine::Ref<RouletteController> rouletteController;
     engine::Ref<UILimitActivityEntrance> limitactivityentrance;

@@ -2,9 +2,14 @@
 // their buttons offer, read from content/ itself.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/ExcelDataHelper.h"
 #include "engine/assets/CsvReader.h"
 #include "staff/CardNextStep.h"
 #include "support/ShippedContent.h"
@@ -94,3 +99,57 @@ TEST_F(ShippedCardTables, EveryCardIsActivatedThenRaisedThenPromoted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names of an atlas file's sprites.
+std::set<std::string> AtlasNames(const std::string& path) {
+    std::set<std::string> names;
+    const auto doc = nlohmann::json::parse(testsupport::ShippedContent(path));
+    for (const auto& s : doc.at("sprites")) names.insert(s.at("name").get<std::string>());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ShippedCardTables, TheCollectionListsEveryFrontInPlaceWithSevenOrdinaryCardsAndEveryQuality) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    const TableData* fronts = tables.GetTable("CardFront");
+    ASSERT_NE(fronts, nullptr);
+    std::map<std::string, int> byColour;
+    for (size_t k = 0; k < fronts->rowList.size(); ++k) {
+        const RowData& row = fronts->rowList[k];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(tables.GetValue(&row, "code_id"), std::to_string(k + 1));  // every front gets its tile
+        EXPECT_EQ(tables.GetValue(&row, "card_id"), row.id);
+        ++byColour[tables.GetValue("Card", row.id, "color")];
+    }
+    EXPECT_EQ(byColour["4"], 7);
+    for (const char* colour : {"1", "2", "3"}) EXPECT_GT(byColour[colour], 0) << colour;
+
+    // Some card effects count on map 2.
+    int map2 = 0;
+    for (const RowData& row : tables.GetTable("SceneEffect")->rowList) map2 += tables.GetValue(&row, "scene_limit_param") == "2";
+    EXPECT_GT(map2, 0);
+}
+
+TEST_F(ShippedCardTables, TheCardAtlasesHoldEverySpriteTheFrontsName) {
+    const auto kapai = AtlasNames("Atlas/ui_kapai.atlas");
+    const auto dispatch = AtlasNames("Atlas/ui_dispatch.atlas");
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    for (const RowData& row : tables.GetTable("CardFront")->rowList) {
+        SCOPED_TRACE(row.id);
+        for (const char* cell : {"package_big_card_picture", "package_big_card_Gray_picture",
+                                 "package_small_card_picture", "package_small_card_Gray_picture"})
+            EXPECT_TRUE(kapai.count(tables.GetValue(&row, cell))) << cell;
+        for (const char* cell : {"package_card_picture_01", "package_card_picture_02"})
+            EXPECT_TRUE(dispatch.count(tables.GetValue(&row, cell))) << cell;
+        for (const char* cell : {"attributes_icon_01", "attributes_icon_02", "attributes_icon_03"}) {
+            const std::string icon = tables.GetValue(&row, cell);
+            if (icon.empty()) continue;
+            // Each slot icon comes in the five looks the collection's rows use.
+            for (int look = 1; look <= 5; ++look) EXPECT_TRUE(kapai.count(icon + std::to_string(look))) << cell << look;
+            EXPECT_TRUE(dispatch.count(icon)) << cell;
+        }
+    }
+}
