@@ -10,6 +10,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -147,6 +148,7 @@ void RecruitingManagerPage::Start() {
 }
 
 void RecruitingManagerPage::Update() {
+    if (typingPhase_ != 0) Type(engine::Time::DeltaTime());
     const int i = curMoveIndex;
     if (isBuy[i] || !GlobalDataManater::Instance().HaveManagerOf(i + 1)) return;
     isBuy[i] = true;
@@ -203,41 +205,66 @@ void RecruitingManagerPage::ChangeManager(int step) {
 }
 
 // ---- The typed board ----
+// Driven by the frame time with the remainder carried over, so that the delays and the
+// character rate hold whatever the frame length.
 
 void RecruitingManagerPage::StopTyping() {
-    if (typing_) StopRoutine(typing_);
+    typingPhase_ = 0;
     isTextPrintComplete = true;
 }
 
 void RecruitingManagerPage::PrintBoard() {
     if (!isTextPrintComplete) return;
     isTextPrintComplete = false;
-    typing_ = StartRoutine(TypeBoard());
-}
-
-engine::Routine RecruitingManagerPage::TypeBoard() {
     Show(informationBoardTf.Get(), false);
     for (const auto& t : topPropertyText)
         if (engine::Text* text = t.Get()) text->gameObject().SetActive(false);
-    co_yield engine::WaitSeconds{BoardDelay};
-    Show(informationBoardTf.Get(), true);
-    co_yield engine::WaitSeconds{BoardDelay};
-    for (printIndex = 0; printIndex < static_cast<int>(topPropertyText.size()); ++printIndex) {
-        engine::Text* text = topPropertyText[printIndex].Get();
-        if (!text) continue;
-        printText = text->text;
-        text->text.clear();
-        text->gameObject().SetActive(true);
-        for (size_t at = 0; at < printText.size();) {
-            const size_t len = CharLength(static_cast<unsigned char>(printText[at]));
-            co_yield engine::WaitSeconds{CharacterSeconds};
-            engine::Text* still = topPropertyText[printIndex].Get();
-            if (!still) break;
-            still->text += printText.substr(at, len);
-            at += len;
-        }
+    typingPhase_ = 1;
+    typingTime_ = 0;
+}
+
+void RecruitingManagerPage::BeginText(int index) {
+    printIndex = index;
+    printAt_ = 0;
+    engine::Text* text = index < static_cast<int>(topPropertyText.size()) ? topPropertyText[index].Get() : nullptr;
+    printText = text ? text->text : std::string();
+    if (!text) return;
+    text->text.clear();
+    text->gameObject().SetActive(true);
+}
+
+void RecruitingManagerPage::Type(float dt) {
+    typingTime_ += dt;
+    if (typingPhase_ == 1) {
+        if (typingTime_ < BoardDelay) return;
+        typingTime_ -= BoardDelay;
+        Show(informationBoardTf.Get(), true);
+        typingPhase_ = 2;
     }
-    isTextPrintComplete = true;
+    if (typingPhase_ == 2) {
+        if (typingTime_ < BoardDelay) return;
+        typingTime_ -= BoardDelay;
+        typingPhase_ = 3;
+        BeginText(0);
+    }
+    const int count = static_cast<int>(topPropertyText.size());
+    while (typingPhase_ == 3) {
+        if (printIndex >= count) {
+            StopTyping();
+            return;
+        }
+        if (printAt_ >= printText.size()) {
+            // An empty text is done at once; a typed one moves on when its last character shows.
+            BeginText(printIndex + 1);
+            continue;
+        }
+        if (typingTime_ < CharacterSeconds) return;
+        typingTime_ -= CharacterSeconds;
+        const size_t len = CharLength(static_cast<unsigned char>(printText[printAt_]));
+        if (engine::Text* text = topPropertyText[printIndex].Get()) text->text += printText.substr(printAt_, len);
+        printAt_ += len;
+        if (printAt_ >= printText.size() && printIndex == count - 1) StopTyping();
+    }
 }
 
 // ---- Closing ----

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 class RectTransform;
@@ -67,9 +66,12 @@ private:
     void ShowManager(int index);
     void SetArrows();
     void PrintBoard();
-    engine::Routine TypeBoard();
+    void BeginText(int index);
+    void Type(float dt);
     void StopTyping();
 
     engine::Ref<engine::RectTransform> view_;
-    engine::RoutineHandle typing_;
+    int typingPhase_ = 0;  // 0 none, 1 board hidden, 2 board shown, 3 typing
+    float typingTime_ = 0;
+    size_t printAt_ = 0;
 };
