@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "staff/HiringManagersItem.h"
 #include "casino/RouletteController.h"
 #include "casino/UILimitGamble.h"
 #include "core/GlobalDataManater.h"
@@ -18,6 +17,7 @@
 #include "hud/UiMainInterface.h"
 #include "production/OrderInterface.h"
 #include "shop/Shop.h"
+#include "staff/HiringManagersItem.h"
 #include "startup/UpdateMapManager.h"
 #include "support/BusRecorder.h"
 #include "tasks/TaskManagement.h"

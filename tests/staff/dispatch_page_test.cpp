@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "staff/DispatchPage.h"
 #include "startup/assets/AssetManager.h"
+#include "support/ScriptedGameServer.h"
+#include "tests/core/SnapshotFixture.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/world/WorldFixture.h"
 
@@ -21,8 +23,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 constexpr int64_t kNow = 500000000;  // even, so the extrapolated stamp starts exactly here
 
-worldtest::Tables DispatchTables() {
-    worldtest::Tables t;
+worldtest::Tables DispatchTables(worldtest::Tables t = {}) {
     for (int i = 1; i <= 3; ++i) t.Row("Scene", std::to_string(i), {{"mapData", "map" + std::to_string(i)}});
     t.Row("Launguage", "1", {{"name", "map1"}, {"English", "Sunny"}})
         .Row("Launguage", "2", {{"name", "map2"}, {"English", "Lagoon"}})
@@ -456,6 +457,56 @@ TEST_F(DispatchPageTest, MissingRowsAndNodesAreSurvived) {
     Click("DispatchDetailsUI/BG/DispatchButton");
     EXPECT_FALSE(Shown("TipsUI"));
     EXPECT_TRUE(Sent("703B").empty());
+}
+
+// Logged in over the scripted game server: two cards go to a place of map 2, the countdown
+// runs on the server clock, and the reward is collected.
+struct DispatchEndToEnd : DispatchPageTest {
+    void SetUp() override {
+        tables = DispatchTables(coretest::SnapshotTables());
+        DispatchPageTest::SetUp();
+    }
+    bool LogIn() {
+        auto snapshot = coretest::Snapshot();
+        snapshot.Set(coretest::Login::cardLvData, Json::array({Json{{"i", "1"}, {"l", "2"}}, Json{{"i", "2"}, {"l", "2"}}}));
+        snapshot.Set(coretest::Login::dispatchData, Json::object());
+        server.Reply("7000", {snapshot.Fields()});
+        for (auto& p : socket->ServerPort) p = server.Port();
+        socket->Init();
+        socket->Connect();
+        return world.StepUntil([&] { return Player().DispatchDatas && Player().DispatchDatas->empty() && Player().CardLvData; }, 10);
+    }
+    testsupport::ScriptedGameServer server;
+};
+
+TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
+    ASSERT_TRUE(LogIn());
+    const int64_t finish = Player().GetCurServerTimeStamp() + 4;
+    server.Reply("703B", {{"a00a", "703b", "0", "1", "202", Record("1", "201", finish, {1, 2}, "1").dump()}});
+    server.Reply("703C", {{"a00a", "703c", "0", "1", "201", "{2}"}});
+    Open();
+    world.Step();
+    ASSERT_EQ(StateOf("2_201"), "available");
+    Click("MainUI/DispatchPlaceList/2_201/CanDispatch");
+    ClickEntry(1);
+    ClickEntry(2);
+    const int addId = Player().addId;
+    Click("DispatchDetailsUI/BG/DispatchButton");
+    ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "running"; }, 10));
+    EXPECT_FALSE(Shown("DispatchDetailsUI"));
+    const auto& sent = server.Received();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (std::vector<std::string>{"703B", std::to_string(addId), "1", "201", "1", "2", "1", "2"}));
+    // The countdown reaches the finish instant on the server clock.
+    ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "finished"; }, 10, 32 * 10));
+    EXPECT_GE(Player().GetCurServerTimeStamp(), finish - 1);
+    EXPECT_EQ(Place("2_201")->Find("DispatchFinish/DispatchRewardScrollView/Viewport/Content")->ChildCount(), 1);
+    Click("MainUI/DispatchPlaceList/2_201/DispatchFinish");
+    ASSERT_TRUE(Shown("DispatchReceiveUI/BG/ReceiveButton"));
+    Click("DispatchReceiveUI/BG/ReceiveButton");
+    ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "available"; }, 10));
+    EXPECT_TRUE(Player().DispatchDatas->empty());
+    EXPECT_EQ(server.Received().back(), (std::vector<std::string>{"703C", std::to_string(addId + 1), "201"}));
 }
 
 }  // namespace
