@@ -72,7 +72,7 @@ Json Record(const std::string& scene, const std::string& place, int64_t finish, 
 struct DispatchPageTest : hudtest::HudTest {
     void SetUp() override {
         auto files = hudtest::ShippedHudFiles();
-        for (const char* f : {"Blueprints/DispatchPage.blueprint", "Atlas/ui_dispatch.atlas"})
+        for (const char* f : {"Blueprints/DispatchPage.blueprint", "Atlas/ui_dispatch.atlas", "Blueprints/LoadingWindow.blueprint"})
             files[f] = testsupport::ShippedContent(f);
         PackHud(files);
         tables.Install();
@@ -482,8 +482,9 @@ struct DispatchEndToEnd : DispatchPageTest {
 TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     ASSERT_TRUE(LogIn());
     const int64_t finish = Player().GetCurServerTimeStamp() + 4;
-    server.Reply("703B", {{"a00a", "703b", "0", "1", "202", Record("1", "201", finish, {1, 2}, "1").dump()}});
-    server.Reply("703C", {{"a00a", "703c", "0", "1", "201", "{2}"}});
+    // The answers name their request in decimal: 28731 is 0x703b, 28732 0x703c.
+    server.Reply("703B", {{"a00a", "28731", "0", "1", "202", Record("1", "201", finish, {1, 2}, "1").dump()}});
+    server.Reply("703C", {{"a00a", "28732", "0", "1", "201", "{2}"}});
     Open();
     world.Step();
     ASSERT_EQ(StateOf("2_201"), "available");
@@ -492,7 +493,9 @@ TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     ClickEntry(2);
     const int addId = Player().addId;
     Click("DispatchDetailsUI/BG/DispatchButton");
+    EXPECT_TRUE(LoadingHubWindow::Instance().IsShowing());
     ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "running"; }, 10));
+    EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
     EXPECT_FALSE(Shown("DispatchDetailsUI"));
     const auto& sent = server.Received();
     ASSERT_FALSE(sent.empty());
@@ -504,7 +507,9 @@ TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     Click("MainUI/DispatchPlaceList/2_201/DispatchFinish");
     ASSERT_TRUE(Shown("DispatchReceiveUI/BG/ReceiveButton"));
     Click("DispatchReceiveUI/BG/ReceiveButton");
+    EXPECT_TRUE(LoadingHubWindow::Instance().IsShowing());
     ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "available"; }, 10));
+    EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
     EXPECT_TRUE(Player().DispatchDatas->empty());
     EXPECT_EQ(server.Received().back(), (std::vector<std::string>{"703C", std::to_string(addId + 1), "201"}));
 }
