@@ -17,6 +17,7 @@
 #include "hud/UiMainInterface.h"
 #include "production/OrderInterface.h"
 #include "shop/Shop.h"
+#include "staff/HiringManagersItem.h"
 #include "startup/UpdateMapManager.h"
 #include "support/BusRecorder.h"
 #include "tasks/TaskManagement.h"
@@ -370,9 +371,16 @@ TEST_F(Buttons, TheManagerHireItemIsOfferedOnlyForAManagerNotOwned) {
         world.Log().Clear();
         hud->HiringManagersItemInit(c.onTaskWindow, &parent.transform());
         world.Step();
-        // The shipped item carries no hire component yet: an offer is logged as having no page.
-        EXPECT_EQ(world.Log().Contains("HiringManagersItemInit has no page hiringManagersItem"), c.offered);
-        EXPECT_EQ(parent.transform().ChildCount(), 0);
+        EXPECT_FALSE(world.Log().Contains("HiringManagersItemInit has no page hiringManagersItem"));
+        ASSERT_EQ(parent.transform().ChildCount(), c.offered ? 1 : 0);
+        if (!c.offered) continue;
+        engine::Transform* made = parent.transform().GetChild(0);
+        auto* item = made->gameObject().GetComponent<HiringManagersItem>();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->selectId, c.onTaskWindow ? 0 : 1);
+        EXPECT_EQ(made->LocalPosition(), c.onTaskWindow ? engine::Vector3(0, -25, 0) : engine::Vector3(0, -563, 0));
+        engine::SceneObject::Destroy(&made->gameObject());
+        world.Step();
     }
 }
 
