@@ -1,8 +1,6 @@
 #include "facilities/GoodsProperty.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "core/GlobalDataManater.h"
 #include "core/NumberFormat.h"
@@ -41,15 +39,6 @@ constexpr char kDiamondButton[] = "qw2_common_btn_007_anniu02";
 constexpr char kCashButton[] = "qw2_common_btn_007_anniu04";
 constexpr char kDisabledButton[] = "qw2_common_btn_007_anniu03";
 constexpr char kRingFull[] = "qw2_common_progress_007_yuanxingjindu01";
-
-// The general form of a single-precision value: up to seven significant digits.
-std::string General(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
-    return buf;
-}
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool on) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(on);
@@ -245,7 +234,7 @@ void GoodsProperty::SetAreaEarnings(int profitType, float addVal, bool isCardEff
         }
         case 3:
             if (areaData_) areaData_->curAreaTime += addVal;
-            engine::Log::Info("提升效率数值" + General(addVal));
+            engine::Log::Info("提升效率数值" + NumberFormat::General(addVal));
             AreaAttributeUiTypeRender();
             break;
         default:
@@ -257,7 +246,7 @@ void GoodsProperty::SetAddEffectAreaEarnings() {
     addEffectAreaVal =
         GlobalDataManater::Instance().GetCardValue(std::to_string(GetAreaId()), curAreaEarnings, CurMapId(), {1, 3});
     if (areaData_) areaData_->curEarnings = addEffectAreaVal;
-    engine::Log::Info("当前效果的收益为：" + General(addEffectAreaVal) + "  原来收益为：" + General(curAreaEarnings) +
+    engine::Log::Info("当前效果的收益为：" + NumberFormat::General(addEffectAreaVal) + "  原来收益为：" + NumberFormat::General(curAreaEarnings) +
                       "   区域ID：" + std::to_string(GetAreaId()) + "   名称为：" + areaName);
 }
 
@@ -332,7 +321,7 @@ void GoodsProperty::NextUpData(float price, GoodsAttribute* tile) {
 void GoodsProperty::CurrentAndNextEarningsUIText(bool isMax) {
     engine::Text* t = earningsText.Get();
     if (!t) return;
-    t->text = General(curEarnings);
+    t->text = NumberFormat::General(curEarnings);
     if (isMax) return;
     t->text += curAddVal >= 0 ? "+<color=#089F7F>" : "<color=#089F7F>";
     t->text += NumberFormat::Custom(curAddVal, curAddVal < 1000 ? "0.0" : "0,0.0");
