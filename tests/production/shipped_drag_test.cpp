@@ -42,11 +42,11 @@ TEST_F(ShippedDrag, TheBreadDraggedOntoTheLineRowStartsAndLandsOnTheFirstLine) {
     engine::Screen::SetSize(1080, 1920);
     canvas->gameObject().AddComponent<engine::GraphicRaycaster>();
     hud->transform().SetParent(&canvas->transform(), false);
-    // The restaurant's kitchen (facility 10410, its eleventh slot) at level 1.
+    // The restaurant's kitchen (facility 10400: it sorts first of the area's slots) at level 1.
     ItemDetailsList items;
-    for (int slot = 0; slot < 11; ++slot) {
+    for (int slot = 0; slot < 3; ++slot) {
         auto item = std::make_shared<ItemDetails>();
-        item->ItemID = slot == 10 ? 1040301 : 0;
+        item->ItemID = slot == 0 ? 1040301 : 0;
         item->RegionName = "restaurant";
         items.push_back(item);
     }

@@ -1,15 +1,18 @@
 // On the shipped content: every recipe names the facility that makes it, a slot of its own
-// area (area id × 100 + the slot's index in the region's layout) that has production power.
+// area (area id × 100 + the slot's place in the region's facility list as the layout store
+// orders it) that has production power.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/ExcelDataHelper.h"
+#include "core/ExtensionString.h"
 #include "engine/assets/CsvReader.h"
 #include "support/ShippedContent.h"
+#include "tests/world/LayoutFixture.h"
+#include "world/DataManager.h"
 
 namespace {
 
@@ -37,30 +40,43 @@ std::string Find(const Rows& rows, const std::string& key, const std::string& va
     return {};
 }
 
-TEST(ShippedRecipeFacility, EveryRecipeNamesAProducingFacilityOfItsArea) {
+class ShippedRecipeFacility : public layouttest::DataManagerTest {
+protected:
+    ShippedRecipeFacility() {
+        worldtest::Tables shipped;
+        for (const char* name : {"Model", "SceneArea", "SceneAreaItem", "SceneAreaItemLvModel", "SceneAreaItemLvNum",
+                                 "SceneProductRecipe"})
+            for (const auto& row : Table(name)) {
+                worldtest::Cells cells(row.begin(), row.end());
+                shipped.Row(name, row.at("id"), cells);
+            }
+        shipped.Install();
+        GlobalDataManater::Instance().m_mapId = "1";
+        Preload("Map1", testsupport::ShippedContent("Json/Map1.json"));
+    }
+};
+
+TEST_F(ShippedRecipeFacility, EveryRecipeNamesAProducingFacilityOfItsArea) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    auto details = DataManager::Instance().LoadMapItemData("Map1", true);
+    ASSERT_TRUE(details);
     const Rows recipes = Table("SceneProductRecipe");
-    const Rows areas = Table("SceneArea");
-    const Rows figures = Table("SceneAreaItemLvNum");
-    const nlohmann::json layout = nlohmann::json::parse(testsupport::ShippedContent("Json/Map1.json"), nullptr, false);
-    ASSERT_FALSE(layout.is_discarded());
     ASSERT_FALSE(recipes.empty());
     for (const auto& recipe : recipes) {
         SCOPED_TRACE("recipe " + recipe.at("id"));
         const int area = std::stoi(recipe.at("area"));
         const int facility = std::stoi(recipe.at("area_item"));
         ASSERT_EQ(facility / 100, area);
-        const std::string regionName = Find(areas, "id", recipe.at("area"), "area_id");
+        const std::string regionName = tables.GetValue("SceneArea", recipe.at("area"), "area_id");
         ASSERT_FALSE(regionName.empty());
-        const nlohmann::json* items = nullptr;
-        for (const auto& region : layout.at("SaveRegionInfo"))
-            if (region.value("RegionName", "") == regionName) items = &region.at("MapItemData");
+        const ItemDetailsList* items = details->MapItemDetails.get(regionName);
         ASSERT_NE(items, nullptr) << regionName;
         const size_t slot = static_cast<size_t>(facility % 100);
-        ASSERT_LT(slot, items->size()) << "the region has no slot " << slot;
-        const std::string item = std::to_string((*items)[slot].value("ItemID", 0));
-        const std::string power = Find(figures, "item_id", item, "product_power");
-        ASSERT_FALSE(power.empty()) << "no figures for item " << item;
-        EXPECT_GT(std::stoi(power), 0) << "item " << item;
+        ASSERT_LT(slot, items->size()) << regionName << " has no slot " << slot;
+        const std::string item = std::to_string((*items)[slot]->ItemID);
+        const RowData* figures = tables.GetRow("SceneAreaItemLvNum", "item_id", item);
+        ASSERT_NE(figures, nullptr) << "no figures for item " << item;
+        EXPECT_GT(ExtensionString::ToInt(tables.GetValue(figures, "product_power")), 0) << "item " << item;
     }
 }
 
