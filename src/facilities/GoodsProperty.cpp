@@ -13,6 +13,7 @@
 #include "facilities/GoodsAttribute.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/ServiceUpManage.h"
+#include "production/ProductionInterface.h"
 #include "staff/EmployeePageManagement.h"
 
 ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(levelUpImage), FIELD(levelUpText),
@@ -119,6 +120,26 @@ void GoodsProperty::TabLook(bool service) {
 
 void GoodsProperty::SetProductionStateHide() {
     if (engine::SceneObject* part = productionPart.Get()) part->SetActive(false);
+}
+
+void GoodsProperty::OpenProductionItem(bool precedence) {
+    if (!areaData_ || areaData_->productType != 1) return;
+    engine::SceneObject* part = productionPart.Get();
+    if (!part)
+        if (engine::Transform* child = transform().Find("ProductionInterface")) part = &child->gameObject();
+    ProductionInterface* window = part ? part->GetComponent<ProductionInterface>() : nullptr;
+    if (!window) {
+        engine::Log::Warning("GoodsProperty: the area " + areaData_->areaName + " produces but the panel has no manufacture window");
+        return;
+    }
+    if (precedence) {
+        ZeroInit();
+        if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
+    }
+    part->SetActive(true);
+    CurProductionInterface = window;
+    window->Init(areaData_->id, areaData_->areaName);
+    if (precedence) window->UnLockStateUpdate();
 }
 
 std::string GoodsProperty::StaffIconName() const { return areaData_ ? areaData_->staff_icon : std::string(); }

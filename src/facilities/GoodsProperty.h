@@ -131,6 +131,10 @@ public:
     void ServiceOnClickUpdate() { TabLook(true); }
     void EmployeeOnClickUpdate() { TabLook(false); }
     void SetProductionStateHide();
+    // For an area that manufactures goods: shows the child "ProductionInterface" and opens it
+    // for the area. With precedence the window comes first: the panel's parts and the staff
+    // panel collapse and the recipe unlocks are re-evaluated.
+    void OpenProductionItem(bool precedence);
     std::string StaffIconName() const;
     int GetAreaId() const;
 

@@ -15,6 +15,7 @@
 #include "facilities/GoodsAttribute.h"
 #include "facilities/GoodsProperty.h"
 #include "hud/ServiceUpManage.h"
+#include "production/ProductionInterface.h"
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
 #include "tests/world/Map1Fixture.h"
@@ -83,6 +84,18 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
         EXPECT_EQ(tile->goodsUpData->productPower > 0, producing[i] == 1);
         EXPECT_FALSE(tile->IsMaxVal());
     }
+    // The restaurant makes goods: its manufacture window is opened for the area; its cooks are
+    // short on the shipped map, so the staff tab comes first and the window stays collapsed.
+    ProductionInterface* window = panel->CurProductionInterface.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(panel->CurAreaData()->isOpenHire, 1);
+    EXPECT_FALSE(window->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(world.Log().Contains("点击了员工人数"));
+    EXPECT_EQ(window->curAreaId, 104);
+    EXPECT_EQ(window->areaName, "restaurant");
+    EXPECT_EQ(window->curDrag.size(), 4u);
+    EXPECT_EQ(window->productivityPerSecond, 1);  // the kitchen at level 1
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 0);
     EXPECT_EQ(panel->selectLevelText->text, "LV.1");
     EXPECT_TRUE(panel->promptProductionButton->ActiveInHierarchy());
     // The kitchen's second level is priced and the map's power area leaves room for it, so
