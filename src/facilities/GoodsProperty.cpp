@@ -17,7 +17,7 @@
 #include "staff/EmployeePageManagement.h"
 
 ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(levelUpImage), FIELD(levelUpText),
-                 FIELD(levelUpOutline), FIELD(employeeButton), FIELD(serviceButton), FIELD(nextButton),
+                 FIELD(levelUpOutline), FIELD(employeeButton), FIELD(productionButton), FIELD(productionTabImage), FIELD(serviceButton), FIELD(nextButton),
                  FIELD(sunshadeButton), FIELD(upperTf), FIELD(lowerTf), FIELD(productionPart), FIELD(areaNameText),
                  FIELD(staffSumText), FIELD(areaIcon), FIELD(goodsIcon), FIELD(selectLevelText), FIELD(goodsNameText),
                  FIELD(goodsDescribeText), FIELD(earningsText), FIELD(oxygenText), FIELD(oxygenParent),
@@ -113,9 +113,10 @@ void GoodsProperty::ZeroInit() {
         }
 }
 
-void GoodsProperty::TabLook(bool service) {
-    if (engine::Image* i = serviceTabImage.Get()) i->color = service ? kTabOn : kTabOff;
-    if (engine::Image* i = employeeTabImage.Get()) i->color = service ? kTabOff : kTabOn;
+void GoodsProperty::TabLook(std::optional<bool> service) {
+    if (engine::Image* i = serviceTabImage.Get()) i->color = service == true ? kTabOn : kTabOff;
+    if (engine::Image* i = employeeTabImage.Get()) i->color = service == false ? kTabOn : kTabOff;
+    if (engine::Image* i = productionTabImage.Get()) i->color = service ? kTabOff : kTabOn;
 }
 
 void GoodsProperty::SetProductionStateHide() {
@@ -136,10 +137,30 @@ void GoodsProperty::OpenProductionItem(bool precedence) {
         ZeroInit();
         if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
     }
+    if (engine::Button* tab = productionButton.Get()) {
+        tab->gameObject().SetActive(true);
+        engine::Ref<GoodsProperty> self(this);
+        tab->onClick.AddListener([self] {
+            if (GoodsProperty* panel = self.Get()) panel->ProductionOnClick();
+        });
+    }
     part->SetActive(true);
     CurProductionInterface = window;
     window->Init(areaData_->id, areaData_->areaName);
-    if (precedence) window->UnLockStateUpdate();
+    if (precedence) {
+        TabLook(std::nullopt);
+        window->UnLockStateUpdate();
+    }
+}
+
+void GoodsProperty::ProductionOnClick() {
+    ProductionInterface* window = CurProductionInterface.Get();
+    if (!window) return;
+    window->gameObject().SetActive(true);
+    ZeroInit();
+    if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
+    TabLook(std::nullopt);
+    window->UnLockStateUpdate();
 }
 
 std::string GoodsProperty::StaffIconName() const { return areaData_ ? areaData_->staff_icon : std::string(); }
