@@ -150,6 +150,14 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
     EXPECT_EQ(panel->selectLevelText->text, "LV.2");
 
     // The production tab shows the manufacture window; the bread goes onto the first line.
+    // The start is answered with the restaurant's lines: the bread, done in 5 s.
+    auto region = GlobalDataManater::Instance().GetRegion("restaurant");
+    ASSERT_NE(region, nullptr);
+    const int64_t now = GlobalDataManater::Instance().GetCurServerTimeStamp();
+    const std::string lines = "{\"id\":\"" + region->RegionId + "\",\"line\":[{\"r\":\"1001\",\"t\":" +
+                              std::to_string(now + 5) + "}]}";
+    server.Reply("7045", {{"a00a", "28741", "0", "1", "103", lines}});
+    server.Reply("7046", {{"a00a", "28742", "0", "1", "103", "{\"id\":\"" + region->RegionId + "\",\"line\":[]}"}});
     ASSERT_TRUE(TapButton(panel->productionButton.Get()));
     world.Seconds(0.3);
     ProductionInterface* window = panel->CurProductionInterface.Get();
@@ -169,12 +177,23 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
     }
     engine::InputInjector::PointerUp(drop);
     world.Step();
-    ASSERT_TRUE(testsupport::PollUntil([&] { return Received("7045") == 1; }, 10));
+    ASSERT_TRUE(TakeInAnswer("7045", 0));
     std::vector<std::string> start7045;
     for (const auto& r : server.Received())
         if (!r.empty() && r[0] == "7045") start7045 = r;
     ASSERT_GE(start7045.size(), 3u);
     EXPECT_EQ(start7045[2], "1001");
+    world.Step(2);
+    ASSERT_EQ(window->itemsBoxList[0]->itemId, 201);
+
+    // On the virtual clock the bread moves to the tray; a tap there collects it.
+    ASSERT_TRUE(world.StepUntil([&] { return window->completeAreaList[0]->itemId == 201; }, 8));
+    EXPECT_LE(window->itemsBoxList[0]->itemId, 0);
+    ItemsBox& tray = *window->completeAreaList[0].Get();
+    Tap(Centre(*tray.GetComponent<engine::RectTransform>()));
+    ASSERT_TRUE(TakeInAnswer("7046", 0));
+    world.Step(2);
+    EXPECT_LE(window->completeAreaList[0]->itemId, 0);
 }
 
 }  // namespace
