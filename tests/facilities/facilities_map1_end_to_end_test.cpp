@@ -32,24 +32,13 @@
 #include "production/ProductionInterface.h"
 #include "support/BusRecorder.h"
 #include "support/PollUntil.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/facilities/Map1ScreenFixture.h"
 #include "world/MapData.h"
 
 namespace {
 
-class Map1Facilities : public map1test::Map1World {
+class Map1Facilities : public map1test::Map1Screen {
 protected:
-    ~Map1Facilities() override {
-        ServiceUpManage::instance.Reset();
-        UiMainInterface::instance.Reset();
-    }
-    void Tap(engine::Vector2 at) {
-        engine::InputInjector::PointerMove(at);
-        engine::InputInjector::PointerDown(at);
-        world.Step();
-        engine::InputInjector::PointerUp(at);
-        world.Step();
-    }
     static engine::Vector2 Centre(const engine::RectTransform& rt) {
         const engine::Rect r = rt.ScreenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
@@ -79,16 +68,8 @@ protected:
 };
 
 TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
-    engine::Screen::SetSize(1080, 1920);
-    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
-    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
-    ASSERT_TRUE(LoadMap1(bus));
-    ServiceUpManage* hud = nullptr;
-    ASSERT_TRUE(world.StepUntil([&] {
-        hud = ServiceUpManage::instance.Get();
-        return hud && hud->uiMainInterface && hud->isKeyDown;
-    }, 10));
-    world.Step(3);
+    ServiceUpManage* hud = LoadScreen();
+    ASSERT_NE(hud, nullptr);
 
     // A guest served in the restaurant: its bar fills, asks for the income with its index and
     // shows the amount the server answers with.
@@ -117,18 +98,7 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
     EXPECT_TRUE(shown);
 
     // A tap on the restaurant opens its panel.
-    engine::Camera* cam = engine::Camera::Main();
-    ASSERT_NE(cam, nullptr);
-    const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
-    std::optional<engine::Vector2> found;
-    for (float y = 200; y <= 1800 && !found; y += 40)
-        for (float x = 40; x <= 1040 && !found; x += 40) {
-            const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
-            if (!hit || !hit->object || hit->object->Name() != "restaurant") continue;
-            engine::InputInjector::PointerMove({x, y});
-            world.Step();
-            if (!engine::EventSystem::IsPointerOverUI()) found = engine::Vector2{x, y};
-        }
+    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
     ASSERT_TRUE(found) << "the restaurant is not on the screen";
     Tap(*found);
     ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));

@@ -18,49 +18,17 @@
 #include "production/ProductionInterface.h"
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/facilities/Map1ScreenFixture.h"
 
 namespace {
 
-class Map1Restaurant : public map1test::Map1World {
-protected:
-    ~Map1Restaurant() override {
-        ServiceUpManage::instance.Reset();
-        UiMainInterface::instance.Reset();
-    }
-    void Tap(engine::Vector2 at) {
-        engine::InputInjector::PointerDown(at);
-        world.Step();
-        engine::InputInjector::PointerUp(at);
-        world.Step();
-    }
-};
+using Map1Restaurant = map1test::Map1Screen;
 
 TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKitchenFirst) {
-    engine::Screen::SetSize(1080, 1920);
-    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
-    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
-    ASSERT_TRUE(LoadMap1(bus));
-    ServiceUpManage* hud = nullptr;
-    ASSERT_TRUE(world.StepUntil([&] {
-        hud = ServiceUpManage::instance.Get();
-        return hud && hud->uiMainInterface && hud->isKeyDown;
-    }, 10));
-    world.Step(3);
+    ServiceUpManage* hud = LoadScreen();
+    ASSERT_NE(hud, nullptr);
 
-    // A point of the screen where the restaurant's region is hit and no control covers it.
-    engine::Camera* cam = engine::Camera::Main();
-    ASSERT_NE(cam, nullptr);
-    const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
-    std::optional<engine::Vector2> found;
-    for (float y = 200; y <= 1800 && !found; y += 40)
-        for (float x = 40; x <= 1040 && !found; x += 40) {
-            const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
-            if (!hit || !hit->object || hit->object->Name() != "restaurant") continue;
-            engine::InputInjector::PointerMove({x, y});
-            world.Step();
-            if (!engine::EventSystem::IsPointerOverUI()) found = engine::Vector2{x, y};
-        }
+    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
     ASSERT_TRUE(found) << "the restaurant is not on the screen";
     const engine::Vector2 tap = *found;
 
