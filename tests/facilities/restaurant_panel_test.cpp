@@ -76,4 +76,35 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
     EXPECT_TRUE(panel->levelUpButton->IsUsable());
 }
 
+// With its cooks hired the restaurant opens on its manufacture window: the panel's parts fold,
+// the production tab takes the active look, and the tabs stay where a finger reaches them.
+TEST_F(Map1Restaurant, WithItsCooksHiredTheRestaurantOpensOnItsManufactureWindow) {
+    ServiceUpManage* hud = LoadScreen();
+    ASSERT_NE(hud, nullptr);
+    hud->CompareAreaEmployeeAttribute("restaurant")->isOpenHire = 0;
+    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
+    ASSERT_TRUE(found);
+    Tap(*found);
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
+    GoodsProperty* panel = hud->goodsProperty.Get();
+    ProductionInterface* window = panel->CurProductionInterface.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(world.Log().Contains("点击了员工人数"));
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 0);
+    EXPECT_EQ(panel->lowerTf->transform().LocalScale().y, 0);
+    EXPECT_TRUE(panel->productionButton->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(panel->productionTabImage->color, engine::Color(1.0f, 0.8f, 0.3f, 1));
+    EXPECT_NE(panel->productionTabImage->color, panel->serviceTabImage->color);
+    EXPECT_EQ(panel->serviceTabImage->color, panel->employeeTabImage->color);
+
+    // The service tab, tapped where it shows, brings the parts back and folds the window.
+    world.Seconds(0.3);
+    const engine::Rect r = panel->serviceButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    Tap({r.x + r.width / 2, r.y + r.height / 2});
+    world.Seconds(0.3);
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 1);
+    EXPECT_FALSE(window->gameObject().ActiveInHierarchy());
+}
+
 }  // namespace
