@@ -150,6 +150,19 @@ engine::Quaternion ExtensionString::ToQuaternion(std::string_view text, char sep
     return {v[0], v[1], v[2], 1.0f};
 }
 
+std::string ExtensionString::FormatOne(std::string_view pattern, std::string_view arg) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, 3, "{0}") == 0) {
+            out += arg;
+            i += 3;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
 std::array<float, 4> ExtensionString::ToVector(std::string_view text) {
     auto parts = ToStrArray(text, ',');
     std::array<float, 4> v{0, 0, 0, 0};

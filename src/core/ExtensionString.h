@@ -42,6 +42,8 @@ public:
     // "[a,b,c,d]" to four numbers; two or three parts fill the rest with 0, other counts give
     // all zero.
     static std::array<float, 4> ToVector(std::string_view text);
+    // A text pattern's "{0}" placeholders replaced by the one argument; other braces stay.
+    static std::string FormatOne(std::string_view pattern, std::string_view arg);
 
     template <class T>
     static void AddClone(std::vector<T>& list, T item) {

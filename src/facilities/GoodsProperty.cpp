@@ -1,8 +1,6 @@
 #include "facilities/GoodsProperty.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "core/GlobalDataManater.h"
 #include "core/NumberFormat.h"
@@ -15,10 +13,11 @@
 #include "facilities/GoodsAttribute.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/ServiceUpManage.h"
+#include "production/ProductionInterface.h"
 #include "staff/EmployeePageManagement.h"
 
 ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(levelUpImage), FIELD(levelUpText),
-                 FIELD(levelUpOutline), FIELD(employeeButton), FIELD(serviceButton), FIELD(nextButton),
+                 FIELD(levelUpOutline), FIELD(employeeButton), FIELD(productionButton), FIELD(productionTabImage), FIELD(serviceButton), FIELD(nextButton),
                  FIELD(sunshadeButton), FIELD(upperTf), FIELD(lowerTf), FIELD(productionPart), FIELD(areaNameText),
                  FIELD(staffSumText), FIELD(areaIcon), FIELD(goodsIcon), FIELD(selectLevelText), FIELD(goodsNameText),
                  FIELD(goodsDescribeText), FIELD(earningsText), FIELD(oxygenText), FIELD(oxygenParent),
@@ -41,15 +40,6 @@ constexpr char kDiamondButton[] = "qw2_common_btn_007_anniu02";
 constexpr char kCashButton[] = "qw2_common_btn_007_anniu04";
 constexpr char kDisabledButton[] = "qw2_common_btn_007_anniu03";
 constexpr char kRingFull[] = "qw2_common_progress_007_yuanxingjindu01";
-
-// The general form of a single-precision value: up to seven significant digits.
-std::string General(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
-    return buf;
-}
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool on) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(on);
@@ -123,13 +113,54 @@ void GoodsProperty::ZeroInit() {
         }
 }
 
-void GoodsProperty::TabLook(bool service) {
-    if (engine::Image* i = serviceTabImage.Get()) i->color = service ? kTabOn : kTabOff;
-    if (engine::Image* i = employeeTabImage.Get()) i->color = service ? kTabOff : kTabOn;
+void GoodsProperty::TabLook(std::optional<bool> service) {
+    if (engine::Image* i = serviceTabImage.Get()) i->color = service == true ? kTabOn : kTabOff;
+    if (engine::Image* i = employeeTabImage.Get()) i->color = service == false ? kTabOn : kTabOff;
+    if (engine::Image* i = productionTabImage.Get()) i->color = service ? kTabOff : kTabOn;
 }
 
 void GoodsProperty::SetProductionStateHide() {
     if (engine::SceneObject* part = productionPart.Get()) part->SetActive(false);
+}
+
+void GoodsProperty::OpenProductionItem(bool precedence) {
+    if (!areaData_ || areaData_->productType != 1) return;
+    engine::SceneObject* part = productionPart.Get();
+    if (!part)
+        if (engine::Transform* child = transform().Find("ProductionInterface")) part = &child->gameObject();
+    ProductionInterface* window = part ? part->GetComponent<ProductionInterface>() : nullptr;
+    if (!window) {
+        engine::Log::Warning("GoodsProperty: the area " + areaData_->areaName + " produces but the panel has no manufacture window");
+        return;
+    }
+    if (precedence) {
+        ZeroInit();
+        if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
+    }
+    if (engine::Button* tab = productionButton.Get()) {
+        tab->gameObject().SetActive(true);
+        engine::Ref<GoodsProperty> self(this);
+        tab->onClick.AddListener([self] {
+            if (GoodsProperty* panel = self.Get()) panel->ProductionOnClick();
+        });
+    }
+    part->SetActive(true);
+    CurProductionInterface = window;
+    window->Init(areaData_->id, areaData_->areaName);
+    if (precedence) {
+        TabLook(std::nullopt);
+        window->UnLockStateUpdate();
+    }
+}
+
+void GoodsProperty::ProductionOnClick() {
+    ProductionInterface* window = CurProductionInterface.Get();
+    if (!window) return;
+    window->gameObject().SetActive(true);
+    ZeroInit();
+    if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
+    TabLook(std::nullopt);
+    window->UnLockStateUpdate();
 }
 
 std::string GoodsProperty::StaffIconName() const { return areaData_ ? areaData_->staff_icon : std::string(); }
@@ -245,7 +276,7 @@ void GoodsProperty::SetAreaEarnings(int profitType, float addVal, bool isCardEff
         }
         case 3:
             if (areaData_) areaData_->curAreaTime += addVal;
-            engine::Log::Info("提升效率数值" + General(addVal));
+            engine::Log::Info("提升效率数值" + NumberFormat::General(addVal));
             AreaAttributeUiTypeRender();
             break;
         default:
@@ -257,7 +288,7 @@ void GoodsProperty::SetAddEffectAreaEarnings() {
     addEffectAreaVal =
         GlobalDataManater::Instance().GetCardValue(std::to_string(GetAreaId()), curAreaEarnings, CurMapId(), {1, 3});
     if (areaData_) areaData_->curEarnings = addEffectAreaVal;
-    engine::Log::Info("当前效果的收益为：" + General(addEffectAreaVal) + "  原来收益为：" + General(curAreaEarnings) +
+    engine::Log::Info("当前效果的收益为：" + NumberFormat::General(addEffectAreaVal) + "  原来收益为：" + NumberFormat::General(curAreaEarnings) +
                       "   区域ID：" + std::to_string(GetAreaId()) + "   名称为：" + areaName);
 }
 
@@ -332,7 +363,7 @@ void GoodsProperty::NextUpData(float price, GoodsAttribute* tile) {
 void GoodsProperty::CurrentAndNextEarningsUIText(bool isMax) {
     engine::Text* t = earningsText.Get();
     if (!t) return;
-    t->text = General(curEarnings);
+    t->text = NumberFormat::General(curEarnings);
     if (isMax) return;
     t->text += curAddVal >= 0 ? "+<color=#089F7F>" : "<color=#089F7F>";
     t->text += NumberFormat::Custom(curAddVal, curAddVal < 1000 ? "0.0" : "0,0.0");

@@ -6,6 +6,7 @@
 // the child "ProductionInterface". The HUD controller opens it and binds its buttons.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     engine::Ref<engine::Text> levelUpText;
     engine::Ref<engine::Outline> levelUpOutline;
     engine::Ref<engine::Button> employeeButton;
+    // Shown for an area that manufactures goods.
+    engine::Ref<engine::Button> productionButton;
+    engine::Ref<engine::Image> productionTabImage;
     engine::Ref<engine::Button> serviceButton;
     engine::Ref<engine::Button> nextButton;
     engine::Ref<engine::Button> sunshadeButton;
@@ -131,6 +135,12 @@ public:
     void ServiceOnClickUpdate() { TabLook(true); }
     void EmployeeOnClickUpdate() { TabLook(false); }
     void SetProductionStateHide();
+    // For an area that manufactures goods: shows the child "ProductionInterface" and opens it
+    // for the area. With precedence the window comes first: the panel's parts and the staff
+    // panel collapse and the recipe unlocks are re-evaluated.
+    void OpenProductionItem(bool precedence);
+    // The production tab: the manufacture window shows, the panel's parts and the staff panel fold.
+    void ProductionOnClick();
     std::string StaffIconName() const;
     int GetAreaId() const;
 
@@ -179,7 +189,8 @@ public:
 
 private:
     static void Bind(const engine::Ref<engine::Button>& button, Action action);
-    void TabLook(bool service);
+    // Service (true), staff (false) or production (none) in the active look.
+    void TabLook(std::optional<bool> service);
     void AddEarningsUpdate(float dt);
     void SetSprite(const engine::Ref<engine::Image>& image, const std::string& name, bool nativeSize);
     void CurrencyLook(bool diamond);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ExtensionString.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -9,24 +10,6 @@
 
 ENGINE_COMPONENT(CostConfirmationPage, FIELD(titleText), FIELD(ico), FIELD(costText), FIELD(text0), FIELD(text1),
                  FIELD(confirmTex), FIELD(confirmButton), FIELD(cancelButton), FIELD(contentRt), FIELD(contentDataRt));
-
-namespace {
-
-// C#-style "{0}" placeholders take the one argument.
-std::string FormatOne(const std::string& pattern, const std::string& arg) {
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        if (pattern.compare(i, 3, "{0}") == 0) {
-            out += arg;
-            i += 3;
-        } else {
-            out += pattern[i++];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 void CostConfirmationPage::Start() {
     engine::Ref<CostConfirmationPage> self(this);
@@ -76,7 +59,7 @@ void CostConfirmationPage::SetDiamondSumText(const std::string& sSum, const std:
             }
         }
     }
-    if (!goodsName.empty()) text1_ = FormatOne(sText1, goodsName);
+    if (!goodsName.empty()) text1_ = ExtensionString::FormatOne(sText1, goodsName);
     if (engine::Text* t = costText.Get()) t->text = sum_;
     if (engine::Text* t = text0.Get()) t->text = text0_;
     if (engine::Text* t = text1.Get()) t->text = text1_;

@@ -37,19 +37,6 @@ std::string Cell(const RowData& row, const std::string& column) {
 
 std::shared_ptr<MapData> CurMap() { return GlobalDataManater::Instance().GetCurMapData(); }
 
-// "{0}" takes the one argument.
-std::string FormatOne(const std::string& pattern, const std::string& arg) {
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        if (pattern.compare(i, 3, "{0}") == 0) {
-            out += arg;
-            i += 3;
-        } else {
-            out += pattern[i++];
-        }
-    }
-    return out;
-}
 
 // The general form of a double: up to 15 significant digits, as many as needed.
 std::string General(double value) {
@@ -149,7 +136,7 @@ void Drag::DataInit(const RowData& rowData, int iItemId, std::shared_ptr<GoodsUp
     if (engine::Text* t = conditionText.Get()) {
         t->gameObject().SetActive(true);
         if (stars < unlockStarLevel)
-            t->text = FormatOne(hud ? hud->GetLanguageContent("starTsTex") : std::string(), std::to_string(unlockStarLevel));
+            t->text = ExtensionString::FormatOne(hud ? hud->GetLanguageContent("starTsTex") : std::string(), std::to_string(unlockStarLevel));
         else if (!curisUnLock)
             t->text = hud ? hud->GetLanguageContent("noBuildTex") : std::string();
     }
@@ -168,7 +155,7 @@ void Drag::UnLockUpdate() {
     const int stars = map ? map->StarNum : 0;
     if (stars < unlockStarLevel) {
         if (engine::Text* t = conditionText.Get())
-            t->text = FormatOne(hud ? hud->GetLanguageContent("starTsTex") : std::string(), std::to_string(unlockStarLevel));
+            t->text = ExtensionString::FormatOne(hud ? hud->GetLanguageContent("starTsTex") : std::string(), std::to_string(unlockStarLevel));
         return;
     }
     if (engine::Image* ico = curIco.Get()) ico->sprite = hud && !icoName.empty() ? hud->GetCurSprite(icoName) : std::nullopt;

@@ -90,6 +90,7 @@ void ProductionInterface::Awake() {
         curSelIco[static_cast<size_t>(tab)] = button->GetComponent<engine::Image>();
     }
     if (engine::RectTransform* mark = At(selectItemRt, 1)) mark->gameObject().SetActive(false);
+    ShowTabList(1, false);
     // No document can bind a method, so the window itself follows its lists as they scroll.
     for (int tab = 0; tab < static_cast<int>(curScrollRect.size()); ++tab)
         if (engine::ScrollRect* scroll = At(curScrollRect, tab))
@@ -759,6 +760,8 @@ void ProductionInterface::SetCurSelectItem(int curSelect) {
     if (engine::ScrollRect* scroll = At(curScrollRect, curSelect)) scroll->SetHorizontalNormalizedPosition(0);
     if (engine::RectTransform* mark = At(selectItemRt, curSel)) mark->gameObject().SetActive(false);
     if (engine::RectTransform* mark = At(selectItemRt, curSelect)) mark->gameObject().SetActive(true);
+    ShowTabList(curSel, false);
+    ShowTabList(curSelect, true);
     if (engine::Text* caption = At(selectItemTex, curSel)) caption->color = {111 / 255.f, 133 / 255.f, 176 / 255.f, 1};
     if (engine::Text* caption = At(selectItemTex, curSelect)) caption->color = {62 / 255.f, 120 / 255.f, 249 / 255.f, 1};
     ServiceUpManage* hud = Hud();
@@ -767,6 +770,11 @@ void ProductionInterface::SetCurSelectItem(int curSelect) {
     if (engine::Image* icon = curSelIco[static_cast<size_t>(curSel)].Get(); icon && hud) icon->sprite = hud->GetCurSprite(kOff[curSel]);
     curSel = curSelect;
     if (engine::Image* icon = curSelIco[static_cast<size_t>(curSel)].Get(); icon && hud) icon->sprite = hud->GetCurSprite(kOn[curSel]);
+}
+
+// Both tabs' lists lie on the same spot, so only the chosen one may show or it would catch the other's presses.
+void ProductionInterface::ShowTabList(int tab, bool shown) {
+    if (engine::ScrollRect* scroll = At(curScrollRect, tab)) scroll->gameObject().SetActive(shown);
 }
 
 void ProductionInterface::ArrowsRenderUpdate() {

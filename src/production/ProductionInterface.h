@@ -167,6 +167,7 @@ public:
 
 private:
     void LocalProductsInit(int areaId);
+    void ShowTabList(int tab, bool shown);
     std::shared_ptr<class GoodsUpAttribute> EstimateFacilityIsUnlock(int areaItem, int areaId);
     void ProductionCasingIndexUpdate();
     void ProductionCasingState();

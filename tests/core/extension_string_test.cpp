@@ -141,3 +141,17 @@ TEST(ExtensionString, EnumerationsByNameOrNumber) {
     ExtensionString::AddClone(list, 4);
     EXPECT_EQ(list, std::vector<int>{4});
 }
+
+TEST(ExtensionString, OnePlaceholderTakesTheArgumentEverywhereItStands) {
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"Needs {0} stars", "Needs 6 stars"},
+        {"{0}/{0}", "6/6"},
+        {"no placeholder", "no placeholder"},
+        {"{1} and {0", "{1} and {0"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExtensionString::FormatOne(c.pattern, "6"), c.expected) << c.pattern;
+}

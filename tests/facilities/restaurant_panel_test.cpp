@@ -15,51 +15,20 @@
 #include "facilities/GoodsAttribute.h"
 #include "facilities/GoodsProperty.h"
 #include "hud/ServiceUpManage.h"
+#include "production/ProductionInterface.h"
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
-#include "tests/world/Map1Fixture.h"
+#include "tests/facilities/Map1ScreenFixture.h"
 
 namespace {
 
-class Map1Restaurant : public map1test::Map1World {
-protected:
-    ~Map1Restaurant() override {
-        ServiceUpManage::instance.Reset();
-        UiMainInterface::instance.Reset();
-    }
-    void Tap(engine::Vector2 at) {
-        engine::InputInjector::PointerDown(at);
-        world.Step();
-        engine::InputInjector::PointerUp(at);
-        world.Step();
-    }
-};
+using Map1Restaurant = map1test::Map1Screen;
 
 TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKitchenFirst) {
-    engine::Screen::SetSize(1080, 1920);
-    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
-    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
-    ASSERT_TRUE(LoadMap1(bus));
-    ServiceUpManage* hud = nullptr;
-    ASSERT_TRUE(world.StepUntil([&] {
-        hud = ServiceUpManage::instance.Get();
-        return hud && hud->uiMainInterface && hud->isKeyDown;
-    }, 10));
-    world.Step(3);
+    ServiceUpManage* hud = LoadScreen();
+    ASSERT_NE(hud, nullptr);
 
-    // A point of the screen where the restaurant's region is hit and no control covers it.
-    engine::Camera* cam = engine::Camera::Main();
-    ASSERT_NE(cam, nullptr);
-    const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
-    std::optional<engine::Vector2> found;
-    for (float y = 200; y <= 1800 && !found; y += 40)
-        for (float x = 40; x <= 1040 && !found; x += 40) {
-            const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
-            if (!hit || !hit->object || hit->object->Name() != "restaurant") continue;
-            engine::InputInjector::PointerMove({x, y});
-            world.Step();
-            if (!engine::EventSystem::IsPointerOverUI()) found = engine::Vector2{x, y};
-        }
+    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
     ASSERT_TRUE(found) << "the restaurant is not on the screen";
     const engine::Vector2 tap = *found;
 
@@ -83,6 +52,18 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
         EXPECT_EQ(tile->goodsUpData->productPower > 0, producing[i] == 1);
         EXPECT_FALSE(tile->IsMaxVal());
     }
+    // The restaurant makes goods: its manufacture window is opened for the area; its cooks are
+    // short on the shipped map, so the staff tab comes first and the window stays collapsed.
+    ProductionInterface* window = panel->CurProductionInterface.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(panel->CurAreaData()->isOpenHire, 1);
+    EXPECT_FALSE(window->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(world.Log().Contains("点击了员工人数"));
+    EXPECT_EQ(window->curAreaId, 104);
+    EXPECT_EQ(window->areaName, "restaurant");
+    EXPECT_EQ(window->curDrag.size(), 4u);
+    EXPECT_EQ(window->productivityPerSecond, 1);  // the kitchen at level 1
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 0);
     EXPECT_EQ(panel->selectLevelText->text, "LV.1");
     EXPECT_TRUE(panel->promptProductionButton->ActiveInHierarchy());
     // The kitchen's second level is priced and the map's power area leaves room for it, so
@@ -93,6 +74,37 @@ TEST_F(Map1Restaurant, ATapOnTheRestaurantOpensItsPanelWithItsThreeSlotsAndTheKi
     EXPECT_GT(hud->oxygenMaxSum, hud->curOxygenVal + 3);
     EXPECT_TRUE(panel->IsLevelUp());
     EXPECT_TRUE(panel->levelUpButton->IsUsable());
+}
+
+// With its cooks hired the restaurant opens on its manufacture window: the panel's parts fold,
+// the production tab takes the active look, and the tabs stay where a finger reaches them.
+TEST_F(Map1Restaurant, WithItsCooksHiredTheRestaurantOpensOnItsManufactureWindow) {
+    ServiceUpManage* hud = LoadScreen();
+    ASSERT_NE(hud, nullptr);
+    hud->CompareAreaEmployeeAttribute("restaurant")->isOpenHire = 0;
+    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
+    ASSERT_TRUE(found);
+    Tap(*found);
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
+    GoodsProperty* panel = hud->goodsProperty.Get();
+    ProductionInterface* window = panel->CurProductionInterface.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(world.Log().Contains("点击了员工人数"));
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 0);
+    EXPECT_EQ(panel->lowerTf->transform().LocalScale().y, 0);
+    EXPECT_TRUE(panel->productionButton->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(panel->productionTabImage->color, engine::Color(1.0f, 0.8f, 0.3f, 1));
+    EXPECT_NE(panel->productionTabImage->color, panel->serviceTabImage->color);
+    EXPECT_EQ(panel->serviceTabImage->color, panel->employeeTabImage->color);
+
+    // The service tab, tapped where it shows, brings the parts back and folds the window.
+    world.Seconds(0.3);
+    const engine::Rect r = panel->serviceButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    Tap({r.x + r.width / 2, r.y + r.height / 2});
+    world.Seconds(0.3);
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 1);
+    EXPECT_FALSE(window->gameObject().ActiveInHierarchy());
 }
 
 }  // namespace

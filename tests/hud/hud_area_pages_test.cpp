@@ -92,7 +92,7 @@ TEST_F(AreaPages, TheStaffItemShowsTheDayWageOfTheArea) {
         EXPECT_EQ(staff->DayWage(), c.wage);
         EXPECT_EQ(TextOf(staff->employPriceText), "250");
         // The staff tab fills the item once and writes the wage.
-        ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Upper/Tabs/EmployeeTab")));
+        ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("Tabs/EmployeeTab")));
         EXPECT_TRUE(staff->IsInit);
         EXPECT_EQ(TextOf(staff->dayPriceText), std::to_string(c.wage));
         for (const auto& page : staff->employeePage) {
@@ -101,7 +101,7 @@ TEST_F(AreaPages, TheStaffItemShowsTheDayWageOfTheArea) {
         }
         EXPECT_EQ(Panel()->upperTf->transform().LocalScale().x, 0);
         // The service tab brings the parts back in 0.1 s and folds the staff item.
-        ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Upper/Tabs/ServiceTab")));
+        ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("Tabs/ServiceTab")));
         world.Seconds(0.2);
         EXPECT_EQ(Panel()->upperTf->transform().LocalScale().x, 1);
         EXPECT_EQ(staff->transform().LocalScale().x, 0);
@@ -311,7 +311,7 @@ TEST_F(AreaPages, InTheTutorialThePanelTellsTheTutorialWhatThePlayerDid) {
     EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialSelectItem), 1u);
     // The level-up hint state moves on outside the activity map only.
     EXPECT_EQ(hud->taskHintState, 1);
-    ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("PageLayout/Upper/Tabs/EmployeeTab")));
+    ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("Tabs/EmployeeTab")));
     EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialClickStaffeBtn), 1u);
     hud->TimeEndSuccessfulBuild("casino");
     EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialClickBuildBtn), 1u);

@@ -429,11 +429,17 @@ TEST_F(ProductionTest, AnUnknownRecipeOrARegionTheMapLacksShowsNothingAndSurvive
 TEST_F(ProductionTest, ChoosingATabMovesTheMarkColoursTheCaptionsAndSwapsTheIcons) {
     Open();
     EXPECT_FALSE(window->selectItemRt[1]->gameObject().ActiveSelf());
+    // The two lists lie on one spot: only the chosen tab's list shows.
+    const auto listShown = [&](int tab) { return window->curScrollRect[static_cast<size_t>(tab)]->gameObject().ActiveSelf(); };
+    EXPECT_TRUE(listShown(0));
+    EXPECT_FALSE(listShown(1));
     window->curScrollRect[1]->SetHorizontalNormalizedPosition(0.7f);
     ASSERT_TRUE(window->selectItemBut[1]->Click());
     EXPECT_EQ(window->curSel, 1);
     EXPECT_FALSE(window->selectItemRt[0]->gameObject().ActiveSelf());
     EXPECT_TRUE(window->selectItemRt[1]->gameObject().ActiveSelf());
+    EXPECT_FALSE(listShown(0));
+    EXPECT_TRUE(listShown(1));
     EXPECT_EQ(window->selectItemTex[0]->color, engine::Color(111 / 255.f, 133 / 255.f, 176 / 255.f, 1));
     EXPECT_EQ(window->selectItemTex[1]->color, engine::Color(62 / 255.f, 120 / 255.f, 249 / 255.f, 1));
     EXPECT_EQ(window->curSelIco[0]->sprite->name, "qw2_zz_icon_016_chujitubiao02");
@@ -443,8 +449,11 @@ TEST_F(ProductionTest, ChoosingATabMovesTheMarkColoursTheCaptionsAndSwapsTheIcon
     ASSERT_TRUE(window->selectItemBut[0]->Click());
     EXPECT_EQ(window->curSelIco[1]->sprite->name, "qw2_zz_icon_016_gaojitubiao02");
     EXPECT_EQ(window->curSelIco[0]->sprite->name, "qw2_zz_icon_016_chujitubiao01");
+    EXPECT_TRUE(listShown(0));
+    EXPECT_FALSE(listShown(1));
     window->SetCurSelectItem(5);  // no such tab
     EXPECT_EQ(window->curSel, 0);
+    EXPECT_TRUE(listShown(0));
 }
 
 TEST_F(ProductionTest, TheArrowsFollowTheTabsScrollPosition) {
@@ -493,6 +502,13 @@ TEST_F(ProductionTest, TheInformationPageStandsSixtyUnitsAboveThePointItIsGiven)
     EXPECT_NEAR(at.y, 80, 1e-3);
     window->SetInformationPageState(false, {0, 0, 0});
     EXPECT_FALSE(window->informationPageRt->gameObject().ActiveSelf());
+    // Every showing and hiding starts from the point given: the page never climbs press after press.
+    for (int press = 0; press < 3; ++press) {
+        window->SetInformationPageState(true, {10, 20, 0});
+        EXPECT_NEAR(window->informationPageRt->PivotWorldPosition().y, 80, 1e-3) << press;
+        window->SetInformationPageState(false, {10, 20, 0});
+    }
+    EXPECT_NEAR(window->informationPageRt->PivotWorldPosition().y, 80, 1e-3);
 }
 
 TEST_F(ProductionTest, TilesAreMadeForTheAreasRecipesInTheirTabs) {

@@ -42,11 +42,11 @@ TEST_F(ShippedDrag, TheBreadDraggedOntoTheLineRowStartsAndLandsOnTheFirstLine) {
     engine::Screen::SetSize(1080, 1920);
     canvas->gameObject().AddComponent<engine::GraphicRaycaster>();
     hud->transform().SetParent(&canvas->transform(), false);
-    // The restaurant's kitchen (facility 10403, its fourth slot) at level 1.
+    // The restaurant's kitchen (facility 10400: it sorts first of the area's slots) at level 1.
     ItemDetailsList items;
-    for (int slot = 0; slot < 4; ++slot) {
+    for (int slot = 0; slot < 3; ++slot) {
         auto item = std::make_shared<ItemDetails>();
-        item->ItemID = slot == 3 ? 1040301 : 0;
+        item->ItemID = slot == 0 ? 1040301 : 0;
         item->RegionName = "restaurant";
         items.push_back(item);
     }
@@ -68,8 +68,6 @@ TEST_F(ShippedDrag, TheBreadDraggedOntoTheLineRowStartsAndLandsOnTheFirstLine) {
     auto* window = node->gameObject().GetComponent<ProductionInterface>();
     ASSERT_NE(window, nullptr);
     window->Init(104, "restaurant");
-    // The advanced list is put away, so that only the primary tab's tiles lie under the pointer.
-    window->curScrollRect[1]->gameObject().ParentObject()->SetActive(false);
     world.Step(3);
 
     ASSERT_EQ(window->curDrag.size(), 4u);
@@ -113,6 +111,17 @@ TEST_F(ShippedDrag, TheBreadDraggedOntoTheLineRowStartsAndLandsOnTheFirstLine) {
     EXPECT_EQ(GlobalDataManater::Instance().addId, 4);
     EXPECT_EQ(window->itemsBoxList[0]->itemId, 201);
     EXPECT_EQ(bread.transform().Parent(), &bread.parentRt->transform());
+}
+
+TEST_F(ShippedDrag, ASlotFromTheShippedTemplateShowsNoPictureBeforeItIsFirstDrawn) {
+    engine::SceneObject* made = Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("ItemsBox"));
+    ASSERT_NE(made, nullptr);
+    auto* box = made->GetComponent<ItemsBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->itemIco);
+    EXPECT_EQ(box->itemIco.Get(), made->GetComponent<engine::Image>());
+    EXPECT_FALSE(box->itemIco->enabled());
+    EXPECT_EQ(box->itemId, 0);
 }
 
 }  // namespace
