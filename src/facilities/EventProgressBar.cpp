@@ -242,9 +242,9 @@ void EventProgressBar::SendIncomeRequest() {
         engine::Log::Warning("EventProgressBar: no HUD to number the income request of area " + areaId);
         return;
     }
-    index_ = hud->progressIndex;
-    hud->progressIndex = (hud->progressIndex + 1) % 100;
-    if (hud->progressIndex == 0) hud->progressIndex = 1;
+    index_ = hud->ProgressIndex;
+    hud->ProgressIndex = (hud->ProgressIndex + 1) % 100;
+    if (hud->ProgressIndex == 0) hud->ProgressIndex = 1;
     SocketManager* socket = SocketManager::instance.Get();
     if (!socket) {
         // The bar still waits, and runs out.

@@ -206,7 +206,7 @@ public:
     // ---- Hints, tasks, activity ----
     int taskHintState = -1;
     std::string taskToAreaName;
-    int progressIndex = 1;
+    int ProgressIndex = 1;
     // The next slot of the income toasts.
     int curIndex = 0;
     bool isEveryInit = false;

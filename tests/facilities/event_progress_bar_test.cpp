@@ -129,14 +129,14 @@ struct ServiceBar : hudtest::HudTest {
 
 // Every income request of the map scene takes the next index of 1 to 99, then 1 again.
 TEST_F(ServiceBar, TheNinetyNinthRequestCarries99AndTheNextOne1) {
-    ASSERT_EQ(hud->progressIndex, 1);
+    ASSERT_EQ(hud->ProgressIndex, 1);
     for (int i = 0; i < 100; ++i) Serve(guest, 0, "104");
     world.Step();
     std::vector<std::string> expected;
     for (int i = 1; i <= 99; ++i) expected.push_back(std::to_string(i));
     expected.push_back("1");
     EXPECT_EQ(SentIndexes(), expected);
-    EXPECT_EQ(hud->progressIndex, 2);
+    EXPECT_EQ(hud->ProgressIndex, 2);
     EXPECT_EQ(hud->eventProgressesList.size(), 100u);
     // Each waiting bar holds the index it sent.
     std::vector<int> held;

@@ -57,14 +57,28 @@ protected:
         for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
         return n;
     }
+    // Answers taken in so far to this request: the income message for "7025", the server
+    // return with the request's id for the others.
+    size_t Answered(const std::string& id) const {
+        if (id == "7025") return incomes.entries.size();
+        size_t n = 0;
+        for (const auto& e : returns.entries)
+            n += !e.args.empty() && std::any_cast<std::string>(e.args[0]) == id;
+        return n;
+    }
     // Waits on the wall clock, without a frame, until the server has the request and its
-    // answer is queued, then takes it in with frames.
+    // answer is queued, then takes it in with a frame. A fast server can answer within the
+    // frame that sent the request, which then takes the answer in itself.
     bool TakeInAnswer(const std::string& id, size_t before) {
         if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
-        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) return false;
-        world.Step();
-        return true;
+        if (!testsupport::PollUntil([&] { return Answered(id) > before || socket->QueuedLines() > 0; }, 10))
+            return false;
+        if (Answered(id) == before) world.Step();
+        return Answered(id) > before;
     }
+
+    testsupport::BusRecorder returns{GameEvents::Msg_ServerReturn};
+    testsupport::BusRecorder incomes{GameEvents::Msg_immediaIncomeSuccess};
 };
 
 TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
@@ -73,7 +87,7 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
 
     // A guest served in the restaurant: its bar fills, asks for the income with its index and
     // shows the amount the server answers with.
-    const int index = hud->progressIndex;
+    const int index = hud->ProgressIndex;
     server.Reply("7025", {{"a00a", "28709", "0", "0"}, {"a025", "0", "1", "2", "104", "321", std::to_string(index)}});
     engine::SceneObject& guest = engine::SceneObject::Create("guest");
     MsgDispatcher::GetInstance().Fire(GameEvents::Msg_CreateEventProgressBar,

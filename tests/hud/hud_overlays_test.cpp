@@ -251,7 +251,7 @@ TEST_F(Overlays, AFullBarWithoutAnAnswerGivesUpAfterOneAndAHalfSeconds) {
 }
 
 TEST_F(Overlays, TheRequestIndexRunsFromOneTo99AndTheActivityMapSendsItsId) {
-    hud->progressIndex = 98;
+    hud->ProgressIndex = 98;
     Map().IsActivityScene = false;
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
@@ -265,7 +265,7 @@ TEST_F(Overlays, TheRequestIndexRunsFromOneTo99AndTheActivityMapSendsItsId) {
     const std::vector<std::vector<std::string>> ordinary = {{"7025", "104", "98"}, {"7025", "104", "99"}};
     EXPECT_EQ(Sent("7025"), ordinary);
     EXPECT_EQ(Sent("7065"), (std::vector<std::vector<std::string>>{{"7065", "7", "104", "1"}}));
-    EXPECT_EQ(hud->progressIndex, 2);
+    EXPECT_EQ(hud->ProgressIndex, 2);
 }
 
 TEST_F(Overlays, ARefusedServiceShowsItsBalloonSendsNothingAndIsRecycledAfterAHalfSecond) {
