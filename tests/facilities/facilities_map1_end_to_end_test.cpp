@@ -152,15 +152,7 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
     ASSERT_EQ(bread.itemId, 201);
     const engine::Vector2 start = Centre(*bread.curRt);
     const engine::Vector2 drop = Centre(*window->boxRt[0]);
-    engine::InputInjector::PointerMove(start);
-    engine::InputInjector::PointerDown(start);
-    world.Step();
-    for (int step = 1; step <= 5; ++step) {
-        engine::InputInjector::PointerMove(start + (drop - start) * (step / 5.0f));
-        world.Step();
-    }
-    engine::InputInjector::PointerUp(drop);
-    world.Step();
+    world.DragPointer(start, drop);
     ASSERT_TRUE(TakeInAnswer("7045", 0));
     std::vector<std::string> start7045;
     for (const auto& r : server.Received())

@@ -89,15 +89,7 @@ TEST_F(ShippedDrag, TheBreadDraggedOntoTheLineRowStartsAndLandsOnTheFirstLine) {
     ASSERT_EQ(top(start), &bread.gameObject());
     ASSERT_NE(top(drop), nullptr);
     EXPECT_EQ(top(drop)->Name(), "WaitProduction");
-    engine::InputInjector::PointerMove(start);
-    engine::InputInjector::PointerDown(start);
-    world.Step();
-    for (int step = 1; step <= 5; ++step) {
-        engine::InputInjector::PointerMove(start + (drop - start) * (step / 5.0f));
-        world.Step();
-    }
-    engine::InputInjector::PointerUp(drop);
-    world.Step();
+    world.DragPointer(start, drop);
     const auto sent = Sent("7045");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<std::string>{"7045", "3", "1001", "1"}));

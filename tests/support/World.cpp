@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/ProcessState.h"
+#include "engine/input/InputInjector.h"
 
 namespace testsupport {
 
@@ -41,6 +42,18 @@ bool World::StepUntil(const std::function<bool()>& condition, double wallSeconds
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return condition();
+}
+
+void World::DragPointer(engine::Vector2 from, engine::Vector2 to, int steps) {
+    engine::InputInjector::PointerMove(from);
+    engine::InputInjector::PointerDown(from);
+    Step();
+    for (int step = 1; step <= steps; ++step) {
+        engine::InputInjector::PointerMove(from + (to - from) * (static_cast<float>(step) / steps));
+        Step();
+    }
+    engine::InputInjector::PointerUp(to);
+    Step();
 }
 
 }  // namespace testsupport

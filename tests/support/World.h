@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -35,6 +36,9 @@ public:
     // Steps frames until the condition holds, allowing real time to pass between frames for
     // peers on real sockets; false after the wall-clock limit or the frame limit.
     bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 5, long maxFrames = 1000000);
+    // A finger pressed at `from`, moved to `to` in `steps` even frames and lifted there: one
+    // frame for the press, one per move, one for the lift.
+    void DragPointer(engine::Vector2 from, engine::Vector2 to, int steps = 5);
 
 private:
     WorldOptions options_;
