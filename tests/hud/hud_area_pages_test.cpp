@@ -250,8 +250,8 @@ TEST_F(AreaPages, OtherAreaPagesOpenInThePageArea) {
     BuildingAreaPage* page = hud->buildingAreaPage.Get();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->curAreaName, "casino");
-    EXPECT_TRUE(page->isCanBuild);
-    EXPECT_EQ(page->markerTf.Get(), &marker);
+    EXPECT_TRUE(page->isBuild);
+    EXPECT_EQ(page->buildTr.Get(), &marker);
     EXPECT_EQ(hud->serviceType, ServiceType::only);
     EXPECT_EQ(page->transform().Parent(), &hud->FunctionInterfaceTf->transform());
 }
