@@ -24,7 +24,7 @@ namespace areatest {
 
 inline const std::vector<std::string> kPageTemplates = {
     "goodsproperty",  "goodsattribute",   "employeePageManagement", "employeePageManagementItem", "WarehouseInterface",
-    "BuildingAreaPage", "facilitiesManagement", "singleFacilityItem", "employeeinformationitem"};
+    "BuildingAreaPage", "ItemDetails", "facilitiesManagement", "singleFacilityItem", "employeeinformationitem"};
 
 inline assettest::Files AreaPageFiles() {
     assettest::Files files = hudtest::ShippedHudFiles();
