@@ -14,6 +14,9 @@
 #include "facilities/SuperpositionEarnings.h"
 #include "production/MaterialInformationDetails.h"
 #include "startup/platform/AdManager.h"
+#include "engine/render/Camera.h"
+#include "support/BusRecorder.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "support/ShippedContent.h"
 #include "tests/hud/AreaPagesFixture.h"
 
@@ -436,6 +439,51 @@ TEST_F(Construction, MissingListsRowsAndRegionsAreSurvived) {
     BuildingAreaPage& noCost = Open("double_room_1", false);
     EXPECT_EQ(TextOf(noCost.adTimeText), "-0min");
     EXPECT_EQ(TextOf(noCost.countdownText), "(00:00:30)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Construction, InTheTutorialAStartedConstructionClosesThePageAtOnce) {
+    Tutorial::TutorialManager::IsTutorial = true;
+    testsupport::BusRecorder bus{GameEvents::Msg_TutorialOpenUI, GameEvents::Msg_TutorialCloseUI};
+    Area("112", "double_room_1", "100", "600", "5");
+    engine::SceneObject& canBuild = Roof("double_room_1|CanBuild", {10, 0, 5});
+    Roof("double_room_1|Building", {10, 0, 5});
+    BuildingAreaPage& page = Open("double_room_1", true, &canBuild);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialOpenUI), 1u);
+    Owned("double_room_1", 0, 0, 600);
+    page.SetBuildState();
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialCloseUI), 1u);
+    EXPECT_EQ(hud->serviceType, ServiceType::nullPage);
+    world.Step();
+    EXPECT_FALSE(hud->buildingAreaPage);
+    ASSERT_NE(Label("double_room_1"), nullptr);
+}
+
+TEST_F(Construction, TheLabelFollowsItsPointOnTheScreenAndShowsIncome) {
+    Roof("double_room_1|Building", {10, 0, 5});
+    engine::Transform* made =
+        hud->BuildResidueTimeUpdate(&engine::SceneObject::Find("double_room_1|Building")->transform(), "double_room_1");
+    ASSERT_NE(made, nullptr);
+    auto* label = made->gameObject().GetComponent<SuperpositionEarnings>();
+    ASSERT_NE(label, nullptr);
+    world.Step();
+    const engine::Vector2 before = label->curRectTf->anchoredPosition;
+    engine::Camera::Main()->transform().SetPosition(engine::Camera::Main()->transform().Position() + engine::Vector3{4, 0, 0});
+    world.Step();
+    const engine::Vector2 after = label->curRectTf->anchoredPosition;
+    EXPECT_LT(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    // Without a region state it shows nothing and stays.
+    EXPECT_EQ(TextOf(label->sumText), "");
+    world.Seconds(2);
+    ASSERT_NE(Label("double_room_1"), nullptr);
+    label->SetSumText(1234567.8);
+    EXPECT_EQ(TextOf(label->sumText), "1234568");
+    label->SetActive(false);
+    EXPECT_FALSE(made->gameObject().ActiveSelf());
 }
 
 }  // namespace
