@@ -39,14 +39,19 @@ std::map<std::string, Row> Table(const std::string& name) {
     return rows;
 }
 
-// The scene's objects by name, with the names of their children.
-std::map<std::string, std::vector<std::string>> SceneNodes() {
+// The scene's objects by name, with the names of their children; and the objects whose
+// children carry a collider.
+std::map<std::string, std::vector<std::string>> SceneNodes(std::set<std::string>* tappedThroughChild = nullptr) {
     std::map<std::string, std::vector<std::string>> nodes;
     const Json scene = Json::parse(testsupport::ShippedContent("level1/Level1.scene"));
     std::function<void(const Json&)> walk = [&](const Json& o) {
-        auto& children = nodes[o.value("name", std::string())];
+        const std::string name = o.value("name", std::string());
+        auto& children = nodes[name];
         for (const Json& c : o.value("children", Json::array())) {
             children.push_back(c.value("name", std::string()));
+            for (const Json& component : c.value("components", Json::array()))
+                if (tappedThroughChild && component.value("type", std::string()) == "BoxCollider")
+                    tappedThroughChild->insert(name);
             walk(c);
         }
     };
@@ -73,7 +78,8 @@ TEST(ShippedConstruction, EveryUnbuiltAreaOfMap1HasItsThreeRoofsEachWithALabelPo
     for (const Json& region : layout.at("SaveRegionInfo"))
         inLayout.insert(region.at("RegionName").get<std::string>());
 
-    const auto nodes = SceneNodes();
+    std::set<std::string> tapped;
+    const auto nodes = SceneNodes(&tapped);
     int unbuilt = 0;
     for (const auto& [name, id] : BuildableAreas()) {
         if (built.count(id)) continue;
@@ -84,6 +90,8 @@ TEST(ShippedConstruction, EveryUnbuiltAreaOfMap1HasItsThreeRoofsEachWithALabelPo
             auto it = nodes.find(name + roof);
             ASSERT_NE(it, nodes.end()) << roof;
             EXPECT_EQ(std::count(it->second.begin(), it->second.end(), "TextPoint"), 1) << roof;
+            // A tap names the roof by the parent of the collider it hits.
+            EXPECT_TRUE(tapped.count(name + roof)) << roof;
         }
     }
     EXPECT_GE(unbuilt, 1);

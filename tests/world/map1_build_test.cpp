@@ -351,7 +351,7 @@ TEST_F(Map1Build, AGameDayOnTheBuiltMap) {
     if (engine::SceneObject* hud = engine::SceneObject::Find("Canvas")) hud->SetActive(false);
     const int start = Player().TotalMinutes();
     ASSERT_TRUE(Roof("BuildTips/triple_room_3|CanNotBuild") && Roof("BuildTips/triple_room_3|CanBuild"));
-    EXPECT_FALSE(Roof("BuildTips/triple_room_3|CanBuild")->ActiveSelf());  // 1000 cash, the room costs 8500
+    EXPECT_FALSE(Roof("BuildTips/triple_room_3|CanBuild")->ActiveSelf());  // 1000 cash, the room costs 7500
 
     std::vector<std::pair<int, int>> dayNight;
     size_t seen = 0;
