@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GlobalDataManater.h"
+#include "engine/assets/CsvReader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,11 +52,35 @@ inline worldtest::Tables BoxTables(const std::string& quality2 = "2", const std:
     return t;
 }
 
-inline std::string BoxAtlas(const std::vector<std::string>& names) {
-    std::string out = R"({"sprites": [)";
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i ? "," : "") + std::string(R"({"name": ")") + names[i] + R"(", "size": [64, 48]})";
-    return out + "]}";
+// The shipped tables of those names, read from content/ itself.
+inline worldtest::Tables ShippedTables(const std::vector<std::string>& names) {
+    worldtest::Tables tables;
+    for (const std::string& name : names) {
+        std::vector<engine::CsvReader::Record> records;
+        int line = 0;
+        std::string error;
+        const bool read =
+            engine::CsvReader::Parse(testsupport::ShippedContent("Excel/ExcelAsset/" + name + ".csv"), records, line, error);
+        EXPECT_TRUE(read && !records.empty()) << name << ":" << line << ": " << error;
+        if (!read || records.empty()) continue;
+        const auto& header = records.front().cells;
+        for (size_t r = 1; r < records.size(); ++r) {
+            worldtest::Cells cells;
+            for (size_t c = 0; c < header.size() && c < records[r].cells.size(); ++c)
+                cells.emplace_back(header[c], records[r].cells[c]);
+            tables.Row(name, records[r].cells.at(0), cells);
+        }
+    }
+    return tables;
+}
+
+// The shipped atlas with more sprites of 300 by 200.
+inline std::string WithSprites(const std::string& atlas, const std::vector<std::string>& names) {
+    std::string text = testsupport::ShippedContent(atlas);
+    std::string more;
+    for (const auto& name : names) more += R"({"name": ")" + name + R"(", "size": [300, 200]},)";
+    text.insert(text.find('[') + 1, more);
+    return text;
 }
 
 class CardBoxTest : public hudtest::HudPagesTest {
@@ -65,12 +90,10 @@ protected:
         for (const char* t : {"BoxParticulars", "GetCardPage", "TypingAnim"})
             files[std::string("Blueprints/") + t + ".blueprint"] =
                 testsupport::ShippedContent(std::string("Blueprints/") + t + ".blueprint");
-        files["Atlas/ui_dispatch.atlas"] = BoxAtlas({"pic_1", "pic_2", "pic_3"});
-        // The box pictures live in the HUD's atlas beside the shipped sprites.
-        std::string goods = testsupport::ShippedContent("Atlas/ui_goods.atlas");
-        goods.insert(goods.find('[') + 1, R"({"name": "box_a", "size": [300, 200]}, {"name": "box_b", "size": [300, 200]},
-                                           {"name": "box_c", "size": [300, 200]},)");
-        files["Atlas/ui_goods.atlas"] = goods;
+        // The fixture's pictures beside the shipped ones: the box pictures in the HUD's atlas,
+        // the card pictures in the dispatch atlas.
+        files["Atlas/ui_goods.atlas"] = WithSprites("Atlas/ui_goods.atlas", {"box_a", "box_b", "box_c"});
+        files["Atlas/ui_dispatch.atlas"] = WithSprites("Atlas/ui_dispatch.atlas", {"pic_1", "pic_2", "pic_3"});
         Start(files);
         BoxTables().Install();
         world.Log().Clear();

@@ -240,6 +240,29 @@ TEST_F(BoxPopup, MissingRowsAndPricesAreLoggedAndSurvived) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The shipped boxes over the shipped HUD atlas: every picture and text is there.
+TEST_F(BoxPopup, TheShippedBoxesOpenWhole) {
+    cardboxtest::ShippedTables({"CardBox", "CardBoxFront", "UILanguage"}).Install();
+    Props(0);
+    Diamonds(0, 0);
+    const char* qualities[] = {"qw2_kpbx_icon_018_chengka", "qw2_kpbx_icon_018_jinka", "qw2_kpbx_icon_018_zika"};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        world.Log().Clear();
+        Open(index);
+        world.Step();
+        for (const auto& e : world.Log().Entries()) EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text;
+        EXPECT_NE(SpriteAt(root, "BG/BoxIcon"), "<none>");
+        EXPECT_EQ(SpriteAt(root, "BG/cardIco"), qualities[index]);
+        EXPECT_FALSE(TextAt(root, "BG/nameTex").empty());
+        EXPECT_FALSE(TextAt(root, "BG/card_1/CardTypeName_1").empty());
+        EXPECT_FALSE(TextAt(root, "BG/card_2/CardTypeName_2").empty());
+        // Nothing held: the paid boxes are greyed.
+        EXPECT_EQ(Greyed(), index > 0);
+        engine::SceneObject::DestroyImmediate(root);
+    }
+}
+
 TEST_F(BoxPopup, TheBackButtonCloses) {
     Open(1);
     ASSERT_TRUE(popup->BackBtn->Click());

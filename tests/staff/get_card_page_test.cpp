@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -253,6 +254,27 @@ TEST_F(ResultPage, AnObjectWithoutEntriesEndsAfterTheFirstWait) {
         engine::SceneObject::DestroyImmediate(root);
     }
     EXPECT_TRUE(world.Log().Contains("the count of card item 501 is not a whole number"));
+}
+
+// Every shipped card over the shipped card atlas: every tile has its name and picture.
+TEST_F(ResultPage, TheShippedCardsShowWhole) {
+    cardboxtest::ShippedTables({"Card", "CardFront", "CardLevel", "UILanguage"}).Install();
+    Json cards = Json::object();
+    for (const RowData& row : Manager::ExcelDataHelper::Instance().GetTable("Card")->rowList)
+        cards[*row.GetValue("itemid")] = 1;
+    // The shipped atlas, not the fixture's.
+    world.Log().Clear();
+    Answer(cards.dump());
+    world.Seconds(30);
+    ASSERT_EQ(Content()->ChildCount(), static_cast<int>(cards.size()));
+    for (int i = 0; i < Content()->ChildCount(); ++i) {
+        SCOPED_TRACE(i);
+        engine::SceneObject* tile = &Content()->GetChild(i)->gameObject();
+        EXPECT_FALSE(TextAt(tile, "CardName").empty());
+        EXPECT_NE(SpriteAt(tile, ""), "<none>");
+    }
+    for (const auto& e : world.Log().Entries()) EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text;
+    EXPECT_FALSE(page->isInAnim);
 }
 
 TEST_F(ResultPage, ASecondAnswerOpensASecondPageOnTop) {
