@@ -67,9 +67,11 @@ TEST_F(ResultPage, TilesFollowTheKeysOfTheAnswer) {
     } tiles[] = {
         {"Card 3", "2", "pic_3", {117 / 255.f, 124 / 255.f, 141 / 255.f, 1}},
         {"Card 1", "1", "pic_1", {234 / 255.f, 39 / 255.f, 90 / 255.f, 1}},
-        {"", "7", "<none>", engine::Color::White()},  // no card row: the template's colour
+        {"", "7", "<none>", {}},  // no card row: the template's colour
         {"Card 2", "40", "pic_2", {252 / 255.f, 114 / 255.f, 12 / 255.f, 1}},
     };
+    tiles[2].colour = root->transform().Find("MainUI/CardItem/CardName")->gameObject().GetComponent<engine::Text>()->color;
+    EXPECT_NE(tiles[2].colour, tiles[0].colour);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         engine::SceneObject* tile = &Content()->GetChild(i)->gameObject();
