@@ -140,6 +140,17 @@ TEST_F(ResultPage, TheRevealRunsOnTheClock) {
     EXPECT_TRUE(PageOpen());
 }
 
+TEST_F(ResultPage, TheRevealStandsStillWhileTheGameIsPaused) {
+    Answer(R"({"501": 1})");
+    world.Seconds(1);
+    engine::Time::SetTimeScale(0);
+    world.Step(32 * 10);
+    EXPECT_EQ(Letters(), 0);
+    engine::Time::SetTimeScale(1);
+    world.Seconds(1.6);
+    EXPECT_EQ(Letters(), 1);
+}
+
 TEST_F(ResultPage, ATapDuringTheWaitShowsEveryTileAndNoLetters) {
     Answer(R"({"503": 2, "501": 1})");
     world.Seconds(1);
