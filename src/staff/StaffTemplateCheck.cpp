@@ -22,6 +22,8 @@ constexpr Needed kNeeded[] = {
     {"hiringManagersItem", "HiringManagersItem"},
     {"recruitingManagerPage", "RecruitingManagerPage"},
     {"DispatchPage", "DispatchPage"},
+    {"GetCardPage", "GetCardPage"},
+    {"BoxParticulars", "BoxParticulars"},
 };
 
 std::string CheckStaffTemplates(const std::string& contentDir) {

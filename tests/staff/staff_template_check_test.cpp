@@ -27,6 +27,10 @@ TEST(StaffTemplateCheck, AnOpenersTemplateNeedsItsComponentAtTheRoot) {
         {"recruitingManagerPage", R"({"type": "RecruitingManagerPage"})", nullptr},
         {"DispatchPage", R"({"type": "Image"})", "no DispatchPage component"},
         {"DispatchPage", R"({"type": "DispatchPage"})", nullptr},
+        {"GetCardPage", R"({"type": "RectTransform"})", "no GetCardPage component"},
+        {"GetCardPage", R"({"type": "GetCardPage"})", nullptr},
+        {"BoxParticulars", "", "no BoxParticulars component"},
+        {"BoxParticulars", R"({"type": "BoxParticulars"})", nullptr},
         {"SomethingElse", "", nullptr},
     };
     for (const auto& c : cases) {
