@@ -48,6 +48,12 @@ void HideFirstChild(engine::Component* owner) {
     owner->transform().GetChild(0)->gameObject().SetActive(false);
 }
 
+// The window hid the lower menus when it opened; the HUD shows them again only when it closes
+// the window itself, and the pages a go-to opens leave them as they find them.
+void ShowLowerMenus(ServiceUpManage& hud) {
+    if (UiMainInterface* view = hud.GetUiMainInterface()) view->SetLowerUiState(true);
+}
+
 constexpr engine::Color kTabNameOff{104 / 255.f, 141 / 255.f, 206 / 255.f, 1};
 
 }  // namespace
@@ -208,11 +214,17 @@ void WarehouseInterface::GoToObtain(const std::string& materialId, int type) {
 engine::Routine WarehouseInterface::GoToArea(std::string areaName) {
     co_yield engine::WaitRealSeconds{0.3f};
     engine::SceneObject::Destroy(&gameObject());
-    if (ServiceUpManage* hud = ServiceUpManage::instance.Get()) hud->PositionAreaGoto(areaName, -1);
+    ServiceUpManage* hud = ServiceUpManage::instance.Get();
+    if (!hud) co_return;
+    ShowLowerMenus(*hud);
+    hud->PositionAreaGoto(areaName, -1);
 }
 
 engine::Routine WarehouseInterface::GoToOrders(std::string materialId) {
     co_yield engine::WaitRealSeconds{0.1f};
     engine::SceneObject::Destroy(&gameObject());
-    if (ServiceUpManage* hud = ServiceUpManage::instance.Get()) hud->OrderInterfaceInit(materialId);
+    ServiceUpManage* hud = ServiceUpManage::instance.Get();
+    if (!hud) co_return;
+    ShowLowerMenus(*hud);
+    hud->OrderInterfaceInit(materialId);
 }

@@ -307,6 +307,7 @@ TEST_F(WarehouseTest, GoingToAProductOpensItsProducingArea) {
     EXPECT_FALSE(held);
     ASSERT_TRUE(hud->goodsProperty);
     EXPECT_FALSE(hud->curOrderInterface);
+    EXPECT_TRUE(hud->GetUiMainInterface()->leftLowerInterface->gameObject().ActiveSelf());
 }
 
 TEST_F(WarehouseTest, GoingToAnotherMaterialOpensTheOrderBoardPointedAtIt) {
@@ -327,6 +328,8 @@ TEST_F(WarehouseTest, GoingToAnotherMaterialOpensTheOrderBoardPointedAtIt) {
         ASSERT_TRUE(hud->curOrderInterface);
         EXPECT_EQ(hud->buildingMaterialsId, id);
         EXPECT_FALSE(hud->goodsProperty);
+        // The board does not show the lower menus when it closes: they are back already.
+        EXPECT_TRUE(hud->GetUiMainInterface()->rightLowerInterface->gameObject().ActiveSelf());
         engine::SceneObject::Destroy(&hud->curOrderInterface->gameObject());
         hud->CanvasRecover();
         world.Step();
