@@ -132,10 +132,15 @@ void WarehouseInterface::SelectOnClick(int i) {
     }
     if (engine::RectTransform* icon = At(icoRt, old)) icon->gameObject().SetActive(true);
     curTween[static_cast<size_t>(old)].Pause();
-    if (engine::RectTransform* page = At(pageItem, old)) page->transform().SetLocalScale({1, 0, 1});
+    // The UI layer neither draws nor hits by scale: a flattened page is also put away.
+    if (engine::RectTransform* page = At(pageItem, old)) {
+        page->transform().SetLocalScale({1, 0, 1});
+        page->gameObject().SetActive(false);
+    }
 
     curOnClickId = i;
     if (engine::RectTransform* page = At(pageItem, i)) {
+        page->gameObject().SetActive(true);
         const engine::Vector3 s = page->transform().LocalScale();
         curTween[static_cast<size_t>(i)] = engine::Tweens::Scale(page->transform(), engine::Vector3{s.x, 1, s.z}, 0.3f);
     }

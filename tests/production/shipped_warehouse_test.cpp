@@ -75,6 +75,8 @@ TEST_F(ShippedWarehouse, EveryMaterialHasAPriceARowAndASellDialog) {
         const int tab = kinds[row.goodsId] == "1" ? 0 : 1;
         EXPECT_EQ(&row.transform().Parent()->gameObject(), &window.contentRt[static_cast<size_t>(tab)]->gameObject());
         ASSERT_TRUE(row.goodsIco->sprite) << "no icon in the main atlas";
+        window.SelectOnClick(tab);
+        world.Step();
         ASSERT_TRUE(row.linkUpButton->Click());
         WarehouseSalesInterface& dialog = *window.warehouseSalesInterface.Get();
         EXPECT_FALSE(dialog.titleTex->text.empty());

@@ -71,8 +71,10 @@ protected:
                 if (row->goodsId == id) return *row;
         throw std::runtime_error("no row " + id);
     }
-    // Taps the row; the dialog is made the first time and starts on the next frame.
+    // Taps the row on its tab; the dialog is made the first time and starts on the next frame.
     WarehouseSalesInterface& Tap(const std::string& id) {
+        hud->warehouseInterface->SelectOnClick(Row(id).curType == 1 ? 0 : 1);
+        world.Step();
         EXPECT_TRUE(Row(id).linkUpButton->Click());
         WarehouseSalesInterface* dialog = hud->warehouseInterface->warehouseSalesInterface.Get();
         EXPECT_NE(dialog, nullptr);
@@ -119,14 +121,23 @@ TEST_F(WarehouseTest, ProductsAndOtherMaterialsGoToTheirTabsAndAnEmptyStockGetsN
 
 TEST_F(WarehouseTest, SwitchingTabsRestylesBothAndScalesTheNewPageIn) {
     Stock("201", 4);
+    Stock("101", 2);
     WarehouseInterface& window = Open();
     auto page = [&](int i) { return window.pageItem[static_cast<size_t>(i)]->transform().LocalScale().y; };
+    auto shown = [&](int i) { return window.pageItem[static_cast<size_t>(i)]->gameObject().ActiveSelf(); };
     EXPECT_FLOAT_EQ(page(0), 1);
     EXPECT_FLOAT_EQ(page(1), 0);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+    // A row of the hidden tab takes no tap.
+    EXPECT_FALSE(Row("101").linkUpButton->Click());
+    EXPECT_FALSE(window.warehouseSalesInterface);
 
     window.buildingBut->Click();
     EXPECT_EQ(window.curOnClickId, 1);
     EXPECT_FLOAT_EQ(page(0), 0);
+    EXPECT_FALSE(shown(0));
+    EXPECT_TRUE(shown(1));
     EXPECT_EQ(window.pageItemIco[0]->sprite->name, "qw2_common_btn_007_anniu08");
     EXPECT_EQ(window.pageItemIco[1]->sprite->name, "qw2_common_btn_007_anniu09");
     EXPECT_EQ(window.nameTex[0]->color, (engine::Color{104 / 255.f, 141 / 255.f, 206 / 255.f, 1}));
@@ -142,6 +153,9 @@ TEST_F(WarehouseTest, SwitchingTabsRestylesBothAndScalesTheNewPageIn) {
     EXPECT_LT(page(1), 0.95f);
     world.Seconds(0.2);
     EXPECT_FLOAT_EQ(page(1), 1);
+    EXPECT_TRUE(Row("101").linkUpButton->Click());
+    ASSERT_TRUE(window.warehouseSalesInterface);
+    window.warehouseSalesInterface->MaskOnClick();
 
     // A tap on the selected tab does nothing; back to the first while the second still grows
     // stops that growth where it is.
