@@ -5,11 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameEvents.h"
 #include "core/UiDataManager.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
 #include "hud/UiMainInterface.h"
+#include "support/BusRecorder.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "tests/facilities/FacilitiesWindowFixture.h"
 
 namespace {
@@ -225,6 +228,42 @@ TEST_F(FacilitiesWindowPage, ClosingClearsTheFirstOpenFlagOnceAndTheLowerMenusRe
         EXPECT_FALSE(stored.isFirstOpenBuildPage);
         if (view->rightLowerInterface) EXPECT_TRUE(view->rightLowerInterface->gameObject().ActiveSelf());
     }
+}
+
+TEST_F(FacilitiesWindowPage, TheFirstOpenHintPointsAtTheFirstRowsBuildButtonOnlyWhileItIsDue) {
+    Area("140", "spa", "5", "3");
+    Region("spa", false);
+    struct Case {
+        const char* name;
+        bool flag, builtOut, hinted;
+    } cases[] = {{"due", true, false, true}, {"flag cleared", false, false, false}, {"row built out", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiDataManager::GetInstance().playerSaveData.isFirstOpenBuildPage = c.flag;
+        FacilitiesManagement* w = Open();
+        ASSERT_NE(w, nullptr);
+        SingleFacilityItem* first = Row("spa");
+        ASSERT_NE(first, nullptr);
+        first->doneMark->SetActive(c.builtOut);
+        world.Log().Clear();
+        w->FirstOpenBuildPage();
+        world.Seconds(0.25);
+        EXPECT_FALSE(w->buttonRcTf);
+        world.Seconds(0.1);
+        EXPECT_EQ(w->buttonRcTf.Get(), c.hinted ? first->buildButton->GetComponent<engine::RectTransform>() : nullptr);
+        EXPECT_EQ(world.Log().Contains("出现手指提示了"), c.hinted);
+        ClosePages();
+    }
+}
+
+TEST_F(FacilitiesWindowPage, DuringTheTutorialTheWindowTellsItOpened) {
+    testsupport::BusRecorder bus{GameEvents::Msg_TutorialOpenBuildUI};
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialOpenBuildUI), 0u);
+    ClosePages();
+    Tutorial::TutorialManager::IsTutorial = true;
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialOpenBuildUI), 1u);
 }
 
 // The staff scroll as the staff rows call it, on a window made by hand with that many rows.
