@@ -58,14 +58,14 @@ TEST_F(FacilitiesWindow, LockedRegionsAreListedHighestLevelFirstAndTiesKeepTheEx
 
 TEST_F(FacilitiesWindow, TheWindowShowsTheMapNameFromTheNamesTable) {
     // The map's "name" is a key of the names table; a UI text of the same key is not it.
-    tables.Row("Scene", "1", {{"id", "1"}, {"name", "MapName1"}, {"map_icon", "zjm_facilities"}})
+    tables.Row("Scene", "1", {{"id", "1"}, {"name", "MapName1"}, {"area_icon_English", "zjm_facilities"}})
         .Row("Launguage", "1", {{"name", "MapName1"}, {"English", "Sunny Bay Resort"}})
         .Row("UILanguage", "1", {{"name", "MapName1"}, {"English", "wrong table"}})
         .Install();
     hud->FacilitiesManagementInit(false, "");
     ASSERT_NE(Window(), nullptr);
-    ASSERT_NE(Window()->mapNameText.Get(), nullptr);
-    EXPECT_EQ(Window()->mapNameText->text, "Sunny Bay Resort");
+    ASSERT_NE(Window()->areaNameText.Get(), nullptr);
+    EXPECT_EQ(Window()->areaNameText->text, "Sunny Bay Resort");
 }
 
 TEST_F(FacilitiesWindow, OpeningListsAreaGroupsInTwoPassesWithAStaffRowEach) {
@@ -172,13 +172,13 @@ TEST_F(FacilitiesWindow, AStaffRowUnfoldsTheStaffItemDirectlyUnderIt) {
     EXPECT_EQ(item->transform().SiblingIndex(), 1);
     EXPECT_TRUE(item->gameObject().ActiveSelf());
     EXPECT_EQ(item->transform().LocalScale().y, 0);
-    EXPECT_EQ(Window()->staffScroll->movementType, engine::ScrollRect::MovementType::Unrestricted);
+    EXPECT_EQ(Window()->employeeManagerScroll->movementType, engine::ScrollRect::MovementType::Unrestricted);
     EXPECT_EQ(item->DayWage(), 1800);
     world.Seconds(0.2);
     EXPECT_LT(item->transform().LocalScale().y, 1);
     world.Seconds(0.15);
     EXPECT_EQ(item->transform().LocalScale().y, 1);
-    EXPECT_EQ(Window()->staffScroll->movementType, engine::ScrollRect::MovementType::Elastic);
+    EXPECT_EQ(Window()->employeeManagerScroll->movementType, engine::ScrollRect::MovementType::Elastic);
 
     // The same row again does nothing.
     world.Log().Clear();
@@ -191,7 +191,7 @@ TEST_F(FacilitiesWindow, AStaffRowUnfoldsTheStaffItemDirectlyUnderIt) {
     ASSERT_EQ(staffRows.size(), 3u);
     Window()->informationPage[2]->gameObject().SetActive(true);  // the staff tab
     ASSERT_TRUE(engine::UiDriver::ClickButton(
-        "ServiceUpManage/FunctionInterface/facilitiesManagement(Clone)/Pages/StaffPage/Scroll/Content/employeeinformationitem"));
+        "ServiceUpManage/FunctionInterface/facilitiesManagement(Clone)/Pages/EmployeePage/Scroll/Content/employeeinformationitem"));
     // The path finds the first row; the third is clicked through its callback's own row.
     hud->EmployeeInformationClick("gym", 2);
     EXPECT_TRUE(world.Log().Contains("上一次的点击ID：0"));
