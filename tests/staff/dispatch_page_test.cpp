@@ -476,6 +476,14 @@ struct DispatchEndToEnd : DispatchPageTest {
         socket->Connect();
         return world.StepUntil([&] { return Player().DispatchDatas && Player().DispatchDatas->empty() && Player().CardLvData; }, 10);
     }
+    // The last request of that id the server took in: other requests (the lit-star report of
+    // the main screen) may come in between at their own time.
+    std::vector<std::string> LastReceived(const std::string& id) const {
+        const auto& sent = server.Received();
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (!it->empty() && (*it)[0] == id) return *it;
+        return {};
+    }
     testsupport::ScriptedGameServer server;
 };
 
@@ -497,9 +505,7 @@ TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "running"; }, 10));
     EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
     EXPECT_FALSE(Shown("DispatchDetailsUI"));
-    const auto& sent = server.Received();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), (std::vector<std::string>{"703B", std::to_string(addId), "1", "201", "1", "2", "1", "2"}));
+    EXPECT_EQ(LastReceived("703B"), (std::vector<std::string>{"703B", std::to_string(addId), "1", "201", "1", "2", "1", "2"}));
     // The countdown reaches the finish instant on the server clock.
     ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "finished"; }, 10, 32 * 10));
     EXPECT_GE(Player().GetCurServerTimeStamp(), finish - 1);
@@ -511,7 +517,7 @@ TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "available"; }, 10));
     EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
     EXPECT_TRUE(Player().DispatchDatas->empty());
-    EXPECT_EQ(server.Received().back(), (std::vector<std::string>{"703C", std::to_string(addId + 1), "201"}));
+    EXPECT_EQ(LastReceived("703C"), (std::vector<std::string>{"703C", std::to_string(addId + 1), "201"}));
 }
 
 }  // namespace
