@@ -25,6 +25,8 @@ namespace {
 
 using Requests = std::vector<std::vector<std::string>>;
 
+constexpr const char* kEmptySlot = "qw2_common_frame_017_wupindikuang01";
+
 struct Offline : hudtest::HudPagesTest {
     engine::DesktopHost* host = nullptr;
     AdManager* ads = nullptr;
@@ -136,7 +138,7 @@ TEST_F(Offline, DismissedStaffFillTheSlotsInOrder) {
     EXPECT_EQ(sprite(0), "icon_staff_chef");
     EXPECT_EQ(sprite(1), "");
     EXPECT_EQ(sprite(2), "icon_staff_waiter");
-    EXPECT_EQ(sprite(3), "");
+    EXPECT_EQ(sprite(3), kEmptySlot);
     const char* counts[] = {"×2", "×1", "×3"};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(popup->staffCounts[i]->text, counts[i]);

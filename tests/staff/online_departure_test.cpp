@@ -72,7 +72,7 @@ TEST_F(Departure, OneNoticePerMinuteOfReportsTheOthersOnlyChangeTheCounts) {
     EXPECT_TRUE(Shown(first->staffSum[0]));
     // The other slots keep their template look.
     ASSERT_GE(first->staffIco.size(), 2u);
-    EXPECT_EQ(SpriteOf(first->staffIco[1]), "");
+    EXPECT_EQ(SpriteOf(first->staffIco[1]), "qw2_common_frame_017_wupindikuang01");
     EXPECT_FALSE(Shown(first->staffSum[1]));
     EXPECT_EQ(first->index, 1);
     EXPECT_EQ(hud->serviceType, ServiceType::nullPage);  // not the one open page
