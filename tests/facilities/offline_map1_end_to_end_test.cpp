@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ protected:
         for (const auto& r : server.Received())
             if (!r.empty() && r[0] == id) out.push_back(r);
         return out;
+    }
+    // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds;
+    // no frame runs while nothing has arrived.
+    bool TakeInUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 50 && !done(); ++i) {
+            if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) break;
+            world.Step();
+        }
+        return done();
     }
     OnlineDepartureInterface* Notice(ServiceUpManage& hud) const {
         for (int i = 0; i < hud.transform().ChildCount(); ++i)
@@ -93,7 +103,7 @@ TEST_F(Map1Offline, TheOfflineRecordIsShownAndClaimedTwiceAfterAnAdvertisement) 
     ASSERT_TRUE(TapButton(popup->confirmButton.Get()));
     ASSERT_TRUE(testsupport::PollUntil([&] { return ReceivedOf("7029").size() == 1; }, 10));
     EXPECT_EQ(ReceivedOf("7029")[0], (std::vector<std::string>{"7029", "2"}));
-    ASSERT_TRUE(world.StepUntil([&] { return !hud->offlineEarnings; }, 10));
+    ASSERT_TRUE(TakeInUntil([&] { return !hud->offlineEarnings; }));
     EXPECT_EQ(hud->serviceType, ServiceType::nullPage);
     EXPECT_EQ(GlobalDataManater::Instance().GetCurMapData()->CashNum, cash + 1500);
 
@@ -102,7 +112,7 @@ TEST_F(Map1Offline, TheOfflineRecordIsShownAndClaimedTwiceAfterAnAdvertisement) 
     const int night = GlobalDataManater::Instance().GetCurMapData()->CurEmployNum("bar", WorkType::night);
     ASSERT_GT(day + night, 0);
     server.Push({"a024", "0", "1", "103", "0", "0", "0"});
-    ASSERT_TRUE(world.StepUntil([&] { return Notice(*hud) != nullptr; }, 10));
+    ASSERT_TRUE(TakeInUntil([&] { return Notice(*hud) != nullptr; }));
     OnlineDepartureInterface* notice = Notice(*hud);
     world.Step();
     EXPECT_EQ(notice->staffSum[0]->text, "×" + std::to_string(day + night));
