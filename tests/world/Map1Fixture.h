@@ -25,6 +25,8 @@ private:
 
 protected:
     testsupport::ScriptedGameServer& server = session_.server;
+    // Lines the server sends right after the login reply.
+    std::vector<testsupport::ScriptedGameServer::Fields>& afterLogin = session_.afterLogin;
     // The login reply LoadMap1 sends; tests may change it before loading.
     coretest::Snapshot snapshot = Map1Snapshot();
     // The scene's own population manager and vehicle spawner run (false: taken away at load).

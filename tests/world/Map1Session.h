@@ -100,7 +100,9 @@ public:
     // the map is built (it fills rooms and spawns guests at once, and the trucks hold their
     // points), for callers that bring their own characters.
     bool LoadMap1(testsupport::BusRecorder& bus, bool population, const coretest::Snapshot& snapshot = Map1Snapshot()) {
-        server.Reply("7000", {snapshot.Fields()});
+        std::vector<testsupport::ScriptedGameServer::Fields> login{snapshot.Fields()};
+        login.insert(login.end(), afterLogin.begin(), afterLogin.end());
+        server.Reply("7000", login);
         for (auto& p : socket_.ServerPort) p = server.Port();
         socket_.Init();
         socket_.Connect();
@@ -120,6 +122,8 @@ public:
     }
 
     testsupport::ScriptedGameServer server;
+    // Lines the server sends right after the login reply (an offline record, say).
+    std::vector<testsupport::ScriptedGameServer::Fields> afterLogin;
 
 private:
     testsupport::World& world_;
