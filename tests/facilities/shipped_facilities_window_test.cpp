@@ -17,7 +17,7 @@ class ShippedFacilitiesWindow : public hudtest::HudTest {
 protected:
     void SetUp() override {
         assettest::Files files = areatest::AreaPageFiles();
-        for (const char* path : {"Excel/ExcelAsset/Scene.csv", "Excel/ExcelAsset/Launguage.csv"})
+        for (const char* path : {"Excel/ExcelAsset/Scene.csv", "Excel/ExcelAsset/Launguage.csv", "Excel/ExcelAsset/SceneArea.csv"})
             files[path] = testsupport::ShippedContent(path);
         PackHud(files);
         hud = &MakeHud();
@@ -43,6 +43,23 @@ TEST_F(ShippedFacilitiesWindow, BothShippedMapsHaveANameAndANameIconInEachLangua
             EXPECT_TRUE(hud->CurSpAtlas->GetSprite(icon)) << icon;
         }
     }
+}
+
+// A build row draws its kind's icon from the area row: every area of map 1 the player sees
+// has one, and the main atlas holds it.
+TEST_F(ShippedFacilitiesWindow, EveryShownAreaOfMapOneHasAnIconInTheMainAtlas) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    int shown = 0;
+    for (int id = 101; id <= 125; ++id) {
+        const RowData* area = tables.GetRow("SceneArea", std::to_string(id));
+        if (!area || tables.GetValue(area, "scene_id") != "1" || tables.GetValue(area, "showInUI") != "1") continue;
+        ++shown;
+        const std::string icon = tables.GetValue(area, "icon");
+        SCOPED_TRACE(tables.GetValue(area, "area_id"));
+        ASSERT_FALSE(icon.empty());
+        EXPECT_TRUE(hud->CurSpAtlas->GetSprite(icon)) << icon;
+    }
+    EXPECT_GT(shown, 10);
 }
 
 TEST_F(ShippedFacilitiesWindow, TheWindowShowsMapOneAndItsTemplatesHoldEveryPart) {
