@@ -32,8 +32,11 @@ std::shared_ptr<MapData> CurMap() { return GlobalDataManater::Instance().GetCurM
 TruckSchedule* TruckSchedule::Current() {
     UiMainInterface* view = UiMainInterface::instance.Get();
     engine::RectTransform* panel = view ? view->truckSchedule.Get() : nullptr;
-    return panel ? panel->GetComponent<TruckSchedule>() : nullptr;
+    if (TruckSchedule* own = panel ? panel->GetComponent<TruckSchedule>() : nullptr) return own;
+    return instance.Get();
 }
+
+void TruckSchedule::Awake() { instance = this; }
 
 void TruckSchedule::Start() {
     const size_t n = truckRt.size();

@@ -37,9 +37,12 @@ public:
     std::vector<engine::Ref<engine::Image>> truckProgressBarRt;
     engine::Ref<engine::Button> progressBg;
 
-    // The panel of the current main screen; none without one.
+    // The panel last started (the main screen holds one).
+    static inline engine::Ref<TruckSchedule> instance;
+    // The panel of the current main screen, else the one last started; none without one.
     static TruckSchedule* Current();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
