@@ -156,6 +156,8 @@ std::string CheckBoard(const fs::path& root) {
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return "";
     const Json& top = doc["root"];
     const Json fields = Fields(Component(top, "OrderInterface"));
+    // A bare stand-in of the page (no references at all) shows nothing and is left alone.
+    if (fields.empty()) return "";
     const std::vector<const Json*> slots = ResolveList(top, fields, "orderTasksRt");
     if (slots.size() < kLeastSlots) return "the board needs at least 3 slot positions";
     for (size_t i = 0; i < slots.size(); ++i) {

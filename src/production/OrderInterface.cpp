@@ -11,6 +11,7 @@
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
 #include "core/MsgDispatcher.h"
+#include "core/AudioMannager.h"
 #include "core/UiDataManager.h"
 #include "engine/anim/Tweens.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -48,6 +49,11 @@ std::string Cell(const RowData* row, const std::string& column) { return Tables(
 std::shared_ptr<MapData> CurMap() { return GlobalDataManater::Instance().GetCurMapData(); }
 ServiceUpManage* Hud() { return ServiceUpManage::instance.Get(); }
 bool InTutorial() { return Tutorial::TutorialManager::IsTutorial; }
+
+// The sounds need the audio manager of the running game.
+void ButtonSound() {
+    if (ServiceUpManage* hud = Hud(); hud && AudioMannager::Instance()) hud->AudioButtonPlay();
+}
 
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
@@ -137,7 +143,10 @@ void OrderInterface::SetButton(engine::Button* button, bool enabled) {
 void OrderInterface::Start() {
     tutorial_ = InTutorial();
     if (tutorial_) MsgDispatcher::GetInstance().Fire(GameEvents::Msg_TutorialOpenUI);
-    if (ServiceUpManage* hud = Hud()) buildingMaterialsId = hud->buildingMaterialsId;
+    if (ServiceUpManage* hud = Hud()) {
+        buildingMaterialsId = hud->buildingMaterialsId;
+        if (AudioMannager::Instance()) hud->AudioPlay(true);
+    }
 
     engine::Ref<OrderInterface> self(this);
     auto bind = [&](const engine::Ref<engine::Button>& ref, void (OrderInterface::*action)()) {
@@ -252,6 +261,7 @@ void OrderInterface::SavePermutation() {
 void OrderInterface::FillSlots() {
     engine::Ref<OrderInterface> self(this);
     auto onTap = [self](OrderTask& slot) {
+        ButtonSound();
         if (OrderInterface* board = self.Get()) board->SendTaskOnClick(slot);
     };
     orderTaskList.clear();
@@ -493,6 +503,7 @@ void OrderInterface::RedrawFromMap() {
 void OrderInterface::ShipmentsOnClick() {
     OrderTask* slot = curOrderTask.Get();
     if (!slot || !slot->HasOrder()) return;
+    ButtonSound();
     TruckSchedule* trucks = Trucks();
     curFreeTruchIndex = trucks ? trucks->FindFreeTruchIndex() : "0";
     Send("704b", {std::to_string(slot->curSendId), curFreeTruchIndex, tutorial_ ? "1" : "0"});
@@ -501,12 +512,14 @@ void OrderInterface::ShipmentsOnClick() {
 void OrderInterface::RefreshOnClick() {
     OrderTask* slot = curOrderTask.Get();
     if (!slot || !slot->HasOrder()) return;
+    ButtonSound();
     Send("7049", {std::to_string(slot->curSendId)});
 }
 
 void OrderInterface::AtOnceOnClick() {
     OrderTask* slot = curOrderTask.Get();
     if (!slot || !slot->HasOrder()) return;
+    ButtonSound();
     curSendId = slot->curSendId;
     Send("704a", {std::to_string(curSendId)});
 }
@@ -622,7 +635,7 @@ void OrderInterface::ExitOnClick() { Close(); }
 void OrderInterface::Close() {
     if (ServiceUpManage* hud = Hud()) {
         hud->buildingMaterialsId.clear();
-        hud->AudioPlay(false);
+        if (AudioMannager::Instance()) hud->AudioPlay(false);
     }
     if (UiMainInterface* view = UiMainInterface::instance.Get()) view->BottomUiActive(true);
     if (tutorial_) MsgDispatcher::GetInstance().Fire(GameEvents::Msg_TutorialCloseUI);

@@ -18,6 +18,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/UiMainInterface.h"
 #include "production/OrderInterface.h"
 #include "production/OrderItem.h"
 #include "production/OrderTask.h"
@@ -89,7 +90,9 @@ protected:
     void SetUp() override {
         PackHud(OrdersFiles());
         hud = &MakeHud();
-        ASSERT_TRUE(world.StepUntil([&] { return hud->curUiGray && hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("order_icon_a"); }, 60));
+        ASSERT_TRUE(world.StepUntil([&] {
+            return hud->curUiGray && hud->CurSpAtlas && hud->CurSpAtlas->GetSprite("order_icon_a") && hud->uiMainInterface;
+        }, 60));
         GlobalDataManater::Instance().m_diamondNum = 100;
         GlobalDataManater::Instance().addId = 7;
     }
@@ -147,6 +150,12 @@ protected:
             trucks->truckProgressBarRt.emplace_back(&bar);
         }
         root.SetActive(true);
+        // It stands in for the main screen's own panel, which is kept from starting.
+        if (UiMainInterface* view = UiMainInterface::instance.Get()) {
+            if (engine::RectTransform* own = view->truckSchedule.Get())
+                if (auto* schedule = own->GetComponent<TruckSchedule>()) schedule->SetEnabled(false);
+            view->truckSchedule = root.GetComponent<engine::RectTransform>();
+        }
         return *trucks;
     }
 

@@ -27,7 +27,7 @@ protected:
             files[path] = testsupport::ShippedContent(path);
         PackHud(files);
         hud = &MakeHud();
-        ASSERT_TRUE(world.StepUntil([&] { return hud->curUiGray && hud->CurSpAtlas; }, 60));
+        ASSERT_TRUE(world.StepUntil([&] { return hud->curUiGray && hud->CurSpAtlas && hud->uiMainInterface; }, 60));
         Tables().LoadExcelAsset();
         tablesInstalled = true;
         GlobalDataManater::Instance().m_diamondNum = 100;
