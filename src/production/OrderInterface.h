@@ -90,7 +90,8 @@ public:
     const std::vector<engine::Ref<OrderItem>>& OrderItems() const { return orderItems_; }
     // Seconds as hours (two digits or more), minutes and seconds: "01:02:05".
     static std::string FormatCountdown(double seconds);
-    // Text of a saved permutation for n positions, or empty when it is not a permutation of them.
+    // The positions of a saved permutation of n slot positions; none when the text is not one
+    // (a wrong count of parts, a repeated, out-of-range or unreadable position).
     static std::vector<int> ParsePermutation(const std::string& saved, int n);
 
 private:

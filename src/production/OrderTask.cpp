@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "hud/ServiceUpManage.h"
 #include "production/OrderInterface.h"
-#include "production/ProductionInterface.h"
 #include "world/MapData.h"
 
 ENGINE_COMPONENT(OrderTask);
@@ -122,4 +121,4 @@ void OrderTask::CheckMaterial() {
     if (engine::RectTransform* mark = notMetRt.Get()) mark->gameObject().SetActive(!isEnoughMaterial);
 }
 
-std::string OrderTask::GetTimeText() const { return ProductionInterface::FormatCountdown(timeSpan_); }
+std::string OrderTask::GetTimeText() const { return OrderInterface::FormatCountdown(timeSpan_); }

@@ -88,6 +88,14 @@ TEST_F(ShippedOrders, TheOpenerMakesTheBoardFromItsTemplatePointingAtTheOrderPay
     ASSERT_TRUE(board->informationDetails);
     EXPECT_TRUE(board->informationDetails->isOrderInterface);
     EXPECT_TRUE(Slot(2).isRefreshTime);
+    // A requirement row shows its material's details; the page's background hides them.
+    engine::RectTransform* details = board->informationDetails->itemDetailsRt.Get();
+    ASSERT_TRUE(details);
+    board->OrderItems().at(1)->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(board->informationDetails->curItemId, "102");
+    EXPECT_TRUE(details->gameObject().ActiveSelf());
+    board->bgBut->Click();
+    EXPECT_FALSE(details->gameObject().ActiveSelf());
     // The ship button goes out with the slot and the free truck.
     board->shipmentsBut->Click();
     EXPECT_EQ(Sent("704b"), (std::vector<std::vector<std::string>>{{"704b", "0", "1", "1", "1", "0"}}));
