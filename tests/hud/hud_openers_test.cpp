@@ -35,8 +35,7 @@ using Stage = ServiceUpManage::ActivityStage;
 
 const bool g_pagesRegistered = RegisterPageForTests<Shop>("Shop") &&
                                RegisterPageForTests<TaskManagement>("TaskManagement") &&
-                               RegisterPageForTests<RouletteController>("RouletteController") &&
-                               RegisterPageForTests<OrderInterface>("OrderInterface");
+                               RegisterPageForTests<RouletteController>("RouletteController");
 
 struct Buttons : hudtest::HudPagesTest {
     void SetUp() override { StartWith({}); }

@@ -22,8 +22,6 @@
 
 namespace recipetest {
 
-inline const bool g_orderBoardRegistered = hudtest::RegisterPageForTests<OrderInterface>("OrderInterface");
-
 // Sprites of the materials, in the HUD's atlas.
 inline const std::vector<std::string> kIcons = {"icon_flour", "icon_vegetables", "icon_bread", "icon_salad",
                                                 "icon_sandwich", "icon_banquet", "icon_feast"};
