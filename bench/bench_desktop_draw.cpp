@@ -41,6 +41,7 @@ void DrawFrames(benchmark::State& state) {
     std::vector<double> frames;
     {
         desktop::FrameDrawer drawer(renderer);
+        drawer.SetOutputFormat(surface->format->format);
         for (auto _ : state) {
             auto t0 = Clock::now();
             drawer.Draw(width, height);
@@ -50,6 +51,7 @@ void DrawFrames(benchmark::State& state) {
             frames.push_back(seconds);
         }
         state.counters["renderers"] = static_cast<double>(desktop::FrameDrawer::WorldRenderers().size());
+        state.counters["world_redraws"] = static_cast<double>(drawer.WorldRedraws());
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

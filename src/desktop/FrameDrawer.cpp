@@ -178,6 +178,7 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, std::string fontFile)
 }
 
 FrameDrawer::~FrameDrawer() {
+    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [name, t] : sprites_)
         if (t) SDL_DestroyTexture(t);
@@ -283,9 +284,54 @@ std::vector<engine::Renderer*> FrameDrawer::WorldRenderers() {
     return renderers;
 }
 
-void FrameDrawer::DrawWorld(int width, int height) {
-    std::vector<engine::Renderer*> renderers = WorldRenderers();
-    WorldView view = WorldView::Make(renderers, width, height);
+void FrameDrawer::SetSpriteFolder(std::string folder) {
+    spriteFolder_ = std::move(folder);
+    worldValid_ = false;
+}
+
+void FrameDrawer::SetOutputFormat(unsigned sdlPixelFormat) {
+    if (sdlPixelFormat == outputFormat_) return;
+    outputFormat_ = sdlPixelFormat;
+    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
+    worldPicture_ = nullptr;
+    worldValid_ = false;
+}
+
+void FrameDrawer::SetWorldCache(bool on) {
+    worldCache_ = on;
+    worldValid_ = false;
+}
+
+SDL_Texture* FrameDrawer::WorldPicture(int width, int height) {
+    if (worldPicture_ && worldW_ == width && worldH_ == height) return worldPicture_;
+    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
+    worldPicture_ = nullptr;
+    worldValid_ = false;
+    if (worldPictureFailed_ || width <= 0 || height <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+    // The picture in the format of what it is copied onto: a copy without conversion.
+    Uint32 format = outputFormat_;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software") format = 0;
+    if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    worldPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!worldPicture_ && format != SDL_PIXELFORMAT_ARGB8888)
+        worldPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!worldPicture_) {
+        engine::Log::Warning(std::string("desktop: the world cannot be kept as a picture (") + SDL_GetError() +
+                             "); it is drawn anew every frame");
+        worldPictureFailed_ = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(worldPicture_, SDL_BLENDMODE_NONE);
+    worldW_ = width;
+    worldH_ = height;
+    return worldPicture_;
+}
+
+void FrameDrawer::CollectWorldBoxes(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height,
+                                    std::vector<WorldBox>& out) {
+    out.clear();
     const engine::Camera* cam = engine::Camera::Main();
     struct Item {
         engine::Renderer* renderer;
@@ -294,6 +340,7 @@ void FrameDrawer::DrawWorld(int width, int height) {
         size_t index;
     };
     std::vector<Item> items;
+    items.reserve(renderers.size());
     for (size_t i = 0; i < renderers.size(); ++i) {
         engine::Renderer* r = renderers[i];
         if (cam && view.ThroughCamera() && !(cam->cullingMask & (1 << r->gameObject().Layer()))) continue;
@@ -308,18 +355,6 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
-    // What each box draws, in drawing order. A box filled opaque in its colour replaces every
-    // pixel it covers, so the parts of farther boxes (and of the background) that a nearer one
-    // of those covers are never filled: the same picture, far fewer pixels written.
-    struct Draw {
-        engine::Renderer* renderer;
-        SDL_Rect box;
-        std::optional<Color> color;
-        bool solid = false;
-        std::vector<SDL_Rect> pieces;
-    };
-    std::vector<Draw> draws;
-    draws.reserve(items.size());
     for (const Item& item : items) {
         engine::Renderer& r = *item.renderer;
         // Characters are drawn over the world, once each, whatever their bodies are made of.
@@ -328,48 +363,101 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (!color) continue;
         auto rect = view.ProjectBox(r.bounds());
         if (!rect) continue;
-        Draw d{&r, ToSdl(*rect, height), color};
+        const SDL_Rect box = ToSdl(*rect, height);
+        WorldBox d;
+        d.renderer = &r;
+        d.x = box.x;
+        d.y = box.y;
+        d.w = box.w;
+        d.h = box.h;
+        d.color = Packed(*color);
         auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
-        const bool spriteless = !spriteRenderer || !spriteRenderer->sprite || spriteRenderer->sprite->name.empty();
-        d.solid = spriteless && Channel(color->a) == 255;
-        draws.push_back(std::move(d));
+        if (spriteRenderer && spriteRenderer->sprite) d.sprite = spriteRenderer->sprite->name;
+        if (spriteRenderer)
+            d.flip = (spriteRenderer->flipX ? SDL_FLIP_HORIZONTAL : 0) | (spriteRenderer->flipY ? SDL_FLIP_VERTICAL : 0);
+        d.solid = d.sprite.empty() && (d.color & 255) == 255;
+        out.push_back(std::move(d));
     }
+}
+
+void FrameDrawer::PaintWorldBoxes(const std::vector<WorldBox>& boxes, int width, int height) {
+    // A box filled opaque in its colour replaces every pixel it covers, so the parts of farther
+    // boxes (and of the background) that a nearer one of those covers are never filled: the
+    // same picture, far fewer pixels written.
+    std::vector<std::vector<SDL_Rect>> pieces(boxes.size());
     const SDL_Rect screen{0, 0, width, height};
     Coverage covered;
-    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
-        if (!it->solid) continue;
+    for (size_t i = boxes.size(); i-- > 0;) {
+        if (!boxes[i].solid) continue;
+        const SDL_Rect box{boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h};
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&it->box, &screen, &shown)) continue;
-        it->pieces = covered.Uncovered(shown);
+        if (!SDL_IntersectRect(&box, &screen, &shown)) continue;
+        pieces[i] = covered.Uncovered(shown);
         covered.Add(shown);
     }
     const Color bg = Palette::kBackground;
     const std::vector<SDL_Rect> ground = covered.Uncovered(screen);
     SetDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     if (!ground.empty()) SDL_RenderFillRects(renderer_, ground.data(), static_cast<int>(ground.size()));
-    for (const Draw& d : draws) {
-        engine::Renderer& r = *d.renderer;
-        const SDL_Rect& box = d.box;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const WorldBox& d = boxes[i];
+        const SDL_Rect box{d.x, d.y, d.w, d.h};
+        const Uint8 red = d.color >> 24, green = (d.color >> 16) & 255, blue = (d.color >> 8) & 255, alpha = d.color & 255;
         if (d.solid) {
-            SetDrawColor(renderer_, Channel(d.color->r), Channel(d.color->g), Channel(d.color->b), 255);
-            if (!d.pieces.empty()) SDL_RenderFillRects(renderer_, d.pieces.data(), static_cast<int>(d.pieces.size()));
+            SetDrawColor(renderer_, red, green, blue, 255);
+            if (!pieces[i].empty()) SDL_RenderFillRects(renderer_, pieces[i].data(), static_cast<int>(pieces[i].size()));
             continue;
         }
-        const std::optional<Color>& color = d.color;
-        auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
-        const std::string spriteName = spriteRenderer && spriteRenderer->sprite ? spriteRenderer->sprite->name : "";
-        SDL_Texture* sprite = Sprite(spriteName);
+        SDL_Texture* sprite = Sprite(d.sprite);
         if (sprite) {
-            SDL_SetTextureColorMod(sprite, Channel(color->r), Channel(color->g), Channel(color->b));
-            SDL_SetTextureAlphaMod(sprite, Channel(color->a));
-            int flip = (spriteRenderer->flipX ? SDL_FLIP_HORIZONTAL : 0) | (spriteRenderer->flipY ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyEx(renderer_, sprite, nullptr, &box, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        } else if (!spriteName.empty()) {
-            DrawPlaceholder(spriteName, box, Packed(*color), 1);
+            SDL_SetTextureColorMod(sprite, red, green, blue);
+            SDL_SetTextureAlphaMod(sprite, alpha);
+            SDL_RenderCopyEx(renderer_, sprite, nullptr, &box, 0, nullptr, static_cast<SDL_RendererFlip>(d.flip));
+        } else if (!d.sprite.empty()) {
+            DrawPlaceholder(d.sprite, box, d.color, 1);
         } else {
-            Fill(renderer_, box, *color);
+            SetDrawColor(renderer_, red, green, blue, alpha);
+            SDL_RenderFillRect(renderer_, &box);
         }
     }
+}
+
+void FrameDrawer::DrawWorld(int width, int height) {
+    std::vector<engine::Renderer*> renderers = WorldRenderers();
+    WorldView view = WorldView::Make(renderers, width, height);
+    CollectWorldBoxes(view, renderers, height, worldBoxes_);
+    SDL_Texture* picture = worldCache_ ? WorldPicture(width, height) : nullptr;
+    if (!picture) {
+        PaintWorldBoxes(worldBoxes_, width, height);
+    } else {
+        const bool same = worldValid_ && worldBoxes_.size() == shownWorld_.size() &&
+                          std::equal(worldBoxes_.begin(), worldBoxes_.end(), shownWorld_.begin(),
+                                     [](const WorldBox& a, const WorldBox& b) { return a.SameLook(b); });
+        if (!same) {
+            SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+            if (SDL_SetRenderTarget(renderer_, picture) == 0) {
+                PaintWorldBoxes(worldBoxes_, width, height);
+                SDL_SetRenderTarget(renderer_, before);
+                std::swap(shownWorld_, worldBoxes_);
+                worldValid_ = true;
+                ++worldRedraws_;
+            } else {
+                engine::Log::Warning(std::string("desktop: cannot draw into the world picture (") + SDL_GetError() +
+                                     "); it is drawn anew every frame");
+                SDL_DestroyTexture(worldPicture_);
+                worldPicture_ = nullptr;
+                worldPictureFailed_ = true;
+                worldValid_ = false;
+                picture = nullptr;
+                PaintWorldBoxes(worldBoxes_, width, height);
+            }
+        }
+        if (picture) {
+            const SDL_Rect whole{0, 0, width, height};
+            SDL_RenderCopy(renderer_, picture, nullptr, &whole);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawRegionOutlines(view, renderers, height);
     DrawCharacters(view, renderers, height);
 }

@@ -7,6 +7,9 @@
 // parent) are drawn over the world as shapes in their kind's colour; a region selected by the
 // game (its material glows) or last tapped is outlined. A sprite without a picture is drawn as
 // a placeholder panel. The immediate-mode GUI pass is the window's (Screen).
+// The world without its characters is kept as a picture of its own (where the renderer can
+// draw into a texture) and redrawn only when what it shows changes: the camera moves, a box
+// appears, goes, moves or changes colour; other frames copy it and draw the characters over.
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +43,15 @@ public:
     static std::string DefaultFont();
     // PNG sprites by sprite name ("<folder>/<name>.png"); sprites without a file are drawn as
     // placeholder panels (rounded, outlined, a label on icons) tinted by the graphic's colour.
-    void SetSpriteFolder(std::string folder) { spriteFolder_ = std::move(folder); }
+    void SetSpriteFolder(std::string folder);
+    // The pixel format of the surface a software renderer without a window draws on, so that
+    // the kept world picture is copied onto it without a conversion (a window's is known).
+    void SetOutputFormat(unsigned sdlPixelFormat);
+    // Whether the world is kept as a picture between frames (on by default); off, every frame
+    // draws it box by box, as the kept picture was made.
+    void SetWorldCache(bool on);
+    // How often the kept world picture was redrawn.
+    long WorldRedraws() const { return worldRedraws_; }
 
     // Clears to the background and draws the world and the canvases at the screen size.
     void Draw(int width, int height);
@@ -67,6 +78,24 @@ private:
     void DrawCharacters(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawRegionOutlines(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale);
+    // One world box as drawn: everything its pixels depend on.
+    struct WorldBox {
+        engine::Renderer* renderer = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        unsigned color = 0;
+        bool solid = false;
+        int flip = 0;
+        std::string sprite;
+        bool SameLook(const WorldBox& o) const {
+            return x == o.x && y == o.y && w == o.w && h == o.h && color == o.color && solid == o.solid &&
+                   flip == o.flip && sprite == o.sprite;
+        }
+    };
+    void CollectWorldBoxes(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height,
+                           std::vector<WorldBox>& out);
+    void PaintWorldBoxes(const std::vector<WorldBox>& boxes, int width, int height);
+    // The kept world picture, made for this size; nothing where the renderer cannot keep one.
+    SDL_Texture* WorldPicture(int width, int height);
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
@@ -77,6 +106,12 @@ private:
     engine::Ref<engine::SceneObject> tapped_;
     long frame_ = 0;
     bool fontFailed_ = false;
+    std::vector<WorldBox> worldBoxes_, shownWorld_;
+    SDL_Texture* worldPicture_ = nullptr;
+    int worldW_ = 0, worldH_ = 0;
+    bool worldValid_ = false, worldCache_ = true, worldPictureFailed_ = false;
+    unsigned outputFormat_ = 0;
+    long worldRedraws_ = 0;
 };
 
 }  // namespace desktop
