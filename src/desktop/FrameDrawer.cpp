@@ -28,6 +28,7 @@
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -175,9 +176,15 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, std::string fontFile)
         engine::Log::Error(std::string("desktop: the font library did not start: ") + TTF_GetError());
         fontFailed_ = true;
     }
+    // The world picture is made now, at the screen's size, rather than in the first frame:
+    // a large picture's first touch of its memory takes longer than a frame.
+    if (engine::Screen::Width() > 0 && engine::Screen::Height() > 0)
+        WorldPicture(engine::Screen::Width(), engine::Screen::Height());
 }
 
 FrameDrawer::~FrameDrawer() {
+    for (auto& [key, p] : panels_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     if (worldPicture_) SDL_DestroyTexture(worldPicture_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [name, t] : sprites_)
@@ -246,6 +253,14 @@ const FrameDrawer::CachedText* FrameDrawer::TextTexture(const std::string& utf8,
 }
 
 void FrameDrawer::DropUnused() {
+    for (auto it = panels_.begin(); it != panels_.end();) {
+        if (it->second.used < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = panels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used < frame_) {
             SDL_DestroyTexture(it->second.texture);
@@ -258,6 +273,7 @@ void FrameDrawer::DropUnused() {
 
 void FrameDrawer::Draw(int width, int height) {
     ++frame_;
+    panelBudget_ = kPanelPixelsPerFrame;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The world clears what its boxes leave of the background; a window scaled to a logical
     // size may show bars beside the picture, which only a whole clear reaches.
@@ -292,9 +308,14 @@ void FrameDrawer::SetSpriteFolder(std::string folder) {
 void FrameDrawer::SetOutputFormat(unsigned sdlPixelFormat) {
     if (sdlPixelFormat == outputFormat_) return;
     outputFormat_ = sdlPixelFormat;
-    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
+    if (!worldPicture_) return;
+    SDL_DestroyTexture(worldPicture_);
     worldPicture_ = nullptr;
-    worldValid_ = false;
+    WorldPicture(worldW_, worldH_);
+}
+
+size_t FrameDrawer::KeptPanels() const {
+    return static_cast<size_t>(std::count_if(panels_.begin(), panels_.end(), [](const auto& p) { return p.second.texture; }));
 }
 
 void FrameDrawer::SetWorldCache(bool on) {
@@ -545,27 +566,95 @@ void FrameDrawer::DrawRegionOutlines(const WorldView& view, const std::vector<en
     if (auto rect = view.ProjectBox(collider->bounds())) Frame(renderer_, ToSdl(*rect, height), 3, outline);
 }
 
+const FrameDrawer::PanelLook& FrameDrawer::LookOf(const std::string& spriteName, unsigned tint) {
+    auto key = std::make_pair(spriteName, tint);
+    auto it = looks_.find(key);
+    if (it != looks_.end()) return it->second;
+    const Color by = Unpacked(tint);
+    PanelLook look;
+    look.panel = engine::ColorContrast::Tint(by, engine::PlaceholderArt::PanelColor(spriteName));
+    look.edge = engine::ColorContrast::Tint(by, engine::PlaceholderArt::OutlineColor(spriteName));
+    look.panel.a = look.edge.a = by.a;
+    // The label in black or white, whichever reads better on the panel.
+    const Color dark{0.05f, 0.05f, 0.05f, by.a}, light{1, 1, 1, by.a};
+    const Color seen = engine::ColorContrast::Over(look.panel, Palette::kBackground);
+    look.ink = engine::ColorContrast::Ratio(dark, seen) >= engine::ColorContrast::Ratio(light, seen) ? dark : light;
+    // Sprite names and tints of a session are few; the table is bounded all the same.
+    if (looks_.size() > 4096) looks_.clear();
+    return looks_.emplace(key, look).first->second;
+}
+
+bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, Color panel, Color edge) {
+    auto it = panels_.find(key);
+    if (it == panels_.end()) {
+        // First seen: drawn directly; kept as a picture if it shows again next frame.
+        panels_.emplace(key, CachedPanel{nullptr, frame_});
+        return false;
+    }
+    CachedPanel& entry = it->second;
+    const bool steady = entry.used >= frame_ - 1;
+    entry.used = frame_;
+    if (!entry.texture) {
+        // New pictures are made a few per frame: a page of panels appearing at once would
+        // otherwise make one long frame of first memory touches.
+        const long area = static_cast<long>(box.w) * box.h;
+        if (!steady || area > panelBudget_ || !SDL_RenderTargetSupported(renderer_)) return false;
+        panelBudget_ -= area;
+        Uint32 format = outputFormat_;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+        if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!texture) return false;
+        // The target's clip goes with it; the graphic's clip is put back afterwards.
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+        if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+            SDL_DestroyTexture(texture);
+            return false;
+        }
+        SetDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        FillPanel(renderer_, {0, 0, box.w, box.h}, radius, std::get<5>(key), panel, edge);
+        SDL_SetRenderTarget(renderer_, before);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        entry.texture = texture;
+    }
+    // The rows between the rounded corners are opaque all across: copied as they are; the
+    // corner rows blended, so that what is behind shows where the corners are cut.
+    radius = std::clamp(radius, 0, std::min(box.w, box.h) / 2);
+    const SDL_Rect bands[3] = {{0, 0, box.w, radius}, {0, radius, box.w, box.h - 2 * radius}, {0, box.h - radius, box.w, radius}};
+    for (int i = 0; i < 3; ++i) {
+        if (bands[i].h <= 0) continue;
+        SDL_SetTextureBlendMode(entry.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect to{box.x, box.y + bands[i].y, box.w, bands[i].h};
+        SDL_RenderCopy(renderer_, entry.texture, &bands[i], &to);
+    }
+    return true;
+}
+
 void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale) {
     if (box.w <= 0 || box.h <= 0) return;
+    const PanelLook& look = LookOf(spriteName, tint);
     const Color by = Unpacked(tint);
-    Color panel = engine::ColorContrast::Tint(by, engine::PlaceholderArt::PanelColor(spriteName));
-    Color edge = engine::ColorContrast::Tint(by, engine::PlaceholderArt::OutlineColor(spriteName));
-    panel.a = edge.a = by.a;
     const int small = std::min(box.w, box.h);
     const int radius = std::min(small / 4, static_cast<int>(std::lround(14 * scale)));
     const int border = std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, small / 4));
-    FillPanel(renderer_, box, radius, border, panel, edge);
+    // Only opaque panels are kept: a see-through one blended from a picture would round its
+    // pixels otherwise than its fill does.
+    const bool kept = panelCache_ && (tint & 255) == 255 &&
+                      CopyCachedPanel(PanelKey{spriteName, box.w, box.h, tint, radius, border}, box, radius, look.panel, look.edge);
+    if (!kept) FillPanel(renderer_, box, radius, border, look.panel, look.edge);
     if (!engine::PlaceholderArt::IsIconSprite(spriteName)) return;
     const std::string label = engine::PlaceholderArt::Label(spriteName);
     if (label.empty() || by.a <= 0) return;
-    // The label fits the panel, in black or white, whichever reads better on it.
+    // The label fits the panel.
     const float widthFit = box.w * 0.8f / (0.65f * static_cast<float>(label.size()));
     const int size = static_cast<int>(std::min(box.h * 0.45f, widthFit));
     if (size < 6) return;
-    const Color dark{0.05f, 0.05f, 0.05f, by.a}, light{1, 1, 1, by.a};
-    const Color seen = engine::ColorContrast::Over(panel, Palette::kBackground);
-    const Color ink = engine::ColorContrast::Ratio(dark, seen) >= engine::ColorContrast::Ratio(light, seen) ? dark : light;
-    const CachedText* t = TextTexture(label, size, Packed(ink), 0, TTF_WRAPPED_ALIGN_CENTER);
+    const CachedText* t = TextTexture(label, size, Packed(look.ink), 0, TTF_WRAPPED_ALIGN_CENTER);
     if (!t) return;
     SDL_Rect at{box.x + (box.w - t->width) / 2, box.y + (box.h - t->height) / 2, t->width, t->height};
     SDL_RenderCopy(renderer_, t->texture, nullptr, &at);

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -50,8 +51,11 @@ public:
     // Whether the world is kept as a picture between frames (on by default); off, every frame
     // draws it box by box, as the kept picture was made.
     void SetWorldCache(bool on);
-    // How often the kept world picture was redrawn.
+    // Whether opaque placeholder panels are kept as pictures (on by default).
+    void SetPanelCache(bool on) { panelCache_ = on; }
+    // How often the kept world picture was redrawn, and how many panels are kept as pictures.
     long WorldRedraws() const { return worldRedraws_; }
+    size_t KeptPanels() const;
 
     // Clears to the background and draws the world and the canvases at the screen size.
     void Draw(int width, int height);
@@ -78,6 +82,20 @@ private:
     void DrawCharacters(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawRegionOutlines(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale);
+    // An opaque placeholder panel of one sprite, size, tint and corner drawn once into a
+    // picture of its own (from the second frame it shows in, so that a panel that changes
+    // size every frame is not made anew each time) and copied from then on.
+    struct CachedPanel {
+        SDL_Texture* texture = nullptr;
+        long used = 0;
+    };
+    using PanelKey = std::tuple<std::string, int, int, unsigned, int, int>;
+    bool CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, engine::Color panel, engine::Color edge);
+    // The panel, border and label colours of a sprite's placeholder under a tint.
+    struct PanelLook {
+        engine::Color panel, edge, ink;
+    };
+    const PanelLook& LookOf(const std::string& spriteName, unsigned tint);
     // One world box as drawn: everything its pixels depend on.
     struct WorldBox {
         engine::Renderer* renderer = nullptr;
@@ -106,6 +124,11 @@ private:
     engine::Ref<engine::SceneObject> tapped_;
     long frame_ = 0;
     bool fontFailed_ = false;
+    std::map<PanelKey, CachedPanel> panels_;
+    std::map<std::pair<std::string, unsigned>, PanelLook> looks_;
+    bool panelCache_ = true;
+    static constexpr long kPanelPixelsPerFrame = 1L << 18;
+    long panelBudget_ = kPanelPixelsPerFrame;
     std::vector<WorldBox> worldBoxes_, shownWorld_;
     SDL_Texture* worldPicture_ = nullptr;
     int worldW_ = 0, worldH_ = 0;
