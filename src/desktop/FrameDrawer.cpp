@@ -132,6 +132,17 @@ void Frame(SDL_Renderer* renderer, SDL_Rect box, int thick, Color c) {
     }
 }
 
+// The corner radius and border width of a placeholder panel of a box, at a drawing scale.
+int PanelRadius(const SDL_Rect& box, float scale) {
+    return std::min(std::min(box.w, box.h) / 4, static_cast<int>(std::lround(14 * scale)));
+}
+
+int PanelBorder(const SDL_Rect& box, float scale) {
+    return std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, std::min(box.w, box.h) / 4));
+}
+
+SDL_Rect FromInts(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
+
 // Canvas units to screen pixels for a graphic: its drawn height over its laid-out height.
 float ScaleOf(const engine::Graphic& g, const Rect& screen) {
     auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
@@ -285,8 +296,11 @@ void FrameDrawer::Draw(int width, int height) {
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawWorld(width, height);
-    DrawCanvases(width, height);
+    // The canvases are looked at first: what their opaque graphics paint over is not drawn.
+    CollectCanvases(height);
+    CutCovered(width, height);
+    DrawWorldIn(width, height, panelCache_ ? &worldPieces_ : nullptr);
+    PaintCanvases(height);
     DropUnused();
 }
 
@@ -334,7 +348,7 @@ SDL_Texture* FrameDrawer::WorldPicture(int width, int height) {
     if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software") format = 0;
-    if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
     worldPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!worldPicture_ && format != SDL_PIXELFORMAT_ARGB8888)
         worldPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -443,7 +457,9 @@ void FrameDrawer::PaintWorldBoxes(const std::vector<WorldBox>& boxes, int width,
     }
 }
 
-void FrameDrawer::DrawWorld(int width, int height) {
+void FrameDrawer::DrawWorld(int width, int height) { DrawWorldIn(width, height, nullptr); }
+
+void FrameDrawer::DrawWorldIn(int width, int height, const std::vector<SDL_Rect>* pieces) {
     std::vector<engine::Renderer*> renderers = WorldRenderers();
     WorldView view = WorldView::Make(renderers, width, height);
     CollectWorldBoxes(view, renderers, height, worldBoxes_);
@@ -473,9 +489,11 @@ void FrameDrawer::DrawWorld(int width, int height) {
                 PaintWorldBoxes(worldBoxes_, width, height);
             }
         }
-        if (picture) {
+        if (picture && !pieces) {
             const SDL_Rect whole{0, 0, width, height};
             SDL_RenderCopy(renderer_, picture, nullptr, &whole);
+        } else if (picture) {
+            for (const SDL_Rect& piece : *pieces) SDL_RenderCopy(renderer_, picture, &piece, &piece);
         }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -584,7 +602,8 @@ const FrameDrawer::PanelLook& FrameDrawer::LookOf(const std::string& spriteName,
     return looks_.emplace(key, look).first->second;
 }
 
-bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, Color panel, Color edge) {
+bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, Color panel, Color edge,
+                                  const std::vector<SDL_Rect>* pieces) {
     auto it = panels_.find(key);
     if (it == panels_.end()) {
         // First seen: drawn directly; kept as a picture if it shows again next frame.
@@ -630,22 +649,32 @@ bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int 
         if (bands[i].h <= 0) continue;
         SDL_SetTextureBlendMode(entry.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect to{box.x, box.y + bands[i].y, box.w, bands[i].h};
-        SDL_RenderCopy(renderer_, entry.texture, &bands[i], &to);
+        if (!pieces) {
+            SDL_RenderCopy(renderer_, entry.texture, &bands[i], &to);
+            continue;
+        }
+        for (const SDL_Rect& piece : *pieces) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&to, &piece, &part)) continue;
+            const SDL_Rect from{part.x - box.x, part.y - box.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, entry.texture, &from, &part);
+        }
     }
     return true;
 }
 
-void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale) {
+void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale,
+                                  const std::vector<SDL_Rect>* pieces) {
     if (box.w <= 0 || box.h <= 0) return;
     const PanelLook& look = LookOf(spriteName, tint);
     const Color by = Unpacked(tint);
-    const int small = std::min(box.w, box.h);
-    const int radius = std::min(small / 4, static_cast<int>(std::lround(14 * scale)));
-    const int border = std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, small / 4));
+    const int radius = PanelRadius(box, scale);
+    const int border = PanelBorder(box, scale);
     // Only opaque panels are kept: a see-through one blended from a picture would round its
     // pixels otherwise than its fill does.
     const bool kept = panelCache_ && (tint & 255) == 255 &&
-                      CopyCachedPanel(PanelKey{spriteName, box.w, box.h, tint, radius, border}, box, radius, look.panel, look.edge);
+                      CopyCachedPanel(PanelKey{spriteName, box.w, box.h, tint, radius, border}, box, radius, look.panel, look.edge,
+                                      pieces);
     if (!kept) FillPanel(renderer_, box, radius, border, look.panel, look.edge);
     if (!engine::PlaceholderArt::IsIconSprite(spriteName)) return;
     const std::string label = engine::PlaceholderArt::Label(spriteName);
@@ -661,7 +690,13 @@ void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect&
 }
 
 void FrameDrawer::DrawCanvases(int width, int height) {
-    (void)width;
+    CollectCanvases(height);
+    CutCovered(width, height);
+    PaintCanvases(height);
+}
+
+void FrameDrawer::CollectCanvases(int height) {
+    uiItems_.clear();
     struct Item {
         engine::Graphic* graphic;
         int order;
@@ -680,29 +715,94 @@ void FrameDrawer::DrawCanvases(int width, int height) {
     for (const Item& item : items) {
         engine::Graphic& g = *item.graphic;
         if (!g.IsShownThroughMasks()) continue;
-        Rect rect = g.ScreenRect();
-        Rect visible = g.VisibleRect();
-        SDL_Rect clip = ToSdl(visible, height);
+        UiItem u;
+        u.graphic = &g;
+        u.rect = g.ScreenRect();
+        const SDL_Rect clip = ToSdl(g.VisibleRect(), height);
         if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        Color color = g.color;
-        color.a *= GroupAlpha(g.gameObject());
+        u.clip[0] = clip.x;
+        u.clip[1] = clip.y;
+        u.clip[2] = clip.w;
+        u.clip[3] = clip.h;
+        u.color = g.color;
+        u.color.a *= GroupAlpha(g.gameObject());
         if (auto* image = dynamic_cast<engine::Image*>(&g)) {
-            Rect shown = rect;
+            u.image = true;
+            Rect shown = u.rect;
             if (image->type == engine::Image::Type::Filled) shown.width *= image->fillAmount;
-            SDL_Rect box = ToSdl(shown, height);
-            const std::string spriteName = image->sprite ? image->sprite->name : "";
-            SDL_Texture* sprite = Sprite(spriteName);
-            if (sprite) {
-                SDL_SetTextureColorMod(sprite, Channel(color.r), Channel(color.g), Channel(color.b));
-                SDL_SetTextureAlphaMod(sprite, Channel(color.a));
-                SDL_RenderCopy(renderer_, sprite, nullptr, &box);
-            } else if (!spriteName.empty()) {
-                if (shown.width > 0) DrawPlaceholder(spriteName, box, Packed(color), ScaleOf(g, rect));
-            } else if (shown.width > 0) {
+            u.filled = shown.width > 0;
+            const SDL_Rect box = ToSdl(shown, height);
+            u.box[0] = box.x;
+            u.box[1] = box.y;
+            u.box[2] = box.w;
+            u.box[3] = box.h;
+            u.sprite = image->sprite ? image->sprite->name : "";
+            u.picture = Sprite(u.sprite);
+            if (!u.picture && !u.sprite.empty()) u.scale = ScaleOf(g, u.rect);
+        } else if (!dynamic_cast<engine::Text*>(&g)) {
+            continue;
+        }
+        uiItems_.push_back(std::move(u));
+    }
+}
+
+void FrameDrawer::CutCovered(int width, int height) {
+    worldPieces_.clear();
+    const SDL_Rect screen{0, 0, width, height};
+    if (!panelCache_) {
+        worldPieces_.push_back(screen);
+        return;
+    }
+    // From the last graphic back: each is cut by the opaque ones drawn after it, then covers
+    // for those before it. An opaque fill replaces its box; an opaque placeholder panel the
+    // rows between its rounded corners.
+    Coverage covered;
+    for (auto it = uiItems_.rbegin(); it != uiItems_.rend(); ++it) {
+        UiItem& u = *it;
+        u.cut = false;
+        u.pieces.clear();
+        if (!u.image || u.picture || !u.filled) continue;
+        const SDL_Rect clip = FromInts(u.clip), box = FromInts(u.box);
+        SDL_Rect drawn;
+        if (!SDL_IntersectRect(&box, &clip, &drawn)) continue;
+        u.cut = true;
+        u.pieces = covered.Uncovered(drawn);
+        if (Channel(u.color.a) != 255) continue;
+        SDL_Rect cover = box;
+        if (!u.sprite.empty()) {
+            const int radius = std::clamp(PanelRadius(box, u.scale), 0, std::min(box.w, box.h) / 2);
+            cover = {box.x, box.y + radius, box.w, box.h - 2 * radius};
+        }
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&cover, &clip, &shown) && SDL_IntersectRect(&shown, &screen, &shown)) covered.Add(shown);
+    }
+    worldPieces_ = covered.Uncovered(screen);
+}
+
+void FrameDrawer::PaintCanvases(int height) {
+    for (const UiItem& u : uiItems_) {
+        engine::Graphic& g = *u.graphic;
+        const SDL_Rect clip = FromInts(u.clip);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        const Color& color = u.color;
+        if (u.image) {
+            const SDL_Rect box = FromInts(u.box);
+            if (u.picture) {
+                SDL_SetTextureColorMod(u.picture, Channel(color.r), Channel(color.g), Channel(color.b));
+                SDL_SetTextureAlphaMod(u.picture, Channel(color.a));
+                SDL_RenderCopy(renderer_, u.picture, nullptr, &box);
+            } else if (!u.filled) {
+                continue;
+            } else if (!u.sprite.empty()) {
+                DrawPlaceholder(u.sprite, box, Packed(color), u.scale, u.cut ? &u.pieces : nullptr);
+            } else if (!u.cut) {
                 Fill(renderer_, box, color);
+            } else if (!u.pieces.empty()) {
+                SetDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+                SDL_RenderFillRects(renderer_, u.pieces.data(), static_cast<int>(u.pieces.size()));
             }
         } else if (auto* text = dynamic_cast<engine::Text*>(&g)) {
+            const Rect& rect = u.rect;
             std::string shown = Utf8(engine::TextMetrics::Visible(text->text, text->supportRichText));
             if (shown.empty() || text->fontSize <= 0) continue;
             const int anchor = static_cast<int>(text->alignment);

@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Graphic;
 class Renderer;
 class SceneObject;
 }
@@ -51,7 +52,8 @@ public:
     // Whether the world is kept as a picture between frames (on by default); off, every frame
     // draws it box by box, as the kept picture was made.
     void SetWorldCache(bool on);
-    // Whether opaque placeholder panels are kept as pictures (on by default).
+    // Whether opaque placeholder panels are kept as pictures, and parts that a later opaque
+    // graphic paints over are left out (on by default).
     void SetPanelCache(bool on) { panelCache_ = on; }
     // How often the kept world picture was redrawn, and how many panels are kept as pictures.
     long WorldRedraws() const { return worldRedraws_; }
@@ -81,7 +83,31 @@ private:
     void DropUnused();
     void DrawCharacters(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawRegionOutlines(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
-    void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale);
+    // Pieces, where given, are the parts of the box that nothing drawn later paints over: a
+    // kept panel is copied only there.
+    void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale,
+                         const std::vector<SDL_Rect>* pieces = nullptr);
+    // One graphic of the frame's canvases, as it is drawn.
+    struct UiItem {
+        engine::Graphic* graphic = nullptr;
+        engine::Rect rect;
+        int clip[4] = {0, 0, 0, 0};
+        int box[4] = {0, 0, 0, 0};
+        engine::Color color;
+        bool image = false, filled = false;
+        std::string sprite;
+        SDL_Texture* picture = nullptr;
+        float scale = 1;
+        // Whether it draws only its pieces: the parts of its box that no opaque graphic drawn
+        // later paints over (those pixels never show).
+        bool cut = false;
+        std::vector<SDL_Rect> pieces;
+    };
+    void CollectCanvases(int height);
+    // Cuts what later opaque graphics paint over out of the earlier ones and out of the world.
+    void CutCovered(int width, int height);
+    void PaintCanvases(int height);
+    void DrawWorldIn(int width, int height, const std::vector<SDL_Rect>* pieces);
     // An opaque placeholder panel of one sprite, size, tint and corner drawn once into a
     // picture of its own (from the second frame it shows in, so that a panel that changes
     // size every frame is not made anew each time) and copied from then on.
@@ -90,7 +116,8 @@ private:
         long used = 0;
     };
     using PanelKey = std::tuple<std::string, int, int, unsigned, int, int>;
-    bool CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, engine::Color panel, engine::Color edge);
+    bool CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, engine::Color panel, engine::Color edge,
+                         const std::vector<SDL_Rect>* pieces);
     // The panel, border and label colours of a sprite's placeholder under a tint.
     struct PanelLook {
         engine::Color panel, edge, ink;
@@ -130,6 +157,8 @@ private:
     static constexpr long kPanelPixelsPerFrame = 1L << 18;
     long panelBudget_ = kPanelPixelsPerFrame;
     std::vector<WorldBox> worldBoxes_, shownWorld_;
+    std::vector<UiItem> uiItems_;
+    std::vector<SDL_Rect> worldPieces_;
     SDL_Texture* worldPicture_ = nullptr;
     int worldW_ = 0, worldH_ = 0;
     bool worldValid_ = false, worldCache_ = true, worldPictureFailed_ = false;
