@@ -464,38 +464,45 @@ void FrameDrawer::DrawWorldIn(int width, int height, const std::vector<SDL_Rect>
     WorldView view = WorldView::Make(renderers, width, height);
     CollectWorldBoxes(view, renderers, height, worldBoxes_);
     SDL_Texture* picture = worldCache_ ? WorldPicture(width, height) : nullptr;
-    if (!picture) {
-        PaintWorldBoxes(worldBoxes_, width, height);
-    } else {
-        const bool same = worldValid_ && worldBoxes_.size() == shownWorld_.size() &&
-                          std::equal(worldBoxes_.begin(), worldBoxes_.end(), shownWorld_.begin(),
-                                     [](const WorldBox& a, const WorldBox& b) { return a.SameLook(b); });
-        if (!same) {
-            SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-            if (SDL_SetRenderTarget(renderer_, picture) == 0) {
-                PaintWorldBoxes(worldBoxes_, width, height);
-                SDL_SetRenderTarget(renderer_, before);
-                std::swap(shownWorld_, worldBoxes_);
-                worldValid_ = true;
-                ++worldRedraws_;
-            } else {
-                engine::Log::Warning(std::string("desktop: cannot draw into the world picture (") + SDL_GetError() +
-                                     "); it is drawn anew every frame");
-                SDL_DestroyTexture(worldPicture_);
-                worldPicture_ = nullptr;
-                worldPictureFailed_ = true;
-                worldValid_ = false;
-                picture = nullptr;
-                PaintWorldBoxes(worldBoxes_, width, height);
-            }
-        }
-        if (picture && !pieces) {
-            const SDL_Rect whole{0, 0, width, height};
-            SDL_RenderCopy(renderer_, picture, nullptr, &whole);
-        } else if (picture) {
-            for (const SDL_Rect& piece : *pieces) SDL_RenderCopy(renderer_, picture, &piece, &piece);
+    auto sameLook = [](const std::vector<WorldBox>& a, const std::vector<WorldBox>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const WorldBox& x, const WorldBox& y) { return x.SameLook(y); });
+    };
+    const bool shown = picture && worldValid_ && sameLook(worldBoxes_, shownWorld_);
+    // The picture is made once the world has held still for a frame: while the camera pans,
+    // drawing straight to the screen saves the copy.
+    const bool still = picture && !shown && previousW_ == width && previousH_ == height && sameLook(worldBoxes_, previousWorld_);
+    if (still) {
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, picture) == 0) {
+            PaintWorldBoxes(worldBoxes_, width, height);
+            SDL_SetRenderTarget(renderer_, before);
+            shownWorld_ = worldBoxes_;
+            worldValid_ = true;
+            ++worldRedraws_;
+        } else {
+            engine::Log::Warning(std::string("desktop: cannot draw into the world picture (") + SDL_GetError() +
+                                 "); it is drawn anew every frame");
+            SDL_DestroyTexture(worldPicture_);
+            worldPicture_ = nullptr;
+            worldPictureFailed_ = true;
+            worldValid_ = false;
+            picture = nullptr;
         }
     }
+    if (picture && (shown || still)) {
+        if (!pieces) {
+            const SDL_Rect whole{0, 0, width, height};
+            SDL_RenderCopy(renderer_, picture, nullptr, &whole);
+        } else {
+            for (const SDL_Rect& piece : *pieces) SDL_RenderCopy(renderer_, picture, &piece, &piece);
+        }
+    } else {
+        PaintWorldBoxes(worldBoxes_, width, height);
+    }
+    std::swap(previousWorld_, worldBoxes_);
+    previousW_ = width;
+    previousH_ = height;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawRegionOutlines(view, renderers, height);
     DrawCharacters(view, renderers, height);

@@ -10,6 +10,7 @@
 // The world without its characters is kept as a picture of its own (where the renderer can
 // draw into a texture) and redrawn only when what it shows changes: the camera moves, a box
 // appears, goes, moves or changes colour; other frames copy it and draw the characters over.
+// While it changes frame after frame it is drawn straight to the screen.
 #include <map>
 #include <memory>
 #include <string>
@@ -156,7 +157,9 @@ private:
     bool panelCache_ = true;
     static constexpr long kPanelPixelsPerFrame = 1L << 18;
     long panelBudget_ = kPanelPixelsPerFrame;
-    std::vector<WorldBox> worldBoxes_, shownWorld_;
+    // This frame's world boxes, last frame's, and those the kept picture shows.
+    std::vector<WorldBox> worldBoxes_, previousWorld_, shownWorld_;
+    int previousW_ = 0, previousH_ = 0;
     std::vector<UiItem> uiItems_;
     std::vector<SDL_Rect> worldPieces_;
     SDL_Texture* worldPicture_ = nullptr;
