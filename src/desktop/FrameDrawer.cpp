@@ -141,8 +141,6 @@ int PanelBorder(const SDL_Rect& box, float scale) {
     return std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, std::min(box.w, box.h) / 4));
 }
 
-SDL_Rect FromInts(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
-
 // Canvas units to screen pixels for a graphic: its drawn height over its laid-out height.
 float ScaleOf(const engine::Graphic& g, const Rect& screen) {
     auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
@@ -400,7 +398,6 @@ void FrameDrawer::CollectWorldBoxes(const WorldView& view, const std::vector<eng
         if (!rect) continue;
         const SDL_Rect box = ToSdl(*rect, height);
         WorldBox d;
-        d.renderer = &r;
         d.x = box.x;
         d.y = box.y;
         d.w = box.w;
@@ -727,10 +724,7 @@ void FrameDrawer::CollectCanvases(int height) {
         u.rect = g.ScreenRect();
         const SDL_Rect clip = ToSdl(g.VisibleRect(), height);
         if (clip.w <= 0 || clip.h <= 0) continue;
-        u.clip[0] = clip.x;
-        u.clip[1] = clip.y;
-        u.clip[2] = clip.w;
-        u.clip[3] = clip.h;
+        u.clip = clip;
         u.color = g.color;
         u.color.a *= GroupAlpha(g.gameObject());
         if (auto* image = dynamic_cast<engine::Image*>(&g)) {
@@ -738,11 +732,7 @@ void FrameDrawer::CollectCanvases(int height) {
             Rect shown = u.rect;
             if (image->type == engine::Image::Type::Filled) shown.width *= image->fillAmount;
             u.filled = shown.width > 0;
-            const SDL_Rect box = ToSdl(shown, height);
-            u.box[0] = box.x;
-            u.box[1] = box.y;
-            u.box[2] = box.w;
-            u.box[3] = box.h;
+            u.box = ToSdl(shown, height);
             u.sprite = image->sprite ? image->sprite->name : "";
             u.picture = Sprite(u.sprite);
             if (!u.picture && !u.sprite.empty()) u.scale = ScaleOf(g, u.rect);
@@ -769,7 +759,7 @@ void FrameDrawer::CutCovered(int width, int height) {
         u.cut = false;
         u.pieces.clear();
         if (!u.image || u.picture || !u.filled) continue;
-        const SDL_Rect clip = FromInts(u.clip), box = FromInts(u.box);
+        const SDL_Rect &clip = u.clip, &box = u.box;
         SDL_Rect drawn;
         if (!SDL_IntersectRect(&box, &clip, &drawn)) continue;
         u.cut = true;
@@ -789,11 +779,10 @@ void FrameDrawer::CutCovered(int width, int height) {
 void FrameDrawer::PaintCanvases(int height) {
     for (const UiItem& u : uiItems_) {
         engine::Graphic& g = *u.graphic;
-        const SDL_Rect clip = FromInts(u.clip);
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_RenderSetClipRect(renderer_, &u.clip);
         const Color& color = u.color;
         if (u.image) {
-            const SDL_Rect box = FromInts(u.box);
+            const SDL_Rect& box = u.box;
             if (u.picture) {
                 SDL_SetTextureColorMod(u.picture, Channel(color.r), Channel(color.g), Channel(color.b));
                 SDL_SetTextureAlphaMod(u.picture, Channel(color.a));

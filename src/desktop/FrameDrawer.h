@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -26,7 +28,6 @@ class Renderer;
 class SceneObject;
 }
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -92,8 +93,8 @@ private:
     struct UiItem {
         engine::Graphic* graphic = nullptr;
         engine::Rect rect;
-        int clip[4] = {0, 0, 0, 0};
-        int box[4] = {0, 0, 0, 0};
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_Rect box{0, 0, 0, 0};
         engine::Color color;
         bool image = false, filled = false;
         std::string sprite;
@@ -126,7 +127,6 @@ private:
     const PanelLook& LookOf(const std::string& spriteName, unsigned tint);
     // One world box as drawn: everything its pixels depend on.
     struct WorldBox {
-        engine::Renderer* renderer = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
         unsigned color = 0;
         bool solid = false;
