@@ -330,6 +330,13 @@ size_t FrameDrawer::KeptPanels() const {
     return static_cast<size_t>(std::count_if(panels_.begin(), panels_.end(), [](const auto& p) { return p.second.texture; }));
 }
 
+void FrameDrawer::ForgetPictures() {
+    for (auto& [key, p] : panels_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    panels_.clear();
+    worldValid_ = false;
+}
+
 void FrameDrawer::SetWorldCache(bool on) {
     worldCache_ = on;
     worldValid_ = false;
@@ -618,16 +625,21 @@ bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int 
     const bool steady = entry.used >= frame_ - 1;
     entry.used = frame_;
     if (!entry.texture) {
-        // New pictures are made a few per frame: a page of panels appearing at once would
-        // otherwise make one long frame of first memory touches.
+        // New pictures are made a few per frame (one larger than that on its own): a page of
+        // panels appearing at once would otherwise make one long frame of first memory touches.
         const long area = static_cast<long>(box.w) * box.h;
-        if (!steady || area > panelBudget_ || !SDL_RenderTargetSupported(renderer_)) return false;
-        panelBudget_ -= area;
+        const bool fits = area <= panelBudget_ || panelBudget_ == kPanelPixelsPerFrame;
+        if (entry.failed || !steady || !fits || !SDL_RenderTargetSupported(renderer_)) return false;
+        panelBudget_ = std::max(0L, panelBudget_ - area);
         Uint32 format = outputFormat_;
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
         if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
         SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
-        if (!texture) return false;
+        if (!texture) {
+            // Drawn directly while it shows; not tried again every frame.
+            entry.failed = true;
+            return false;
+        }
         // The target's clip goes with it; the graphic's clip is put back afterwards.
         SDL_Texture* before = SDL_GetRenderTarget(renderer_);
         SDL_Rect clip{};
@@ -635,6 +647,7 @@ bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int 
         if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
         if (SDL_SetRenderTarget(renderer_, texture) != 0) {
             SDL_DestroyTexture(texture);
+            entry.failed = true;
             return false;
         }
         SetDrawColor(renderer_, 0, 0, 0, 0);

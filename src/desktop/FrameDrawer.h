@@ -57,6 +57,8 @@ public:
     // Whether opaque placeholder panels are kept as pictures, and parts that a later opaque
     // graphic paints over are left out (on by default).
     void SetPanelCache(bool on) { panelCache_ = on; }
+    // The kept pictures are lost (the renderer reset its targets): they are made anew.
+    void ForgetPictures();
     // How often the kept world picture was redrawn, and how many panels are kept as pictures.
     long WorldRedraws() const { return worldRedraws_; }
     size_t KeptPanels() const;
@@ -116,6 +118,7 @@ private:
     struct CachedPanel {
         SDL_Texture* texture = nullptr;
         long used = 0;
+        bool failed = false;
     };
     using PanelKey = std::tuple<std::string, int, int, unsigned, int, int>;
     bool CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, engine::Color panel, engine::Color edge,

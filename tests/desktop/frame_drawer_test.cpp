@@ -534,6 +534,7 @@ TEST_F(FrameDrawerTest, KeptPicturesShowWhatDrawingAnewShows) {
         {"a region goes", [&] { shop.gameObject().SetActive(false); }, true},
         {"a region comes back", [&] { shop.gameObject().SetActive(true); }, true},
         {"a character walks", [&] { walker.transform().SetPosition({-1, 0, 1}); }, false},
+        {"the renderer's targets are reset", [&] { target.Drawer().ForgetPictures(); }, true},
         {"a panel widens", [&] { buy.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {84, 36}; }, false},
         {"a panel is tinted", [&] { buy.color = kYellow; }, false},
         {"a bar fills", [&] { fill.fillAmount = 0.9f; }, false},
