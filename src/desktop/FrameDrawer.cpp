@@ -28,6 +28,7 @@
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -131,6 +132,15 @@ void Frame(SDL_Renderer* renderer, SDL_Rect box, int thick, Color c) {
     }
 }
 
+// The corner radius and border width of a placeholder panel of a box, at a drawing scale.
+int PanelRadius(const SDL_Rect& box, float scale) {
+    return std::min(std::min(box.w, box.h) / 4, static_cast<int>(std::lround(14 * scale)));
+}
+
+int PanelBorder(const SDL_Rect& box, float scale) {
+    return std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, std::min(box.w, box.h) / 4));
+}
+
 // Canvas units to screen pixels for a graphic: its drawn height over its laid-out height.
 float ScaleOf(const engine::Graphic& g, const Rect& screen) {
     auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
@@ -175,9 +185,16 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, std::string fontFile)
         engine::Log::Error(std::string("desktop: the font library did not start: ") + TTF_GetError());
         fontFailed_ = true;
     }
+    // The world picture is made now, at the screen's size, rather than in the first frame:
+    // a large picture's first touch of its memory takes longer than a frame.
+    if (engine::Screen::Width() > 0 && engine::Screen::Height() > 0)
+        WorldPicture(engine::Screen::Width(), engine::Screen::Height());
 }
 
 FrameDrawer::~FrameDrawer() {
+    for (auto& [key, p] : panels_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [name, t] : sprites_)
         if (t) SDL_DestroyTexture(t);
@@ -245,6 +262,14 @@ const FrameDrawer::CachedText* FrameDrawer::TextTexture(const std::string& utf8,
 }
 
 void FrameDrawer::DropUnused() {
+    for (auto it = panels_.begin(); it != panels_.end();) {
+        if (it->second.used < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = panels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used < frame_) {
             SDL_DestroyTexture(it->second.texture);
@@ -257,6 +282,7 @@ void FrameDrawer::DropUnused() {
 
 void FrameDrawer::Draw(int width, int height) {
     ++frame_;
+    panelBudget_ = kPanelPixelsPerFrame;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The world clears what its boxes leave of the background; a window scaled to a logical
     // size may show bars beside the picture, which only a whole clear reaches.
@@ -268,8 +294,11 @@ void FrameDrawer::Draw(int width, int height) {
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawWorld(width, height);
-    DrawCanvases(width, height);
+    // The canvases are looked at first: what their opaque graphics paint over is not drawn.
+    CollectCanvases(height);
+    CutCovered(width, height);
+    DrawWorldIn(width, height, panelCache_ ? &worldPieces_ : nullptr);
+    PaintCanvases(height);
     DropUnused();
 }
 
@@ -283,9 +312,66 @@ std::vector<engine::Renderer*> FrameDrawer::WorldRenderers() {
     return renderers;
 }
 
-void FrameDrawer::DrawWorld(int width, int height) {
-    std::vector<engine::Renderer*> renderers = WorldRenderers();
-    WorldView view = WorldView::Make(renderers, width, height);
+void FrameDrawer::SetSpriteFolder(std::string folder) {
+    spriteFolder_ = std::move(folder);
+    worldValid_ = false;
+}
+
+void FrameDrawer::SetOutputFormat(unsigned sdlPixelFormat) {
+    if (sdlPixelFormat == outputFormat_) return;
+    outputFormat_ = sdlPixelFormat;
+    if (!worldPicture_) return;
+    SDL_DestroyTexture(worldPicture_);
+    worldPicture_ = nullptr;
+    WorldPicture(worldW_, worldH_);
+}
+
+size_t FrameDrawer::KeptPanels() const {
+    return static_cast<size_t>(std::count_if(panels_.begin(), panels_.end(), [](const auto& p) { return p.second.texture; }));
+}
+
+void FrameDrawer::ForgetPictures() {
+    for (auto& [key, p] : panels_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    panels_.clear();
+    worldValid_ = false;
+}
+
+void FrameDrawer::SetWorldCache(bool on) {
+    worldCache_ = on;
+    worldValid_ = false;
+}
+
+SDL_Texture* FrameDrawer::WorldPicture(int width, int height) {
+    if (worldPicture_ && worldW_ == width && worldH_ == height) return worldPicture_;
+    if (worldPicture_) SDL_DestroyTexture(worldPicture_);
+    worldPicture_ = nullptr;
+    worldValid_ = false;
+    if (worldPictureFailed_ || width <= 0 || height <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+    // The picture in the format of what it is copied onto: a copy without conversion.
+    Uint32 format = outputFormat_;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software") format = 0;
+    if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    worldPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!worldPicture_ && format != SDL_PIXELFORMAT_ARGB8888)
+        worldPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!worldPicture_) {
+        engine::Log::Warning(std::string("desktop: the world cannot be kept as a picture (") + SDL_GetError() +
+                             "); it is drawn anew every frame");
+        worldPictureFailed_ = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(worldPicture_, SDL_BLENDMODE_NONE);
+    worldW_ = width;
+    worldH_ = height;
+    return worldPicture_;
+}
+
+void FrameDrawer::CollectWorldBoxes(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height,
+                                    std::vector<WorldBox>& out) {
+    out.clear();
     const engine::Camera* cam = engine::Camera::Main();
     struct Item {
         engine::Renderer* renderer;
@@ -294,6 +380,7 @@ void FrameDrawer::DrawWorld(int width, int height) {
         size_t index;
     };
     std::vector<Item> items;
+    items.reserve(renderers.size());
     for (size_t i = 0; i < renderers.size(); ++i) {
         engine::Renderer* r = renderers[i];
         if (cam && view.ThroughCamera() && !(cam->cullingMask & (1 << r->gameObject().Layer()))) continue;
@@ -308,18 +395,6 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
-    // What each box draws, in drawing order. A box filled opaque in its colour replaces every
-    // pixel it covers, so the parts of farther boxes (and of the background) that a nearer one
-    // of those covers are never filled: the same picture, far fewer pixels written.
-    struct Draw {
-        engine::Renderer* renderer;
-        SDL_Rect box;
-        std::optional<Color> color;
-        bool solid = false;
-        std::vector<SDL_Rect> pieces;
-    };
-    std::vector<Draw> draws;
-    draws.reserve(items.size());
     for (const Item& item : items) {
         engine::Renderer& r = *item.renderer;
         // Characters are drawn over the world, once each, whatever their bodies are made of.
@@ -328,48 +403,111 @@ void FrameDrawer::DrawWorld(int width, int height) {
         if (!color) continue;
         auto rect = view.ProjectBox(r.bounds());
         if (!rect) continue;
-        Draw d{&r, ToSdl(*rect, height), color};
+        const SDL_Rect box = ToSdl(*rect, height);
+        WorldBox d;
+        d.x = box.x;
+        d.y = box.y;
+        d.w = box.w;
+        d.h = box.h;
+        d.color = Packed(*color);
         auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
-        const bool spriteless = !spriteRenderer || !spriteRenderer->sprite || spriteRenderer->sprite->name.empty();
-        d.solid = spriteless && Channel(color->a) == 255;
-        draws.push_back(std::move(d));
+        if (spriteRenderer && spriteRenderer->sprite) d.sprite = spriteRenderer->sprite->name;
+        if (spriteRenderer)
+            d.flip = (spriteRenderer->flipX ? SDL_FLIP_HORIZONTAL : 0) | (spriteRenderer->flipY ? SDL_FLIP_VERTICAL : 0);
+        d.solid = d.sprite.empty() && (d.color & 255) == 255;
+        out.push_back(std::move(d));
     }
+}
+
+void FrameDrawer::PaintWorldBoxes(const std::vector<WorldBox>& boxes, int width, int height) {
+    // A box filled opaque in its colour replaces every pixel it covers, so the parts of farther
+    // boxes (and of the background) that a nearer one of those covers are never filled: the
+    // same picture, far fewer pixels written.
+    std::vector<std::vector<SDL_Rect>> pieces(boxes.size());
     const SDL_Rect screen{0, 0, width, height};
     Coverage covered;
-    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
-        if (!it->solid) continue;
+    for (size_t i = boxes.size(); i-- > 0;) {
+        if (!boxes[i].solid) continue;
+        const SDL_Rect box{boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h};
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&it->box, &screen, &shown)) continue;
-        it->pieces = covered.Uncovered(shown);
+        if (!SDL_IntersectRect(&box, &screen, &shown)) continue;
+        pieces[i] = covered.Uncovered(shown);
         covered.Add(shown);
     }
     const Color bg = Palette::kBackground;
     const std::vector<SDL_Rect> ground = covered.Uncovered(screen);
     SetDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     if (!ground.empty()) SDL_RenderFillRects(renderer_, ground.data(), static_cast<int>(ground.size()));
-    for (const Draw& d : draws) {
-        engine::Renderer& r = *d.renderer;
-        const SDL_Rect& box = d.box;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const WorldBox& d = boxes[i];
+        const SDL_Rect box{d.x, d.y, d.w, d.h};
+        const Uint8 red = d.color >> 24, green = (d.color >> 16) & 255, blue = (d.color >> 8) & 255, alpha = d.color & 255;
         if (d.solid) {
-            SetDrawColor(renderer_, Channel(d.color->r), Channel(d.color->g), Channel(d.color->b), 255);
-            if (!d.pieces.empty()) SDL_RenderFillRects(renderer_, d.pieces.data(), static_cast<int>(d.pieces.size()));
+            SetDrawColor(renderer_, red, green, blue, 255);
+            if (!pieces[i].empty()) SDL_RenderFillRects(renderer_, pieces[i].data(), static_cast<int>(pieces[i].size()));
             continue;
         }
-        const std::optional<Color>& color = d.color;
-        auto* spriteRenderer = dynamic_cast<engine::SpriteRenderer*>(&r);
-        const std::string spriteName = spriteRenderer && spriteRenderer->sprite ? spriteRenderer->sprite->name : "";
-        SDL_Texture* sprite = Sprite(spriteName);
+        SDL_Texture* sprite = Sprite(d.sprite);
         if (sprite) {
-            SDL_SetTextureColorMod(sprite, Channel(color->r), Channel(color->g), Channel(color->b));
-            SDL_SetTextureAlphaMod(sprite, Channel(color->a));
-            int flip = (spriteRenderer->flipX ? SDL_FLIP_HORIZONTAL : 0) | (spriteRenderer->flipY ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyEx(renderer_, sprite, nullptr, &box, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        } else if (!spriteName.empty()) {
-            DrawPlaceholder(spriteName, box, Packed(*color), 1);
+            SDL_SetTextureColorMod(sprite, red, green, blue);
+            SDL_SetTextureAlphaMod(sprite, alpha);
+            SDL_RenderCopyEx(renderer_, sprite, nullptr, &box, 0, nullptr, static_cast<SDL_RendererFlip>(d.flip));
+        } else if (!d.sprite.empty()) {
+            DrawPlaceholder(d.sprite, box, d.color, 1);
         } else {
-            Fill(renderer_, box, *color);
+            SetDrawColor(renderer_, red, green, blue, alpha);
+            SDL_RenderFillRect(renderer_, &box);
         }
     }
+}
+
+void FrameDrawer::DrawWorld(int width, int height) { DrawWorldIn(width, height, nullptr); }
+
+void FrameDrawer::DrawWorldIn(int width, int height, const std::vector<SDL_Rect>* pieces) {
+    std::vector<engine::Renderer*> renderers = WorldRenderers();
+    WorldView view = WorldView::Make(renderers, width, height);
+    CollectWorldBoxes(view, renderers, height, worldBoxes_);
+    SDL_Texture* picture = worldCache_ ? WorldPicture(width, height) : nullptr;
+    auto sameLook = [](const std::vector<WorldBox>& a, const std::vector<WorldBox>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const WorldBox& x, const WorldBox& y) { return x.SameLook(y); });
+    };
+    const bool shown = picture && worldValid_ && sameLook(worldBoxes_, shownWorld_);
+    // The picture is made once the world has held still for a frame: while the camera pans,
+    // drawing straight to the screen saves the copy.
+    const bool still = picture && !shown && previousW_ == width && previousH_ == height && sameLook(worldBoxes_, previousWorld_);
+    if (still) {
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, picture) == 0) {
+            PaintWorldBoxes(worldBoxes_, width, height);
+            SDL_SetRenderTarget(renderer_, before);
+            shownWorld_ = worldBoxes_;
+            worldValid_ = true;
+            ++worldRedraws_;
+        } else {
+            engine::Log::Warning(std::string("desktop: cannot draw into the world picture (") + SDL_GetError() +
+                                 "); it is drawn anew every frame");
+            SDL_DestroyTexture(worldPicture_);
+            worldPicture_ = nullptr;
+            worldPictureFailed_ = true;
+            worldValid_ = false;
+            picture = nullptr;
+        }
+    }
+    if (picture && (shown || still)) {
+        if (!pieces) {
+            const SDL_Rect whole{0, 0, width, height};
+            SDL_RenderCopy(renderer_, picture, nullptr, &whole);
+        } else {
+            for (const SDL_Rect& piece : *pieces) SDL_RenderCopy(renderer_, picture, &piece, &piece);
+        }
+    } else {
+        PaintWorldBoxes(worldBoxes_, width, height);
+    }
+    std::swap(previousWorld_, worldBoxes_);
+    previousW_ = width;
+    previousH_ = height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawRegionOutlines(view, renderers, height);
     DrawCharacters(view, renderers, height);
 }
@@ -457,34 +595,125 @@ void FrameDrawer::DrawRegionOutlines(const WorldView& view, const std::vector<en
     if (auto rect = view.ProjectBox(collider->bounds())) Frame(renderer_, ToSdl(*rect, height), 3, outline);
 }
 
-void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale) {
-    if (box.w <= 0 || box.h <= 0) return;
+const FrameDrawer::PanelLook& FrameDrawer::LookOf(const std::string& spriteName, unsigned tint) {
+    auto key = std::make_pair(spriteName, tint);
+    auto it = looks_.find(key);
+    if (it != looks_.end()) return it->second;
     const Color by = Unpacked(tint);
-    Color panel = engine::ColorContrast::Tint(by, engine::PlaceholderArt::PanelColor(spriteName));
-    Color edge = engine::ColorContrast::Tint(by, engine::PlaceholderArt::OutlineColor(spriteName));
-    panel.a = edge.a = by.a;
-    const int small = std::min(box.w, box.h);
-    const int radius = std::min(small / 4, static_cast<int>(std::lround(14 * scale)));
-    const int border = std::clamp(static_cast<int>(std::lround(3 * scale)), 1, std::max(1, small / 4));
-    FillPanel(renderer_, box, radius, border, panel, edge);
+    PanelLook look;
+    look.panel = engine::ColorContrast::Tint(by, engine::PlaceholderArt::PanelColor(spriteName));
+    look.edge = engine::ColorContrast::Tint(by, engine::PlaceholderArt::OutlineColor(spriteName));
+    look.panel.a = look.edge.a = by.a;
+    // The label in black or white, whichever reads better on the panel.
+    const Color dark{0.05f, 0.05f, 0.05f, by.a}, light{1, 1, 1, by.a};
+    const Color seen = engine::ColorContrast::Over(look.panel, Palette::kBackground);
+    look.ink = engine::ColorContrast::Ratio(dark, seen) >= engine::ColorContrast::Ratio(light, seen) ? dark : light;
+    // Sprite names and tints of a session are few; the table is bounded all the same.
+    if (looks_.size() > 4096) looks_.clear();
+    return looks_.emplace(key, look).first->second;
+}
+
+bool FrameDrawer::CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, Color panel, Color edge,
+                                  const std::vector<SDL_Rect>* pieces) {
+    auto it = panels_.find(key);
+    if (it == panels_.end()) {
+        // First seen: drawn directly; kept as a picture if it shows again next frame.
+        panels_.emplace(key, CachedPanel{nullptr, frame_});
+        return false;
+    }
+    CachedPanel& entry = it->second;
+    const bool steady = entry.used >= frame_ - 1;
+    entry.used = frame_;
+    if (!entry.texture) {
+        // New pictures are made a few per frame (one larger than that on its own): a page of
+        // panels appearing at once would otherwise make one long frame of first memory touches.
+        const long area = static_cast<long>(box.w) * box.h;
+        const bool fits = area <= panelBudget_ || panelBudget_ == kPanelPixelsPerFrame;
+        if (entry.failed || !steady || !fits || !SDL_RenderTargetSupported(renderer_)) return false;
+        panelBudget_ = std::max(0L, panelBudget_ - area);
+        Uint32 format = outputFormat_;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+        if (format == 0 || format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!texture) {
+            // Drawn directly while it shows; not tried again every frame.
+            entry.failed = true;
+            return false;
+        }
+        // The target's clip goes with it; the graphic's clip is put back afterwards.
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+        if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+            SDL_DestroyTexture(texture);
+            entry.failed = true;
+            return false;
+        }
+        SetDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        FillPanel(renderer_, {0, 0, box.w, box.h}, radius, std::get<5>(key), panel, edge);
+        SDL_SetRenderTarget(renderer_, before);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        entry.texture = texture;
+    }
+    // The rows between the rounded corners are opaque all across: copied as they are; the
+    // corner rows blended, so that what is behind shows where the corners are cut.
+    radius = std::clamp(radius, 0, std::min(box.w, box.h) / 2);
+    const SDL_Rect bands[3] = {{0, 0, box.w, radius}, {0, radius, box.w, box.h - 2 * radius}, {0, box.h - radius, box.w, radius}};
+    for (int i = 0; i < 3; ++i) {
+        if (bands[i].h <= 0) continue;
+        SDL_SetTextureBlendMode(entry.texture, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect to{box.x, box.y + bands[i].y, box.w, bands[i].h};
+        if (!pieces) {
+            SDL_RenderCopy(renderer_, entry.texture, &bands[i], &to);
+            continue;
+        }
+        for (const SDL_Rect& piece : *pieces) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&to, &piece, &part)) continue;
+            const SDL_Rect from{part.x - box.x, part.y - box.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, entry.texture, &from, &part);
+        }
+    }
+    return true;
+}
+
+void FrameDrawer::DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale,
+                                  const std::vector<SDL_Rect>* pieces) {
+    if (box.w <= 0 || box.h <= 0) return;
+    const PanelLook& look = LookOf(spriteName, tint);
+    const Color by = Unpacked(tint);
+    const int radius = PanelRadius(box, scale);
+    const int border = PanelBorder(box, scale);
+    // Only opaque panels are kept: a see-through one blended from a picture would round its
+    // pixels otherwise than its fill does.
+    const bool kept = panelCache_ && (tint & 255) == 255 &&
+                      CopyCachedPanel(PanelKey{spriteName, box.w, box.h, tint, radius, border}, box, radius, look.panel, look.edge,
+                                      pieces);
+    if (!kept) FillPanel(renderer_, box, radius, border, look.panel, look.edge);
     if (!engine::PlaceholderArt::IsIconSprite(spriteName)) return;
     const std::string label = engine::PlaceholderArt::Label(spriteName);
     if (label.empty() || by.a <= 0) return;
-    // The label fits the panel, in black or white, whichever reads better on it.
+    // The label fits the panel.
     const float widthFit = box.w * 0.8f / (0.65f * static_cast<float>(label.size()));
     const int size = static_cast<int>(std::min(box.h * 0.45f, widthFit));
     if (size < 6) return;
-    const Color dark{0.05f, 0.05f, 0.05f, by.a}, light{1, 1, 1, by.a};
-    const Color seen = engine::ColorContrast::Over(panel, Palette::kBackground);
-    const Color ink = engine::ColorContrast::Ratio(dark, seen) >= engine::ColorContrast::Ratio(light, seen) ? dark : light;
-    const CachedText* t = TextTexture(label, size, Packed(ink), 0, TTF_WRAPPED_ALIGN_CENTER);
+    const CachedText* t = TextTexture(label, size, Packed(look.ink), 0, TTF_WRAPPED_ALIGN_CENTER);
     if (!t) return;
     SDL_Rect at{box.x + (box.w - t->width) / 2, box.y + (box.h - t->height) / 2, t->width, t->height};
     SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
 }
 
 void FrameDrawer::DrawCanvases(int width, int height) {
-    (void)width;
+    CollectCanvases(height);
+    CutCovered(width, height);
+    PaintCanvases(height);
+}
+
+void FrameDrawer::CollectCanvases(int height) {
+    uiItems_.clear();
     struct Item {
         engine::Graphic* graphic;
         int order;
@@ -503,29 +732,86 @@ void FrameDrawer::DrawCanvases(int width, int height) {
     for (const Item& item : items) {
         engine::Graphic& g = *item.graphic;
         if (!g.IsShownThroughMasks()) continue;
-        Rect rect = g.ScreenRect();
-        Rect visible = g.VisibleRect();
-        SDL_Rect clip = ToSdl(visible, height);
+        UiItem u;
+        u.graphic = &g;
+        u.rect = g.ScreenRect();
+        const SDL_Rect clip = ToSdl(g.VisibleRect(), height);
         if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        Color color = g.color;
-        color.a *= GroupAlpha(g.gameObject());
+        u.clip = clip;
+        u.color = g.color;
+        u.color.a *= GroupAlpha(g.gameObject());
         if (auto* image = dynamic_cast<engine::Image*>(&g)) {
-            Rect shown = rect;
+            u.image = true;
+            Rect shown = u.rect;
             if (image->type == engine::Image::Type::Filled) shown.width *= image->fillAmount;
-            SDL_Rect box = ToSdl(shown, height);
-            const std::string spriteName = image->sprite ? image->sprite->name : "";
-            SDL_Texture* sprite = Sprite(spriteName);
-            if (sprite) {
-                SDL_SetTextureColorMod(sprite, Channel(color.r), Channel(color.g), Channel(color.b));
-                SDL_SetTextureAlphaMod(sprite, Channel(color.a));
-                SDL_RenderCopy(renderer_, sprite, nullptr, &box);
-            } else if (!spriteName.empty()) {
-                if (shown.width > 0) DrawPlaceholder(spriteName, box, Packed(color), ScaleOf(g, rect));
-            } else if (shown.width > 0) {
+            u.filled = shown.width > 0;
+            u.box = ToSdl(shown, height);
+            u.sprite = image->sprite ? image->sprite->name : "";
+            u.picture = Sprite(u.sprite);
+            if (!u.picture && !u.sprite.empty()) u.scale = ScaleOf(g, u.rect);
+        } else if (!dynamic_cast<engine::Text*>(&g)) {
+            continue;
+        }
+        uiItems_.push_back(std::move(u));
+    }
+}
+
+void FrameDrawer::CutCovered(int width, int height) {
+    worldPieces_.clear();
+    const SDL_Rect screen{0, 0, width, height};
+    if (!panelCache_) {
+        worldPieces_.push_back(screen);
+        return;
+    }
+    // From the last graphic back: each is cut by the opaque ones drawn after it, then covers
+    // for those before it. An opaque fill replaces its box; an opaque placeholder panel the
+    // rows between its rounded corners.
+    Coverage covered;
+    for (auto it = uiItems_.rbegin(); it != uiItems_.rend(); ++it) {
+        UiItem& u = *it;
+        u.cut = false;
+        u.pieces.clear();
+        if (!u.image || u.picture || !u.filled) continue;
+        const SDL_Rect &clip = u.clip, &box = u.box;
+        SDL_Rect drawn;
+        if (!SDL_IntersectRect(&box, &clip, &drawn)) continue;
+        u.cut = true;
+        u.pieces = covered.Uncovered(drawn);
+        if (Channel(u.color.a) != 255) continue;
+        SDL_Rect cover = box;
+        if (!u.sprite.empty()) {
+            const int radius = std::clamp(PanelRadius(box, u.scale), 0, std::min(box.w, box.h) / 2);
+            cover = {box.x, box.y + radius, box.w, box.h - 2 * radius};
+        }
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&cover, &clip, &shown) && SDL_IntersectRect(&shown, &screen, &shown)) covered.Add(shown);
+    }
+    worldPieces_ = covered.Uncovered(screen);
+}
+
+void FrameDrawer::PaintCanvases(int height) {
+    for (const UiItem& u : uiItems_) {
+        engine::Graphic& g = *u.graphic;
+        SDL_RenderSetClipRect(renderer_, &u.clip);
+        const Color& color = u.color;
+        if (u.image) {
+            const SDL_Rect& box = u.box;
+            if (u.picture) {
+                SDL_SetTextureColorMod(u.picture, Channel(color.r), Channel(color.g), Channel(color.b));
+                SDL_SetTextureAlphaMod(u.picture, Channel(color.a));
+                SDL_RenderCopy(renderer_, u.picture, nullptr, &box);
+            } else if (!u.filled) {
+                continue;
+            } else if (!u.sprite.empty()) {
+                DrawPlaceholder(u.sprite, box, Packed(color), u.scale, u.cut ? &u.pieces : nullptr);
+            } else if (!u.cut) {
                 Fill(renderer_, box, color);
+            } else if (!u.pieces.empty()) {
+                SetDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+                SDL_RenderFillRects(renderer_, u.pieces.data(), static_cast<int>(u.pieces.size()));
             }
         } else if (auto* text = dynamic_cast<engine::Text*>(&g)) {
+            const Rect& rect = u.rect;
             std::string shown = Utf8(engine::TextMetrics::Visible(text->text, text->supportRichText));
             if (shown.empty() || text->fontSize <= 0) continue;
             const int anchor = static_cast<int>(text->alignment);

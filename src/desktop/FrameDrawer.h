@@ -7,20 +7,27 @@
 // parent) are drawn over the world as shapes in their kind's colour; a region selected by the
 // game (its material glows) or last tapped is outlined. A sprite without a picture is drawn as
 // a placeholder panel. The immediate-mode GUI pass is the window's (Screen).
+// The world without its characters is kept as a picture of its own (where the renderer can
+// draw into a texture) and redrawn only when what it shows changes: the camera moves, a box
+// appears, goes, moves or changes colour; other frames copy it and draw the characters over.
+// While it changes frame after frame it is drawn straight to the screen.
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include <SDL_rect.h>
+
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
+class Graphic;
 class Renderer;
 class SceneObject;
 }
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -40,7 +47,21 @@ public:
     static std::string DefaultFont();
     // PNG sprites by sprite name ("<folder>/<name>.png"); sprites without a file are drawn as
     // placeholder panels (rounded, outlined, a label on icons) tinted by the graphic's colour.
-    void SetSpriteFolder(std::string folder) { spriteFolder_ = std::move(folder); }
+    void SetSpriteFolder(std::string folder);
+    // The pixel format of the surface a software renderer without a window draws on, so that
+    // the kept world picture is copied onto it without a conversion (a window's is known).
+    void SetOutputFormat(unsigned sdlPixelFormat);
+    // Whether the world is kept as a picture between frames (on by default); off, every frame
+    // draws it box by box, as the kept picture was made.
+    void SetWorldCache(bool on);
+    // Whether opaque placeholder panels are kept as pictures, and parts that a later opaque
+    // graphic paints over are left out (on by default).
+    void SetPanelCache(bool on) { panelCache_ = on; }
+    // The kept pictures are lost (the renderer reset its targets): they are made anew.
+    void ForgetPictures();
+    // How often the kept world picture was redrawn, and how many panels are kept as pictures.
+    long WorldRedraws() const { return worldRedraws_; }
+    size_t KeptPanels() const;
 
     // Clears to the background and draws the world and the canvases at the screen size.
     void Draw(int width, int height);
@@ -66,7 +87,64 @@ private:
     void DropUnused();
     void DrawCharacters(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
     void DrawRegionOutlines(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height);
-    void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale);
+    // Pieces, where given, are the parts of the box that nothing drawn later paints over: a
+    // kept panel is copied only there.
+    void DrawPlaceholder(const std::string& spriteName, const SDL_Rect& box, unsigned tint, float scale,
+                         const std::vector<SDL_Rect>* pieces = nullptr);
+    // One graphic of the frame's canvases, as it is drawn.
+    struct UiItem {
+        engine::Graphic* graphic = nullptr;
+        engine::Rect rect;
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_Rect box{0, 0, 0, 0};
+        engine::Color color;
+        bool image = false, filled = false;
+        std::string sprite;
+        SDL_Texture* picture = nullptr;
+        float scale = 1;
+        // Whether it draws only its pieces: the parts of its box that no opaque graphic drawn
+        // later paints over (those pixels never show).
+        bool cut = false;
+        std::vector<SDL_Rect> pieces;
+    };
+    void CollectCanvases(int height);
+    // Cuts what later opaque graphics paint over out of the earlier ones and out of the world.
+    void CutCovered(int width, int height);
+    void PaintCanvases(int height);
+    void DrawWorldIn(int width, int height, const std::vector<SDL_Rect>* pieces);
+    // An opaque placeholder panel of one sprite, size, tint and corner drawn once into a
+    // picture of its own (from the second frame it shows in, so that a panel that changes
+    // size every frame is not made anew each time) and copied from then on.
+    struct CachedPanel {
+        SDL_Texture* texture = nullptr;
+        long used = 0;
+        bool failed = false;
+    };
+    using PanelKey = std::tuple<std::string, int, int, unsigned, int, int>;
+    bool CopyCachedPanel(const PanelKey& key, const SDL_Rect& box, int radius, engine::Color panel, engine::Color edge,
+                         const std::vector<SDL_Rect>* pieces);
+    // The panel, border and label colours of a sprite's placeholder under a tint.
+    struct PanelLook {
+        engine::Color panel, edge, ink;
+    };
+    const PanelLook& LookOf(const std::string& spriteName, unsigned tint);
+    // One world box as drawn: everything its pixels depend on.
+    struct WorldBox {
+        int x = 0, y = 0, w = 0, h = 0;
+        unsigned color = 0;
+        bool solid = false;
+        int flip = 0;
+        std::string sprite;
+        bool SameLook(const WorldBox& o) const {
+            return x == o.x && y == o.y && w == o.w && h == o.h && color == o.color && solid == o.solid &&
+                   flip == o.flip && sprite == o.sprite;
+        }
+    };
+    void CollectWorldBoxes(const WorldView& view, const std::vector<engine::Renderer*>& renderers, int height,
+                           std::vector<WorldBox>& out);
+    void PaintWorldBoxes(const std::vector<WorldBox>& boxes, int width, int height);
+    // The kept world picture, made for this size; nothing where the renderer cannot keep one.
+    SDL_Texture* WorldPicture(int width, int height);
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
@@ -77,6 +155,21 @@ private:
     engine::Ref<engine::SceneObject> tapped_;
     long frame_ = 0;
     bool fontFailed_ = false;
+    std::map<PanelKey, CachedPanel> panels_;
+    std::map<std::pair<std::string, unsigned>, PanelLook> looks_;
+    bool panelCache_ = true;
+    static constexpr long kPanelPixelsPerFrame = 1L << 18;
+    long panelBudget_ = kPanelPixelsPerFrame;
+    // This frame's world boxes, last frame's, and those the kept picture shows.
+    std::vector<WorldBox> worldBoxes_, previousWorld_, shownWorld_;
+    int previousW_ = 0, previousH_ = 0;
+    std::vector<UiItem> uiItems_;
+    std::vector<SDL_Rect> worldPieces_;
+    SDL_Texture* worldPicture_ = nullptr;
+    int worldW_ = 0, worldH_ = 0;
+    bool worldValid_ = false, worldCache_ = true, worldPictureFailed_ = false;
+    unsigned outputFormat_ = 0;
+    long worldRedraws_ = 0;
 };
 
 }  // namespace desktop

@@ -122,6 +122,10 @@ void Window::PumpEvents(engine::Engine& eng) {
             eng.RequestQuit();
             continue;
         }
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            if (drawer_) drawer_->ForgetPictures();
+            continue;
+        }
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 FollowOutputSize();

@@ -28,6 +28,7 @@ public:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (renderer_) drawer_ = std::make_unique<desktop::FrameDrawer>(renderer_);
+        if (drawer_) drawer_->SetOutputFormat(surface_->format->format);
     }
     ~OffscreenTarget() {
         drawer_.reset();

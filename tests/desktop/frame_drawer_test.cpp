@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include "desktop/Palette.h"
@@ -459,3 +461,89 @@ TEST_F(FrameDrawerTest, MissingSpritesArePlaceholderPanels) {
 }
 
 }  // namespace
+
+// The drawer keeps the world without its characters and the opaque placeholder panels as
+// pictures; a second drawer draws everything anew each frame. Both see the same engine state
+// and must show the same picture, pixel for pixel, frame after frame and after every change a
+// stale picture would miss; moving characters alone leave the world picture as it is.
+TEST_F(FrameDrawerTest, KeptPicturesShowWhatDrawingAnewShows) {
+    engine::Camera& cam = TopCamera();
+    Box("Floor", {0, -1, 0}, {8, 0.2f, 8}, kGreen);
+    auto& bar = Box("bar", {-2, 0, 0}, {2, 0.5f, 2}, kRed);
+    auto& shop = Box("shop", {2.5f, 0, 1}, {2, 0.5f, 2}, kYellow);
+    Box("Mist", {0, 1, 2}, {3, 0.2f, 1}, Color{0.2f, 0.3f, 1, 0.5f});
+    auto& sign = SceneObject::Create("Sign");
+    sign.transform().SetPosition({-2.5f, 0.5f, -2.5f});
+    auto& signArt = sign.AddComponent<engine::SpriteRenderer>();
+    signArt.localBounds = {{0, 0, 0}, {1.5f, 0.1f, 1}};
+    signArt.sprite = engine::Sprite{"icon_sign_shop", {8, 8}, "world"};
+    auto& walker = SceneObject::Create("tourist3");
+    walker.transform().SetPosition({1, 0, -2});
+    walker.AddComponent<engine::NavAgent>().SetEnabled(false);
+    SceneObject::Create("Body", &walker.transform()).AddComponent<engine::Renderer>().localBounds = {{0, 0.5f, 0}, {0.4f, 1, 0.4f}};
+
+    auto& canvas = CanvasObject("Canvas", 0);
+    ImageAt(canvas, "Back", {0, -60}, {190, 64}, Color::White()).sprite = engine::Sprite{"bg_panel", {8, 8}, "ui"};
+    auto& buy = ImageAt(canvas, "Buy", {-45, -60}, {70, 36}, Color::White());
+    buy.sprite = engine::Sprite{"icon_shop_buy", {8, 8}, "ui"};
+    ImageAt(canvas, "Faded", {50, -60}, {60, 30}, Color{1, 1, 1, 0.5f}).sprite = engine::Sprite{"btn_close", {8, 8}, "ui"};
+    auto& fill = ImageAt(canvas, "Fill", {0, 85}, {150, 16}, kBlue);
+    fill.type = engine::Image::Type::Filled;
+    fill.fillAmount = 0.6f;
+    auto& view = SceneObject::Create("View", &canvas.transform());
+    UiRect(view, {60, 40}, {60, 40});  // x 130..190, y 120..160
+    view.AddComponent<engine::RectMask>();
+    ImageAt(view, "Cut", {20, 10}, {70, 40}, Color::White()).sprite = engine::Sprite{"icon_main_mail", {8, 8}, "ui"};
+    auto& label = SceneObject::Create("Label", &canvas.transform());
+    UiRect(label, {-50, 50}, {90, 30});
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "1,250";
+    text.fontSize = 18;
+    text.color = Color::White();
+
+    OffscreenTarget fresh{200, 200};
+    ASSERT_TRUE(fresh.Ok());
+    fresh.Drawer().SetWorldCache(false);
+    fresh.Drawer().SetPanelCache(false);
+    Settle();
+    auto same = [&](const std::string& when) {
+        target.Draw();
+        fresh.Draw();
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (!(target.At(x, y) == fresh.At(x, y)) && differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differ, 0) << when << ": the first differing pixel is at " << firstX << ", " << firstY;
+    };
+    for (int frame = 1; frame <= 4; ++frame) same("frame " + std::to_string(frame));
+    EXPECT_EQ(target.Drawer().WorldRedraws(), 1) << "a world that does not change is drawn once";
+    EXPECT_GE(target.Drawer().KeptPanels(), 3u) << "the opaque panels are kept";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool worldChanges;
+    };
+    const Change changes[] = {
+        {"the camera pans", [&] { cam.transform().SetPosition({1, 20, 0.5f}); }, true},
+        {"the camera zooms", [&] { cam.orthographicSize = 4; }, true},
+        {"a region is recoloured", [&] { bar.sharedMaterial()->SetColor(kBlue); }, true},
+        {"a region goes", [&] { shop.gameObject().SetActive(false); }, true},
+        {"a region comes back", [&] { shop.gameObject().SetActive(true); }, true},
+        {"a character walks", [&] { walker.transform().SetPosition({-1, 0, 1}); }, false},
+        {"the renderer's targets are reset", [&] { target.Drawer().ForgetPictures(); }, true},
+        {"a panel widens", [&] { buy.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {84, 36}; }, false},
+        {"a panel is tinted", [&] { buy.color = kYellow; }, false},
+        {"a bar fills", [&] { fill.fillAmount = 0.9f; }, false},
+    };
+    for (const Change& c : changes) {
+        const long before = target.Drawer().WorldRedraws();
+        c.apply();
+        Settle();
+        for (int frame = 1; frame <= 3; ++frame) same(std::string(c.what) + ", frame " + std::to_string(frame));
+        EXPECT_EQ(target.Drawer().WorldRedraws() - before, c.worldChanges ? 1 : 0) << c.what;
+    }
+}
