@@ -3,18 +3,21 @@
 // the content holds it; the balloon pictures are checked against the main atlas when the
 // content holds both.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentCheckJson.h"
 #include "engine/assets/ContentPacker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using contentcheck::Child;
+using contentcheck::ChildNamed;
+using contentcheck::Component;
+using contentcheck::Json;
+using contentcheck::ReadJson;
 
 constexpr char kBar[] = "Blueprints/eventProgressBar.blueprint";
 constexpr char kBalloon[] = "Blueprints/hintBalloons.blueprint";
@@ -26,36 +29,6 @@ const char* const kBalloonSprites[] = {"icon_frame_tips_dk", "icon_tips_zwbz", "
 // The bar's own children are the amount and the balloon, placed by the bar.
 const char* const kLayoutGroups[] = {"HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"};
 constexpr int kFilledImage = 3;
-
-// Missing file: null; a file that does not parse is the packer's own error and passes here.
-Json ReadJson(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    return doc.is_discarded() ? Json(nullptr) : doc;
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-    auto it = object.find("components");
-    if (it == object.end() || !it->is_array()) return nullptr;
-    for (const Json& c : *it)
-        if (c.is_object() && c.value("type", std::string()) == type) return &c;
-    return nullptr;
-}
-
-const Json* Child(const Json& object, size_t index) {
-    auto it = object.find("children");
-    return it != object.end() && it->is_array() && index < it->size() && (*it)[index].is_object() ? &(*it)[index]
-                                                                                                 : nullptr;
-}
-
-const Json* ChildNamed(const Json& object, const std::string& name) {
-    for (size_t i = 0; const Json* c = Child(object, i); ++i)
-        if (c->value("name", std::string()) == name) return c;
-    return nullptr;
-}
 
 std::string Needs(const Json& object, const char* where, std::initializer_list<const char*> types) {
     for (const char* t : types)

@@ -11,12 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentCheckJson.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/assets/CsvReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using contentcheck::Child;
+using contentcheck::ChildNamed;
+using contentcheck::Component;
+using contentcheck::Json;
+using contentcheck::ReadJson;
 
 constexpr char kBoard[] = "Blueprints/OrderInterface.blueprint";
 constexpr char kRow[] = "Blueprints/orderItem.blueprint";
@@ -31,12 +37,6 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
-Json ReadJson(const fs::path& path) {
-    if (!fs::exists(path)) return nullptr;
-    Json doc = Json::parse(Read(path), nullptr, false);
-    return doc.is_discarded() ? Json(nullptr) : doc;
-}
-
 std::vector<std::string> SplitLine(const std::string& line, char sep) {
     std::vector<std::string> out(1);
     for (char c : line) {
@@ -49,42 +49,21 @@ std::vector<std::string> SplitLine(const std::string& line, char sep) {
     return out;
 }
 
-// The cells of one column of a table, one per row; none when the table or column is missing.
+// The cells of one column of a table, one per row; none when the table or column is missing
+// or does not read (the packer reports a malformed table itself).
 std::vector<std::string> Column(const fs::path& csv, const std::string& name) {
-    std::istringstream in(Read(csv));
-    std::string line;
-    if (!std::getline(in, line)) return {};
-    const std::vector<std::string> header = SplitLine(line, ',');
+    std::vector<engine::CsvReader::Record> records;
+    int errorLine = 0;
+    std::string error;
+    if (!engine::CsvReader::Parse(Read(csv), records, errorLine, error) || records.empty()) return {};
+    const std::vector<std::string>& header = records.front().cells;
     const auto at = std::find(header.begin(), header.end(), name);
     if (at == header.end()) return {};
     const size_t index = static_cast<size_t>(at - header.begin());
     std::vector<std::string> cells;
-    while (std::getline(in, line)) {
-        if (line.empty() || line == "\r") continue;
-        const std::vector<std::string> row = SplitLine(line, ',');
-        cells.push_back(index < row.size() ? row[index] : "");
-    }
+    for (size_t r = 1; r < records.size(); ++r)
+        cells.push_back(index < records[r].cells.size() ? records[r].cells[index] : "");
     return cells;
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-    auto it = object.find("components");
-    if (it == object.end() || !it->is_array()) return nullptr;
-    for (const Json& c : *it)
-        if (c.is_object() && c.value("type", std::string()) == type) return &c;
-    return nullptr;
-}
-
-const Json* Child(const Json& object, size_t index) {
-    auto it = object.find("children");
-    return it != object.end() && it->is_array() && index < it->size() && (*it)[index].is_object() ? &(*it)[index]
-                                                                                                 : nullptr;
-}
-
-const Json* ChildNamed(const Json& object, const std::string& name) {
-    for (size_t i = 0; const Json* c = Child(object, i); ++i)
-        if (c->value("name", std::string()) == name) return c;
-    return nullptr;
 }
 
 // The object a reference below the root leads to ("" is the root).

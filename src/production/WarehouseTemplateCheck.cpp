@@ -3,12 +3,9 @@
 // left out and the sell dialog never shown. Content without the template (a partial content
 // folder) has nothing to check.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/ContentCheckJson.h"
 #include "engine/assets/ContentPacker.h"
 
 namespace {
@@ -29,16 +26,11 @@ std::string CheckWarehouseTemplates(const std::string& contentDir) {
     for (const Needed& n : kNeeded) {
         const fs::path file = fs::path(contentDir) / "Blueprints" / (std::string(n.templateName) + ".blueprint");
         if (!fs::exists(file)) continue;
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
         const std::string where = "Blueprints/" + std::string(n.templateName) + ".blueprint";
-        if (doc.is_discarded()) return where + ": not a JSON document";
-        bool found = false;
-        if (doc.contains("root") && doc["root"].contains("components") && doc["root"]["components"].is_array())
-            for (const auto& c : doc["root"]["components"])
-                found = found || (c.is_object() && c.value("type", "") == n.component);
+        const contentcheck::Json doc = contentcheck::ReadJson(file);
+        if (doc.is_null()) return where + ": not a JSON document";
+        const contentcheck::Json* root = doc.contains("root") ? &doc["root"] : nullptr;
+        const bool found = root && root->is_object() && contentcheck::Component(*root, n.component);
         if (!found) return where + ": the root has no " + n.component + " component, which the warehouse needs";
     }
     return "";
