@@ -10,28 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/CsvReader.h"
 #include "support/ShippedContent.h"
 
 namespace {
 
-using Table = std::vector<std::map<std::string, std::string>>;
+using Table = testsupport::ShippedRows;
 
-Table ReadShipped(const std::string& name) {
-    std::vector<engine::CsvReader::Record> records;
-    int line = 0;
-    std::string error;
-    const std::string text = testsupport::ShippedContent("Excel/ExcelAsset/" + name + ".csv");
-    EXPECT_TRUE(engine::CsvReader::Parse(text, records, line, error)) << name << ":" << line << " " << error;
-    Table rows;
-    for (size_t r = 1; r < records.size(); ++r) {
-        std::map<std::string, std::string> row;
-        for (size_t c = 0; c < records[0].cells.size() && c < records[r].cells.size(); ++c)
-            row[records[0].cells[c]] = records[r].cells[c];
-        rows.push_back(row);
-    }
-    return rows;
-}
+Table ReadShipped(const std::string& name) { return testsupport::ShippedTable(name); }
 
 std::set<std::string> HudSprites() {
     std::set<std::string> names;
