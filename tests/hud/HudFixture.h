@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ExcelDataHelper.h"
 #include "core/GlobalDataManater.h"
 #include "core/LocalizationManager.h"
@@ -56,6 +58,17 @@ inline assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut
     for (const auto& p : paths)
         if (std::find(leaveOut.begin(), leaveOut.end(), p) == leaveOut.end()) files[p] = testsupport::ShippedContent(p);
     return files;
+}
+
+// Adds the sprites of a JSON list to the files' main atlas, keeping those it already names.
+inline void AddAtlasSprites(assettest::Files& files, const char* spritesJson) {
+    nlohmann::json atlas = nlohmann::json::parse(files["Atlas/ui_goods.atlas"]);
+    for (const auto& sprite : nlohmann::json::parse(spritesJson)) {
+        bool known = false;
+        for (const auto& have : atlas["sprites"]) known = known || have["name"] == sprite["name"];
+        if (!known) atlas["sprites"].push_back(sprite);
+    }
+    files["Atlas/ui_goods.atlas"] = atlas.dump();
 }
 
 class HudTest : public ::testing::Test {

@@ -60,13 +60,7 @@ inline const char* kSprites = R"([
 
 inline assettest::Files ProductionFiles() {
     assettest::Files files = hudtest::ShippedHudFiles();
-    nlohmann::json atlas = nlohmann::json::parse(files["Atlas/ui_goods.atlas"]);
-    for (const auto& sprite : nlohmann::json::parse(kSprites)) {
-        bool known = false;
-        for (const auto& have : atlas["sprites"]) known = known || have["name"] == sprite["name"];
-        if (!known) atlas["sprites"].push_back(sprite);
-    }
-    files["Atlas/ui_goods.atlas"] = atlas.dump();
+    hudtest::AddAtlasSprites(files, kSprites);
     files["Blueprints/ItemsBox.blueprint"] = kItemsBox;
     files["Blueprints/localProducts.blueprint"] = kLocalProducts;
     for (const char* shipped : {"costConfirmationPage", "orderJumpToPage"})
