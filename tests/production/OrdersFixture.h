@@ -4,7 +4,6 @@
 // each test writes: three orders of map 1 by default, one of them paying bricks (103).
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 // holding the sprites the window names, and the tables written by each test.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
