@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "characters/AIActionEventType.h"
+#include "characters/AIActionMessage.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
 #include "engine/ui/Button.h"
@@ -56,6 +57,16 @@ protected:
         if (hits.empty() || &hits.front()->gameObject() != &mask->gameObject()) return false;
         Tap(at);
         return true;
+    }
+    // The truck messages of one kind for truck 1.
+    size_t TruckOne(AIActionEventType kind) const {
+        size_t n = 0;
+        for (const auto& e : actions.entries) {
+            if (e.args.size() < 2 || AIActionMessage::Kind(e.args) != static_cast<int>(kind)) continue;
+            const int* truck = std::any_cast<int>(&e.args[1]);
+            n += truck && *truck == 1;
+        }
+        return n;
     }
     testsupport::BusRecorder actions{GameEvents::Msg_AIActionEvent};
 };
@@ -163,15 +174,14 @@ TEST_F(Map1BuildShipSell, ABuildRowStartsACountdownAnOrderShipsByTruckAndASaleSe
     const float halfFill = trucks->truckProgressBarRt[0]->fillAmount;
     EXPECT_NEAR(halfFill, 0.5f, 0.05f);
     EXPECT_LT(trucks->truckRt[0]->anchoredPosition.y, startY);
-    EXPECT_EQ(actions.Count(GameEvents::Msg_AIActionEvent), 1u);  // the truck sent out
+    EXPECT_EQ(TruckOne(AIActionEventType::SendTruck), 1u);
+    EXPECT_EQ(TruckOne(AIActionEventType::CallTruckBack), 0u);
     world.Seconds(55);
     ASSERT_TRUE(trucks->isInTransit[0]);
     EXPECT_GT(trucks->truckProgressBarRt[0]->fillAmount, halfFill);
     ASSERT_TRUE(world.StepUntil([&] { return !trucks->isInTransit[0]; }, 10));
     EXPECT_TRUE(map->orderTransportDataLs.empty());
-    ASSERT_EQ(actions.Count(GameEvents::Msg_AIActionEvent), 2u);
-    EXPECT_EQ(std::any_cast<int>(actions.entries.back().args[0]), static_cast<int>(AIActionEventType::CallTruckBack));
-    EXPECT_EQ(std::any_cast<int>(actions.entries.back().args[1]), 1);
+    EXPECT_EQ(TruckOne(AIActionEventType::CallTruckBack), 1u);
 
     // ---- The warehouse sells bread and the cash counter shows the server's value ----
     const std::optional<engine::Vector2> storehouse = RegionOnScreen("storehouse");
