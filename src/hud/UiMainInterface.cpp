@@ -213,6 +213,17 @@ void UiMainInterface::BindButtons() {
         });
         listeners_.emplace_back(*field, id);
     }
+    // The trucks button has no field of its own; the board opens from its name like the others.
+    engine::Transform* trucks = transform().Find("RightLowerInterface/TrucksButton");
+    engine::Button* button = trucks ? trucks->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+        engine::Log::Warning("UiMainInterface: no trucks button on the main screen");
+        return;
+    }
+    const int id = button->onClick.AddListener([self] {
+        if (UiMainInterface* view = self.Get()) view->CreateUiInterfaceOnClick("TrucksButton");
+    });
+    listeners_.emplace_back(engine::Ref<engine::Button>(button), id);
 }
 
 std::string UiMainInterface::FormatMoney(double val, bool isReturnsEveryDay) {

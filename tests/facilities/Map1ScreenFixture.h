@@ -1,8 +1,10 @@
 #pragma once
 // Map 1 on the screen for the facility tests: taps through the engine's input and the point
 // of the screen where a region is hit and no control covers it.
+#include <any>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/GameEvents.h"
 #include "engine/input/InputInjector.h"
@@ -10,10 +12,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "support/BusRecorder.h"
+#include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 
 namespace map1test {
@@ -47,6 +52,61 @@ protected:
         engine::InputInjector::PointerUp(at);
         world.Step();
     }
+    static engine::Vector2 Centre(const engine::RectTransform& rt) {
+        const engine::Rect r = rt.ScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // A finger on the middle of a shown button; false when another control is on top there.
+    bool TapButton(const engine::Button* button) {
+        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
+        const engine::Vector2 at = Centre(*button->GetComponent<engine::RectTransform>());
+        const auto hits = engine::EventSystem::RaycastAll(at);
+        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) {
+            const engine::SceneObject* top = hits.empty() ? nullptr : &hits.front()->gameObject();
+            ADD_FAILURE() << "hit " << (top ? top->Name() + " under " + (top->ParentObject() ? top->ParentObject()->Name() : std::string()) : std::string("nothing"))
+                          << " at " << at.x << "," << at.y;
+            return false;
+        }
+        Tap(at);
+        return true;
+    }
+    // The requests of one id the server has taken in, in order.
+    std::vector<std::vector<std::string>> ReceivedOf(const std::string& id) const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& r : server.Received())
+            if (!r.empty() && r[0] == id) out.push_back(r);
+        return out;
+    }
+    size_t Received(const std::string& id) const { return ReceivedOf(id).size(); }
+    std::vector<std::string> Last(const std::string& id) const {
+        const auto all = ReceivedOf(id);
+        return all.empty() ? std::vector<std::string>{} : all.back();
+    }
+    // Answers taken in so far to a request: server returns carrying its id.
+    virtual size_t Answered(const std::string& id) const {
+        size_t n = 0;
+        for (const auto& e : returns.entries) {
+            const std::string* answered = e.args.empty() ? nullptr : std::any_cast<std::string>(&e.args[0]);
+            n += answered && *answered == id;
+        }
+        return n;
+    }
+    // Waits on the wall clock, without a frame, until the server has the request, then takes
+    // in what the server sends, a frame for each batch that has arrived, until the answer is
+    // in. A fast server can answer within the frame that sent the request, which then takes
+    // the answer in itself; lines of other requests may come first.
+    bool TakeInAnswer(const std::string& id, size_t before) {
+        if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
+        for (int batch = 0; batch < 20 && Answered(id) == before; ++batch) {
+            if (!testsupport::PollUntil([&] { return Answered(id) > before || socket->QueuedLines() > 0; }, 10))
+                return false;
+            if (Answered(id) == before) world.Step();
+        }
+        return Answered(id) > before;
+    }
+
+    testsupport::BusRecorder returns{GameEvents::Msg_ServerReturn};
+
     // The first point of a grid over the screen where the region is hit and no control covers it.
     std::optional<engine::Vector2> RegionOnScreen(const std::string& name) {
         engine::Camera* cam = engine::Camera::Main();

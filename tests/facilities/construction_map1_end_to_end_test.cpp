@@ -30,21 +30,6 @@ namespace {
 
 class Map1Construction : public map1test::Map1Screen {
 protected:
-    bool TapButton(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
-        const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
-        const auto hits = engine::EventSystem::RaycastAll(at);
-        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) return false;
-        Tap(at);
-        return true;
-    }
-    std::vector<std::vector<std::string>> Received(const std::string& id) const {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : server.Received())
-            if (!r.empty() && r[0] == id) out.push_back(r);
-        return out;
-    }
     // A point of the screen where the roof's tap area is hit and no control covers it.
     std::optional<engine::Vector2> RoofOnScreen(const engine::SceneObject& roof) {
         engine::Camera* cam = engine::Camera::Main();
@@ -91,8 +76,8 @@ TEST_F(Map1Construction, ARoofTapBuildsAnAreaAndItsCountdownStaysOverTheMap) {
     server.Reply("7021", {{"a022", "7021", worldtest::RegionRecord("117", 0, 0, finish).dump(), worldtest::LevelData().dump()},
                           {"a00a", "28705", "0", "0"}});
     ASSERT_TRUE(TapButton(page->buildBut.Get()));
-    ASSERT_TRUE(testsupport::PollUntil([&] { return Received("7021").size() == 1; }, 10));
-    EXPECT_EQ(Received("7021")[0], (std::vector<std::string>{"7021", "117"}));
+    ASSERT_TRUE(testsupport::PollUntil([&] { return Received("7021") == 1; }, 10));
+    EXPECT_EQ(ReceivedOf("7021")[0], (std::vector<std::string>{"7021", "117"}));
     ASSERT_TRUE(testsupport::PollUntil([&] { return started.Count(GameEvents::Msg_unlockRegionSuccess) > 0 || socket->QueuedLines() > 0; }, 10));
     ASSERT_TRUE(world.StepUntil([&] { return !page->isBuild; }, 5));
     EXPECT_TRUE(page->buildingLayout->gameObject().ActiveInHierarchy());

@@ -39,45 +39,13 @@ namespace {
 
 class Map1Facilities : public map1test::Map1Screen {
 protected:
-    static engine::Vector2 Centre(const engine::RectTransform& rt) {
-        const engine::Rect r = rt.ScreenRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
-    // A finger on the middle of a shown button; false when another control is on top there.
-    bool TapButton(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-        const engine::Vector2 at = Centre(*button->GetComponent<engine::RectTransform>());
-        const auto hits = engine::EventSystem::RaycastAll(at);
-        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) return false;
-        Tap(at);
-        return true;
-    }
-    size_t Received(const std::string& id) const {
-        size_t n = 0;
-        for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
-        return n;
-    }
     // Answers taken in so far to this request: the income message for "7025", the server
     // return with the request's id for the others.
-    size_t Answered(const std::string& id) const {
+    size_t Answered(const std::string& id) const override {
         if (id == "7025") return incomes.entries.size();
-        size_t n = 0;
-        for (const auto& e : returns.entries)
-            n += !e.args.empty() && std::any_cast<std::string>(e.args[0]) == id;
-        return n;
-    }
-    // Waits on the wall clock, without a frame, until the server has the request and its
-    // answer is queued, then takes it in with a frame. A fast server can answer within the
-    // frame that sent the request, which then takes the answer in itself.
-    bool TakeInAnswer(const std::string& id, size_t before) {
-        if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
-        if (!testsupport::PollUntil([&] { return Answered(id) > before || socket->QueuedLines() > 0; }, 10))
-            return false;
-        if (Answered(id) == before) world.Step();
-        return Answered(id) > before;
+        return Map1Screen::Answered(id);
     }
 
-    testsupport::BusRecorder returns{GameEvents::Msg_ServerReturn};
     testsupport::BusRecorder incomes{GameEvents::Msg_immediaIncomeSuccess};
 };
 

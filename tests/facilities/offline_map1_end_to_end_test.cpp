@@ -30,22 +30,6 @@ namespace {
 
 class Map1Offline : public map1test::Map1Screen {
 protected:
-    // A finger on the middle of a shown button; false when another control is on top there.
-    bool TapButton(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
-        const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
-        const auto hits = engine::EventSystem::RaycastAll(at);
-        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) return false;
-        Tap(at);
-        return true;
-    }
-    std::vector<std::vector<std::string>> ReceivedOf(const std::string& id) const {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : server.Received())
-            if (!r.empty() && r[0] == id) out.push_back(r);
-        return out;
-    }
     // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds;
     // no frame runs while nothing has arrived.
     bool TakeInUntil(const std::function<bool()>& done) {

@@ -23,36 +23,7 @@
 
 namespace {
 
-class Map1Warehouse : public map1test::Map1Screen {
-protected:
-    static engine::Vector2 Centre(const engine::RectTransform& rt) {
-        const engine::Rect r = rt.ScreenRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
-    // A finger on the middle of a shown button; false when another control is on top there.
-    bool TapButton(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-        const engine::Vector2 at = Centre(*button->GetComponent<engine::RectTransform>());
-        const auto hits = engine::EventSystem::RaycastAll(at);
-        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) {
-            ADD_FAILURE() << "hit " << (hits.empty() ? std::string("nothing") : hits.front()->gameObject().Name() + " under " + (hits.front()->gameObject().ParentObject() ? hits.front()->gameObject().ParentObject()->Name() : std::string())) << " at " << at.x << "," << at.y;
-            return false;
-        }
-        Tap(at);
-        return true;
-    }
-    size_t Received(const std::string& id) const {
-        size_t n = 0;
-        for (const auto& r : server.Received()) n += !r.empty() && r[0] == id;
-        return n;
-    }
-    std::vector<std::string> Last(const std::string& id) const {
-        std::vector<std::string> out;
-        for (const auto& r : server.Received())
-            if (!r.empty() && r[0] == id) out = r;
-        return out;
-    }
-};
+using Map1Warehouse = map1test::Map1Screen;
 
 TEST_F(Map1Warehouse, ATapOnTheStorehouseSellsAMaterialAndTheCashCounterShowsTheServersValue) {
     ServiceUpManage* hud = LoadScreen();
