@@ -4,18 +4,42 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
 
 class EverydayFinancialBalance : public engine::Component {
 public:
-    static constexpr float MoveSeconds = 0.3f, ShowSeconds = 2.5f, FadeSeconds = 0.5f;
+    static constexpr float MoveSeconds = 0.3f, ShowSeconds = 2.5f, FadeSeconds = 0.5f, FadedAlpha = 0.3f;
+    static constexpr char GoldTextKey[] = "goldText";  // the unit after a roulette amount
 
+    engine::Ref<engine::RectTransform> rectImg;
+    engine::Ref<engine::Text> contentText;
+    bool isRevenue = true;
     bool isLocalFacilities = true;
-    bool isRevenue = false;
     double intradaySum = 0;
-    int index = 0;
+    std::string areaName;
+    int index = -1;
+    bool isDel = false;  // the display time is running
+    float stopTime = 0;
 
-    // Slides to moveEndY in 0.3 s, shows 2.5 s, then fades and is destroyed 0.5 s later.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Slides to moveEndY in 0.3 s; the display time starts when it arrives.
     void Init(bool _isRevenue, double _intradaySum, float moveEndY, const std::string& sName, int iIndex);
     // Half the toast's own height.
     float GetHeightRadius() const;
+    engine::Vector2 Pos() const;
+    void Del();
+    void StartCount();
+
+private:
+    void WriteText();
+    bool fading_ = false;
 };

@@ -164,6 +164,9 @@ void ServiceUpManage::EveryDayFinancialBalanceInit(int iIndex, int type, double 
         auto& tables = Manager::ExcelDataHelper::Instance();
         const auto* row = tables.GetRow("SceneArea", std::vector<std::string>{"id", areaId, "scene_id",
                                                                               GlobalDataManater::Instance().CurMapId()});
+        if (!row)
+            engine::Log::Warning("ServiceUpManage: no area " + areaId + " on map " +
+                                 GlobalDataManater::Instance().CurMapId() + " for the income toast");
         const auto* text = tables.GetRow("Launguage", "name", tables.GetValue(row, "area_id"));
         title = tables.GetValue(text, UseLanguage());
     } else {

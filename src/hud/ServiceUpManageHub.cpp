@@ -353,10 +353,14 @@ void ServiceUpManage::AdDoneCallback(const std::vector<std::any>& args) {
 }
 
 void ServiceUpManage::IncomeOrPaySuccess(const std::vector<std::any>& args) {
-    if (args.size() < 3) return;
+    if (args.size() < 2) {
+        engine::Log::Warning("ServiceUpManage: Msg_incomeOrPaySuccess without an area and an amount");
+        return;
+    }
     const std::string areaId = Text(args[0]);
     const double amount = Number(args[1]);
-    const int kind = Int(args[2]);
+    // The one reply that comes without a kind (earn kind 3) is an income.
+    const int kind = args.size() >= 3 ? Int(args[2]) : 1;
     if (eventDayAreaBalanceList.empty()) {
         curIndex = 0;
         EveryDayFinancialBalanceInit(0, kind, amount, areaId, true);

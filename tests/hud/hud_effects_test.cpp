@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/DocumentAsset.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,7 @@
 #include "hud/UiMainInterface.h"
 #include "hud/UiMainInterfaceHudSource.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ TEST_F(Effects, IncomeToastsStackInSlotsAndAGoneToastLeavesItsSlotToTheNext) {
         EXPECT_FLOAT_EQ(t->GetComponent<engine::RectTransform>()->anchoredPosition.y, SlotY(i, t->GetHeightRadius()));
         // A roulette result is titled with its UI text and is no facility's.
         EXPECT_FALSE(t->isLocalFacilities);
-        EXPECT_EQ(t->GetComponent<engine::Text>()->text.rfind(hud->GetLanguageContent("rouletteResults"), 0), 0u);
+        EXPECT_EQ(t->areaName, hud->GetLanguageContent("rouletteResults"));
     }
     // With all three shown a fourth takes the next slot.
     income();
@@ -165,6 +167,121 @@ TEST_F(Effects, IncomeToastsStackInSlotsAndAGoneToastLeavesItsSlotToTheNext) {
     EXPECT_TRUE(Playing(hud->paySalarySound));
     ASSERT_TRUE(hud->eventDayAreaBalanceList[0]);
     EXPECT_EQ(hud->eventDayAreaBalanceList[0]->index, 0);
+}
+
+// Area 7 of the current map is the lobby; area 8 has no name row; 99 has no area row.
+struct IncomeToasts : Effects {
+    void SetUp() override {
+        Effects::SetUp();
+        const std::string map = GlobalDataManater::Instance().CurMapId();
+        worldtest::Tables t;
+        t.Row("SceneArea", "7", {{"id", "7"}, {"scene_id", map}, {"area_id", "AreaLobby"}})
+            .Row("SceneArea", "8", {{"id", "8"}, {"scene_id", map}, {"area_id", "AreaNobody"}})
+            .Row("SceneArea", "70", {{"id", "99"}, {"scene_id", "not" + map}, {"area_id", "AreaLobby"}})
+            .Row("Launguage", "1", {{"id", "1"}, {"name", "AreaLobby"}, {"English", "Lobby"}, {"Chinese", "Lobby"}})
+            .Row("UILanguage", "1",
+                 {{"id", "1"}, {"name", "rouletteResults"}, {"English", "Roulette"}, {"Chinese", "Roulette"}})
+            .Row("UILanguage", "2", {{"id", "2"}, {"name", "goldText"}, {"English", " gold"}, {"Chinese", " gold"}});
+        t.Install();
+    }
+    EverydayFinancialBalance* Last() const {
+        return hud->eventDayAreaBalanceList.empty() ? nullptr : hud->eventDayAreaBalanceList.back().Get();
+    }
+    static engine::Text* Label(EverydayFinancialBalance* t) {
+        return t->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    }
+};
+
+TEST_F(IncomeToasts, EachKindWritesItsColourLabelSignAndAmountAndTheToastFitsItsText) {
+    struct Case {
+        std::vector<std::any> args;
+        bool local;
+        const char* text;
+        ServiceUpManage::Clip ServiceUpManage::*clip;
+    } cases[] = {
+        {{std::string("7"), 5.0, 1}, true, "<color=#5EFF44>Lobby +05.0</color>", &ServiceUpManage::cashRegister2},
+        {{std::string("7"), 1234.56, 2}, true, "<color=#FE5252>Lobby -1,234.56</color>",
+         &ServiceUpManage::paySalarySound},
+        // An expense keeps the sign it was sent with.
+        {{std::string("7"), -20.0, 0}, true, "<color=#FE5252>Lobby --20.0</color>", &ServiceUpManage::paySalarySound},
+        // The reply of earn kind 3 comes without a kind and is an income.
+        {{std::string("7"), 40.0}, true, "<color=#5EFF44>Lobby +40.0</color>", &ServiceUpManage::cashRegister2},
+        {{std::string("-1"), 300.0, 1}, false, "<color=#FDEB28>Roulette +300.0 gold</color>",
+         &ServiceUpManage::cashRegister2},
+        {{std::string("-1"), -300.0, 0}, false, "<color=#FDEB28>Roulette -300.0 gold</color>",
+         &ServiceUpManage::paySalarySound},
+        {{std::string(""), 300.0, 1}, false, "<color=#FDEB28>Roulette +300.0 gold</color>",
+         &ServiceUpManage::cashRegister2},
+        // No name row, or no area row on this map: an empty label.
+        {{std::string("8"), 10.0, 1}, true, "<color=#5EFF44> +10.0</color>", &ServiceUpManage::cashRegister2},
+        {{std::string("99"), 10.0, 1}, true, "<color=#5EFF44> +10.0</color>", &ServiceUpManage::cashRegister2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        world.Seconds(4);  // the last toast has gone
+        if (AudioMannager* audio = AudioMannager::_instacne.Get())
+            for (const auto& src : audio->audioSourceList)
+                if (src) src->Stop();
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_incomeOrPaySuccess, c.args);
+        EXPECT_TRUE(Playing(hud->*(c.clip)));
+        EverydayFinancialBalance* t = hud->eventDayAreaBalanceList[0].Get();
+        ASSERT_TRUE(t);
+        world.Step(1);
+        EXPECT_EQ(t->isLocalFacilities, c.local);
+        engine::Text* label = Label(t);
+        EXPECT_EQ(label->text, c.text);
+        EXPECT_FLOAT_EQ(t->GetComponent<engine::RectTransform>()->sizeDelta.x, label->PreferredWidth() + 20);
+    }
+    EXPECT_TRUE(world.Log().Contains("ServiceUpManage: no area 99 on map"));
+    EXPECT_EQ(Toasts().size(), 1u);
+}
+
+TEST_F(IncomeToasts, AToastShowsTwoAndAHalfSecondsThenFadesToAThirdAndGoes) {
+    Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("7"), 50.0, 1});
+    EverydayFinancialBalance* t = Last();
+    ASSERT_TRUE(t);
+    engine::Ref<EverydayFinancialBalance> ref(t);
+    EXPECT_FALSE(t->isDel);
+    world.Seconds(0.35);
+    EXPECT_TRUE(t->isDel);
+    EXPECT_FLOAT_EQ(t->Pos().y, SlotY(0, t->GetHeightRadius()));
+    world.Seconds(2.3);
+    EXPECT_FLOAT_EQ(Label(t)->color.a, 1);
+    // The fade runs on real time: a paused game still sees it end.
+    world.Seconds(0.3);
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(t->isDel);
+    engine::Time::SetTimeScale(0);
+    world.Seconds(0.6);
+    engine::Time::SetTimeScale(1);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(Label(t)->color.a, EverydayFinancialBalance::FadedAlpha, 1e-4);
+    world.Seconds(0.6);
+    EXPECT_FALSE(ref);
+    ASSERT_EQ(hud->eventDayAreaBalanceList.size(), 1u);
+    EXPECT_FALSE(hud->eventDayAreaBalanceList[0]);
+}
+
+TEST_F(IncomeToasts, WithTheActivityEntranceShownEverySlotSitsLowerByItsHeightAndFour) {
+    engine::RectTransform* entry = view->limitGamble.Get();
+    ASSERT_TRUE(entry);
+    entry->gameObject().SetActive(true);
+    entry->sizeDelta = {entry->sizeDelta.x, 60};
+    for (int i = 0; i < 2; ++i) Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("7"), 5.0, 1});
+    world.Seconds(0.4);
+    const float r = view->GetPictureHeightRadius();
+    for (int i = 0; i < 2; ++i) {
+        EverydayFinancialBalance* t = hud->eventDayAreaBalanceList[i].Get();
+        ASSERT_TRUE(t);
+        const float h = t->GetHeightRadius();
+        EXPECT_FLOAT_EQ(t->Pos().y, -(h * (2 * i + 1) + 55 + 20 * i + r + 64));
+    }
+}
+
+TEST_F(IncomeToasts, AMessageWithoutAnAmountIsLoggedAndShowsNothing) {
+    Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("7")});
+    EXPECT_TRUE(hud->eventDayAreaBalanceList.empty());
+    EXPECT_TRUE(world.Log().Contains("ServiceUpManage: Msg_incomeOrPaySuccess without an area and an amount"));
 }
 
 TEST_F(Effects, GoodsFlyToTheWarehouseAndTheTrailGoesBackToItsPool) {

@@ -273,8 +273,12 @@ TEST_F(Hub, AnIncomeToastTakesTheFirstFadedSlotOrTheNextOne) {
 
     Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("101"), 50.0, 1});
     EXPECT_EQ(hud->curIndex, 4);
-    Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("101"), 50.0});  // too short: nothing
-    EXPECT_EQ(hud->curIndex, 4);
+    Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("101"), 50.0});  // no kind: an income all the same
+    EXPECT_EQ(hud->curIndex, 5);
+    ASSERT_TRUE(hud->eventDayAreaBalanceList.back());
+    EXPECT_TRUE(hud->eventDayAreaBalanceList.back()->isRevenue);
+    Fire(GameEvents::Msg_incomeOrPaySuccess, {std::string("101")});  // no amount: nothing
+    EXPECT_EQ(hud->curIndex, 5);
 }
 
 TEST_F(Hub, ThePausedSecondsComeOffARunningBuffRoundedToWholeSeconds) {
