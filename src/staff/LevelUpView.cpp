@@ -54,7 +54,8 @@ void LevelUpView::SetItemView(const std::string& goodsId, bool up) {
     const std::string cardId = tables.GetValue(front, "card_id");
     const RowData* card = tables.GetRow("Card", cardId);
     if (!card) H::LogMissing(kScreen, "Card row " + cardId);
-    const std::string group = card ? tables.GetValue(card, "level") : std::string();
+    // The effect rows hang off the card's effect group ("level" names its level group).
+    const std::string group = card ? tables.GetValue(card, "effect") : std::string();
 
     CardLv = H::LastHeld(cardId);
     // A card the player does not hold is drawn at level 1 and star step 1.

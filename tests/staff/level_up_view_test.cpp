@@ -152,9 +152,22 @@ TEST_F(LevelUp, AnUnknownCardIsLoggedAndLeavesTheView) {
     EXPECT_FALSE(ActiveAt(root, "Singlecard"));
     EXPECT_FALSE(ActiveAt(root, "Doublecard"));
     // A front whose card row is missing still draws its head, with empty values.
-    view->SetItemView("4", true);
-    EXPECT_EQ(TextAt(root, "Singlecard/CardItem/headline/name"), "Card 4");
+    auto tables = cardtest::CardTables();
+    tables.Row("CardFront", "9", {{"card_id", "9"}, {"name_English", "Card 9"}, {"package_big_card_picture", "big_1"}});
+    tables.Install();
+    view->SetItemView("9", true);
+    EXPECT_TRUE(world.Log().Contains("Card row 9"));
+    EXPECT_EQ(TextAt(root, "Singlecard/CardItem/headline/name"), "Card 9");
     EXPECT_EQ(TextAt(root, "Singlecard/CardItem/numericalHint/item_1/num"), "");
+}
+
+TEST_F(LevelUp, ValuesComeFromTheCardsEffectGroupNotItsLevelGroup) {
+    // Card 4's level group is 9, its effect group 1.
+    Hold({}, {{"4", "2", "1"}});
+    view->SetItemView("4", true);
+    EXPECT_EQ(TextAt(root, "Singlecard/CardItem/numericalHint/item_1/num"), "20");
+    EXPECT_EQ(TextAt(root, "Singlecard/CardItem/numericalHint/item_2/num"), "<color=#14237f>6</color>");
+    EXPECT_EQ(TextAt(root, "Singlecard/CardItem/numericalHint/item_3/num"), "<color=#14237f>99</color>");
 }
 
 TEST_F(LevelUp, BackRedrawsTheDetailPopupAndCloses) {
