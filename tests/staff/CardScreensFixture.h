@@ -128,9 +128,12 @@ inline std::string DispatchAtlas() {
 
 class CardScreensTest : public hudtest::HudPagesTest {
 protected:
-    void StartCards() {
+    // more: further shipped templates the test creates.
+    void StartCards(const std::vector<std::string>& more = {}) {
         assettest::Files files;
-        for (const auto& t : kCardTemplates) files["Blueprints/" + t + ".blueprint"] = testsupport::ShippedContent("Blueprints/" + t + ".blueprint");
+        std::vector<std::string> templates = kCardTemplates;
+        templates.insert(templates.end(), more.begin(), more.end());
+        for (const auto& t : templates) files["Blueprints/" + t + ".blueprint"] = testsupport::ShippedContent("Blueprints/" + t + ".blueprint");
         files["Atlas/ui_kapai.atlas"] = CardAtlas();
         files["Atlas/ui_dispatch.atlas"] = DispatchAtlas();
         Start(files);
