@@ -381,3 +381,26 @@ TEST_F(StaffPanel, AnUnknownStaffKindAndAKindWithoutAMaximumAreLoggedAndSurvived
     item->OnClickAddEmployee();
     EXPECT_EQ(StaffRequests().size(), before);
 }
+
+TEST_F(StaffPanel, AKindWithoutTablesTappedAfterOneWithTablesIsNotHeldToTheFormerLimit) {
+    Kind("90", "chipa", "1", "3", "5");
+    TableRows(2);
+    Region("chipa", true, {1, 1});
+    Owned("chipa", 2, 2);
+    Kind("91", "spa_1", "0", "3", "2");
+    Kind("92", "spa_2", "0", "3", "2");
+    Region("spa_1", true, {0});
+    Region("spa_2", true, {0});
+    Owned("spa_1", 1, 1);
+    Owned("spa_2", 0, 0);
+    EmployeePageManagement* item = OpenRow("chipa");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->DayPage()->IsRetrieval());
+    EmployeeInformationItem* spa = StaffRow("spa");
+    ASSERT_NE(spa, nullptr);
+    spa->OnClickdate("spa", spa->curIndex);
+    world.Seconds(0.4);
+    EXPECT_FALSE(item->DayPage()->IsRetrieval());
+    item->OnClickAddEmployee();
+    EXPECT_EQ(StaffRequests().back(), (Fields{"7023", "0", "91"}));
+}
