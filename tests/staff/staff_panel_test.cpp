@@ -10,6 +10,8 @@
 #include "staff/EmployeePage.h"
 #include "staff/EmployeePageManagement.h"
 #include "startup/net/SocketManager.h"
+#include "support/BusRecorder.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "tests/hud/AreaPagesFixture.h"
 #include "world/RegionData.h"
 
@@ -403,4 +405,24 @@ TEST_F(StaffPanel, AKindWithoutTablesTappedAfterOneWithTablesIsNotHeldToTheForme
     EXPECT_FALSE(item->DayPage()->IsRetrieval());
     item->OnClickAddEmployee();
     EXPECT_EQ(StaffRequests().back(), (Fields{"7023", "0", "91"}));
+}
+
+TEST_F(StaffPanel, AConfirmedHireReportsTheBunnyGirlsAndTheTutorialStepOnce) {
+    Kind("95", "service_table", "0", "3", "2");
+    Region("service_table", true, {1});
+    Owned("service_table", 0, 0);
+    EmployeePageManagement* staff = OpenArea("service_table", 0, 0, 2);
+    ASSERT_NE(staff, nullptr);
+    Tutorial::TutorialManager::IsTutorial = true;
+    for (int day : {1, 2}) {
+        SCOPED_TRACE(day);
+        testsupport::BusRecorder bus{GameEvents::Msg_BunnyGirlState, GameEvents::Msg_TutorialClickEmployBtn};
+        world.Seconds(0.2);
+        staff->OnClickAddEmployee();
+        Confirm("service_table", day, day);
+        EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialClickEmployBtn), 1u);
+        ASSERT_EQ(bus.Count(GameEvents::Msg_BunnyGirlState), 1u);
+        // 0 while below the day maximum, 1 at it.
+        EXPECT_EQ(std::any_cast<int>(bus.Last(GameEvents::Msg_BunnyGirlState)->args.at(0)), day < 2 ? 0 : 1);
+    }
 }
