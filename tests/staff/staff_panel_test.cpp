@@ -134,6 +134,9 @@ TEST_F(StaffPanel, AHireIsOneRequestAndTheConfirmationMovesBothShiftsAndTheWage)
         ASSERT_NE(staff, nullptr);
         EXPECT_EQ(staff->DaySettlementPrice(), 1800);
         EXPECT_EQ(TextOf(staff->dailyWageText), "1800");
+        // The night page only mirrors the day page and stays hidden after the first frame.
+        EXPECT_TRUE(staff->DayPage()->gameObject().ActiveSelf());
+        EXPECT_FALSE(staff->NightPage()->gameObject().ActiveSelf());
         const size_t before = StaffRequests().size();
 
         // Two clicks 0.05 s apart: one request, and the second logs the cooldown.
@@ -238,6 +241,7 @@ TEST_F(StaffPanel, NumberedInstancesWithTablesAreChosenInOrderForHireAndDismissa
     EXPECT_EQ(day.curHaveSum, 5);
     EXPECT_EQ(day.ClickMaxSum(), 6);
     EXPECT_EQ(day.areaHaveStaff, (std::vector<int>{2, 2, 2}));
+    EXPECT_FALSE(item->NightPage()->gameObject().ActiveSelf());
     // A hire names the first instance below its tables, a dismissal the first with two.
     item->OnClickAddEmployee();
     EXPECT_EQ(StaffRequests().back(), (Fields{"7023", "0", "41"}));
