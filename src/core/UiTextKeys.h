@@ -7,7 +7,7 @@
 #define UI_TEXT_KEYS(X)                                                                              \
     X(ConnectFail) X(loginErrorText) X(logInAgain) X(noText) X(DownloadTips) X(CheckUpdateTips)      \
     X(ADNotReady) X(UserTermURL) X(PrivateURL) X(tipsTex) X(noOpenScene) X(everyDayText) X(newTask) \
-    X(toBeCompleted) X(rouletteResults)
+    X(toBeCompleted) X(rouletteResults) X(everyone) X(singleDay)
 
 namespace UiTextKeys {
 

@@ -1,47 +1,99 @@
 #pragma once
-// The staff item: the staff of one area with a day page and a night page. It sits in the area
-// panel (the staff tab) or unfolds under a staff row of the facilities window.
+// The staff panel: a day page and a night page of one kind of area, the hire and dismiss
+// buttons, counts and wages. It sits in the area panel (the staff tab) or unfolds under a
+// staff row of the facilities window. The server holds the counts; the panel asks it for a
+// change and shows the change when the server confirms it.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+class EmployeeInformationItem;
 class EmployeePage;
 class FacilitiesManagement;
 
 class EmployeePageManagement : public engine::Component {
 public:
+    static constexpr float unlockCdTime = 0.1f;
+
     // The day page, then the night page.
     std::vector<engine::Ref<EmployeePage>> employeePage;
-    engine::Ref<engine::Text> employeeName;
-    engine::Ref<engine::Text> employPriceText;
-    engine::Ref<engine::Text> dayPriceText;
-    // The facilities window the item lives in, if any.
+    // The facilities window the panel lives in, if any.
     engine::Ref<FacilitiesManagement> facilitiesManageMent;
-    // Filled before (its pages have their icon).
-    bool IsInit = false;
+    // The selected staff row of the window, if any.
+    engine::Ref<EmployeeInformationItem> employeeInformationItem;
 
-    // Staff name, price per hire and day wage.
-    void SetEmployeeInformation(const std::string& staffName, int employPrice, int dayWage);
-    // The map-wide staff count and daily wages come with the staff screens.
-    void StaffAllSumRender() {}
+    int employPrice = 0;
+    int daySettlementPrice = 0;
+    int curHaveSum = 0;
+    int needSum = 0;
+    // The area panel has filled the pages once.
+    bool IsInit = false;
+    std::string areaName;
+    float keyDownCd = 1;
+    std::function<void()> employeeSumUpdate;
+
+    std::vector<engine::Ref<engine::Image>> viewportImg;
+    engine::Ref<engine::RectTransform> layoutRoot;
+    engine::Ref<engine::RectTransform> employeeDataRt;
+    engine::Ref<engine::RectTransform> singleSalaryGbData;
+    engine::Ref<engine::RectTransform> everydayData;
+    engine::Ref<engine::Button> employButton;
+    engine::Ref<engine::Button> relieveButton;
+    engine::Ref<engine::Text> areaNameText;
+    engine::Ref<engine::Text> allSumText;
+    engine::Ref<engine::Text> employeeName;
+    engine::Ref<engine::Text> receptionSumText;
+    engine::Ref<engine::Text> dailyWageText;
+    engine::Ref<engine::Text> singleSalaryText;
+    engine::Ref<engine::Image> regionalIcon;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Staff name, hire price and daily wage of one worker (the area panel's kind).
+    void SetEmployeeInformation(const std::string& sName, int _employPrice, int _daySettlementPrice);
+    void OnClickAddEmployee();
+    void OnClickRelieveEmployee();
+    // The server confirmed the last request: both pages apply it, day page first.
+    void AddOrRelieveEmployee();
+    void AllEmployeeDayPrice();
+    void SetEmployeeCustomerNum();
+    void AllEmployeeSumRender(int haveSum, int needHaveSum);
+    void AllEmployeeSumRender(int haveSum);
+    void EmployeeSumUpdate();
+    // The facilities window's staff and daily expense totals over every area record.
+    void StaffAllSumRender();
+    void SetRenderData(const std::string& sAreaName, const std::string& staffName);
+    void SetViewportRaycasetTarget();
+
     // Shows it, scale 1 in 0.1 s; or scale 0 at once.
     void ItemAppear();
     void ZeroInit();
     // Folds it flat (y scale 0), or unfolds it (y scale to 1 in 0.3 s), then the callback.
     void RetractY();
     void RecoverY(std::function<void()> callback);
-    // The daily wage text.
-    void AllEmployeeDayPrice();
-    // Refreshes both shift pages after a hire or a dismissal.
-    void AddOrRelieveEmployee();
     // Both pages, day page first.
     void RetrieveMatching();
-    int DayWage() const { return dayWage_; }
+
+    int EmployPrice() const { return employPrice; }
+    void SetEmployPrice(int v) { employPrice = v; }
+    int DaySettlementPrice() const { return daySettlementPrice; }
+    void SetDaySettlementPrice(int v) { daySettlementPrice = v; }
+    int CurHaveSum() const { return curHaveSum; }
+    int DayWage() const { return daySettlementPrice; }
+
+    EmployeePage* DayPage() const;
+    EmployeePage* NightPage() const;
 
 private:
-    int dayWage_ = 0;
+    // Accepts a click when the cooldown has run out, and restarts it.
+    bool AcceptClick();
 };

@@ -90,11 +90,12 @@ TEST_F(AreaPages, TheStaffItemShowsTheDayWageOfTheArea) {
         EmployeePageManagement* staff = Panel()->employeePageManagement.Get();
         ASSERT_NE(staff, nullptr);
         EXPECT_EQ(staff->DayWage(), c.wage);
-        EXPECT_EQ(TextOf(staff->employPriceText), "250");
+        EXPECT_EQ(TextOf(staff->singleSalaryText), "250");
         // The staff tab fills the item once and writes the wage.
         ASSERT_TRUE(engine::UiDriver::ClickButton(PanelPath("Tabs/EmployeeTab")));
         EXPECT_TRUE(staff->IsInit);
-        EXPECT_EQ(TextOf(staff->dayPriceText), std::to_string(c.wage));
+        // The daily wage is the day staff's: none hired yet.
+        EXPECT_EQ(TextOf(staff->dailyWageText), "0");
         for (const auto& page : staff->employeePage) {
             ASSERT_TRUE(page);
             EXPECT_TRUE(page->HasIcon());

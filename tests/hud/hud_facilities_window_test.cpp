@@ -94,11 +94,11 @@ TEST_F(FacilitiesWindow, OpeningListsAreaGroupsInTwoPassesWithAStaffRowEach) {
     const auto staffRows = RowsUnder<EmployeeInformationItem>(2);
     ASSERT_EQ(staffRows.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(staffRows[i]->index, i);
-        EXPECT_EQ(staffRows[i]->areaName, FacilityRowNames()[i]);
+        EXPECT_EQ(staffRows[i]->curIndex, i);
+        EXPECT_EQ(staffRows[i]->curName, FacilityRowNames()[i]);
     }
     // The room group's staff row reads the record of its first member.
-    EXPECT_EQ(staffRows[0]->nameText->text, "Dealer");
+    EXPECT_EQ(staffRows[0]->employeeName, "Dealer");
     for (auto* row : RowsUnder<SingleFacilityItem>(0)) {
         EXPECT_EQ(row->facilitiesManagement.Get(), window);
         EXPECT_FALSE(row->IsOutlined());
@@ -167,7 +167,8 @@ TEST_F(FacilitiesWindow, AStaffRowUnfoldsTheStaffItemDirectlyUnderIt) {
     ASSERT_NE(item, nullptr);
     engine::Transform* rows = Window()->RowParent(2);
 
-    hud->EmployeeInformationClick("bar", 0);
+    // The row's own tap: it hands the panel its prices, then the router moves the panel.
+    RowsUnder<EmployeeInformationItem>(2)[0]->OnClickdate("bar", 0);
     EXPECT_EQ(item->transform().Parent(), rows);
     EXPECT_EQ(item->transform().SiblingIndex(), 1);
     EXPECT_TRUE(item->gameObject().ActiveSelf());
@@ -193,7 +194,7 @@ TEST_F(FacilitiesWindow, AStaffRowUnfoldsTheStaffItemDirectlyUnderIt) {
     ASSERT_TRUE(engine::UiDriver::ClickButton(
         "ServiceUpManage/FunctionInterface/facilitiesManagement(Clone)/Pages/EmployeePage/Scroll/Content/employeeinformationitem"));
     // The path finds the first row; the third is clicked through its callback's own row.
-    hud->EmployeeInformationClick("gym", 2);
+    staffRows[2]->OnClickdate("gym", 2);
     EXPECT_TRUE(world.Log().Contains("上一次的点击ID：0"));
     EXPECT_EQ(hud->lastClickIndex, 2);
     EXPECT_EQ(item->transform().SiblingIndex(), staffRows[2]->transform().SiblingIndex() + 1);
