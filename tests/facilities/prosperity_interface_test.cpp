@@ -41,6 +41,13 @@ struct Stars : hudtest::HudPagesTest {
     }
     static bool Grey(const StarLevelItem& row) { return !row.getButton->interactable; }
     static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o.Get() && o.Get()->ActiveSelf(); }
+    static int Carriers(const std::string& name) {
+        engine::SceneObject* root = engine::SceneObject::Find("ObjectsPool");
+        int n = 0;
+        for (int i = 0; root && i < root->transform().ChildCount(); ++i)
+            n += root->transform().GetChild(i)->gameObject().Name() == name;
+        return n;
+    }
 };
 
 TEST_F(Stars, RowsAreUnreachedClaimableOrClaimed) {
@@ -74,21 +81,35 @@ TEST_F(Stars, RowsAreUnreachedClaimableOrClaimed) {
 TEST_F(Stars, ALaterRecordMarksItsRowAndPlaysTheEffectOnce) {
     ProsperityInterface* page = Open(5, {1, 3});
     ASSERT_NE(page, nullptr);
+    // Each fly-in takes a carrier and the pool makes a fresh copy.
+    const int gold = Carriers("EffectInit2"), cash = Carriers("EffectInit0"), diamonds = Carriers("EffectInit1");
     Map().FinishedStarRewards = {1, 2, 3};
     world.Step();
     StarLevelItem& row = *page->curStartLevelItem[1];
     EXPECT_TRUE(row.isOffStocks);
     EXPECT_TRUE(Shown(row.offStocksIcoRT));
-    world.Step(2);
+    EXPECT_FALSE(row.getButton->gameObject().ActiveSelf());
+    world.Step(3);
+    EXPECT_EQ(Carriers("EffectInit2"), gold + 1);
     // A reward type of 0 (level 5) marks its row and plays nothing.
     Map().FinishedStarRewards = {1, 2, 3, 5};
-    world.Step();
+    world.Step(3);
     EXPECT_TRUE(page->curStartLevelItem[4]->isOffStocks);
+    EXPECT_EQ(Carriers("EffectInit2"), gold + 1);
+    EXPECT_EQ(Carriers("EffectInit0"), cash);
+    EXPECT_EQ(Carriers("EffectInit1"), diamonds);
     // The close button is the page's first child.
     ASSERT_TRUE(page->escButton);
     page->escButton->Click();
     world.Step();
     for (int i = 0; i < Pages(); ++i) EXPECT_EQ(PageAt(i)->gameObject().GetComponent<ProsperityInterface>(), nullptr);
+    // A diamond reward (level 3 in a fresh page, claimed by a later record) plays diamonds.
+    Map().FinishedStarRewards = {};
+    ProsperityInterface* again = Open(5, {});
+    ASSERT_NE(again, nullptr);
+    Map().FinishedStarRewards = {3};
+    world.Step(3);
+    EXPECT_EQ(Carriers("EffectInit1"), diamonds + 1);
 }
 
 TEST_F(Stars, TheLastMapHasNoUnlockPrompt) {
