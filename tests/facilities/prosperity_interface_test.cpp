@@ -83,7 +83,8 @@ TEST_F(Stars, ALaterRecordMarksItsRowAndPlaysTheEffectOnce) {
     ASSERT_NE(page, nullptr);
     // Each fly-in takes a carrier and the pool makes a fresh copy.
     const int gold = Carriers("EffectInit2"), cash = Carriers("EffectInit0"), diamonds = Carriers("EffectInit1");
-    Map().FinishedStarRewards = {1, 2, 3};
+    // The server's star record, as its reply gives it.
+    Map().UpdateStarRewards("[1,2,3]");
     world.Step();
     StarLevelItem& row = *page->curStartLevelItem[1];
     EXPECT_TRUE(row.isOffStocks);
@@ -92,7 +93,7 @@ TEST_F(Stars, ALaterRecordMarksItsRowAndPlaysTheEffectOnce) {
     world.Step(3);
     EXPECT_EQ(Carriers("EffectInit2"), gold + 1);
     // A reward type of 0 (level 5) marks its row and plays nothing.
-    Map().FinishedStarRewards = {1, 2, 3, 5};
+    Map().UpdateStarRewards("[1,2,3,5]");
     world.Step(3);
     EXPECT_TRUE(page->curStartLevelItem[4]->isOffStocks);
     EXPECT_EQ(Carriers("EffectInit2"), gold + 1);
