@@ -540,7 +540,8 @@ void ServiceUpManage::UpdateMapValue(const std::string& id) {
         }
     } else if (id == "7054") {
         achievements ? achievements->EffectEnter() : NoPage(route, "AccomplishTaskPage");
-    } else if (id == "7026" || id == "7030") {
+    } else if ((id == "7026" && resendSendSave.sendType != id) || id == "7030") {
+        // A held "7026" is the vault's extraction, answered before its success line clears it.
         window ? window->EffectEnter() : NoPage(route, "TaskManagement");
     } else if (id == "7039") {
         CurAddDiamondVal = std::trunc(player.GetCardValue("", 0, player.CurMapId(), {4}));

@@ -29,9 +29,7 @@ const bool g_pagesRegistered =
     RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint") &&
-    RegisterPageForTests<TaskFinishHint>("TaskFinishHint") &&
-    RegisterPageForTests<AcquireReserveGold>("AcquireReserveGold") &&
-    RegisterPageForTests<ProsperityInterface>("ProsperityInterface");
+    RegisterPageForTests<TaskFinishHint>("TaskFinishHint");
 
 // The page templates of these openers, by template name and page component.
 const std::vector<std::pair<std::string, std::string>> kPages = {
