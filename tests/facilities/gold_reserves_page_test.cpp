@@ -43,8 +43,8 @@ struct Vault : hudtest::HudPagesTest {
         worldtest::Tables()
             .Row("Scene", "1", {{"gold_percent", ratio}})
             .Row("Cost", "501", {{"numValue", cost}})
-            .Row("UILanguage", "1", {{"name", "goldText"}, {"English", "Vault up to | gold"}})
-            .Row("UILanguage", "2", {{"name", "goldHelpText"}, {"English", "Help: | gold"}})
+            .Row("UILanguage", "1", {{"name", "vaultExtractText"}, {"English", "Vault up to | gold"}})
+            .Row("UILanguage", "2", {{"name", "vaultHelpText"}, {"English", "Help: | gold"}})
             .Install();
     }
     GoldReservesPage* Open(int stars, double cash, int chest) {

@@ -79,8 +79,13 @@ TEST(ShippedVaultContent, TheVaultHasItsCostItsTextsAndItsSprites) {
     for (const auto& row : ReadShipped("UILanguage"))
         if (Cell(row, "English").find('|') != std::string::npos && Cell(row, "Chinese").find('|') != std::string::npos)
             texts.insert(Cell(row, "name"));
-    EXPECT_TRUE(texts.count("goldText"));
-    EXPECT_TRUE(texts.count("goldHelpText"));
+    EXPECT_TRUE(texts.count("vaultExtractText"));
+    EXPECT_TRUE(texts.count("vaultHelpText"));
+    // "goldText" is the unit after a roulette amount in the income toasts, not a vault text.
+    bool unit = false;
+    for (const auto& row : ReadShipped("UILanguage"))
+        unit |= Cell(row, "name") == "goldText" && Cell(row, "English").find('|') == std::string::npos;
+    EXPECT_TRUE(unit);
     std::set<std::string> sprites;
     const auto atlas = nlohmann::json::parse(testsupport::ShippedContent("Atlas/ui_goods.atlas"));
     for (const auto& s : atlas["sprites"])
