@@ -256,7 +256,7 @@ void GoodsProperty::StaffRender() {
 }
 
 int GoodsProperty::GetGameMachineSum() const {
-    if (!areaData_ || areaData_->isBuilding) return 0;
+    if (!areaData_ || !areaData_->isBuilding) return 0;
     int sum = 0;
     for (const auto& item : itemInfo)
         if (item && item->FunctionType == 4 && item->ModelLevel > 0) ++sum;
