@@ -131,4 +131,251 @@ TEST_F(AreaPanel, EachSummaryLayoutShowsItsContainerAndWritesItsEntries) {
     }
 }
 
+TEST_F(AreaPanel, OpeningHoursShowTheClosingTimeWhileOpenBothEndsIncludedElseTheOpeningTime) {
+    struct Case {
+        int h, m;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {20, 0, "Closes <color=#1de463>09:30  PM</color>"},
+        {21, 30, "Closes <color=#1de463>09:30  PM</color>"},
+        {22, 0, "Opens <color=#1de463>09:00  AM</color>"},
+        {9, 0, "Closes <color=#1de463>09:30  PM</color>"},
+        {0, 30, "Opens <color=#1de463>09:00  AM</color>"},
+    };
+    Area({"12", "lobby", "1", "9_00|21_30"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.m));
+        Clock(c.h, c.m);
+        GoodsProperty* panel = Open("lobby");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->IsChangeDataActive());
+        EXPECT_TRUE(panel->businessHoursPart->ActiveSelf());
+        EXPECT_EQ(TextOf(panel->businessHoursText), c.text);
+        auto* first = panel->lowerTf->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
+        EXPECT_EQ(first->sizeDelta, engine::Vector2(984, 512.1f));
+        EXPECT_EQ(first->anchoredPosition, engine::Vector2(0, -245));
+        // Not followed while the panel stays open.
+        Clock(23, 0);
+        world.Seconds(0.5);
+        EXPECT_EQ(TextOf(panel->businessHoursText), c.text);
+        ClosePages();
+    }
+}
+
+TEST_F(AreaPanel, AnAreaWithoutOrWithUnreadableHoursHidesThemAndKeepsTheTemplatesPlace) {
+    const std::vector<std::string> hours = {"", "0", "9_00", "x_00|21_30"};
+    int index = 0;
+    for (const std::string& h : hours) {
+        SCOPED_TRACE(h);
+        const std::string name = std::string("lobby_") + static_cast<char>('a' + index++);
+        Area({"12", name, "1", h});
+        GoodsProperty* panel = Open(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->IsChangeDataActive());
+        EXPECT_FALSE(panel->businessHoursPart->ActiveSelf());
+        auto* first = panel->lowerTf->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
+        EXPECT_EQ(first->sizeDelta, panel->changeSize);
+        EXPECT_EQ(first->anchoredPosition, panel->changePos);
+        ClosePages();
+    }
+    EXPECT_TRUE(world.Log().Contains("do not read"));
+}
+
+TEST_F(AreaPanel, TheParkingLayoutsCarTextFollowsTheMapsCarCount) {
+    Area({"12", "parking_area", "3"});
+    GlobalDataManater::Instance().CurCarNum = 2;
+    GlobalDataManater::Instance().ParkNum = 10;
+    GoodsProperty* panel = Open("parking_area");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TextOf(panel->carValText), "2/10");
+    EXPECT_EQ(TextOf(panel->data3[1]), "2/10");
+    GlobalDataManater::Instance().CurCarNum = 7;
+    world.Step();
+    EXPECT_EQ(TextOf(panel->carValText), "7/10");
+    EXPECT_EQ(TextOf(panel->data3[1]), "7/10");
+    GlobalDataManater::Instance().ParkNum = 12;
+    world.Step();
+    EXPECT_EQ(TextOf(panel->carValText), "7/12");
+}
+
+// The parking layout's one-time hint is due 0.4 s after the panel starts; closed before, the
+// panel takes the step with it and the flag stays for the next opening.
+TEST_F(AreaPanel, TheParkingHintIsDroppedWhenThePanelClosesBeforeItIsDue) {
+    Area({"12", "parking_area", "3"});
+    PlayerSaveData& flags = UiDataManager::GetInstance().playerSaveData;
+    flags.isFirstOpenParkingInterface = true;
+    GoodsProperty* panel = Open("parking_area");
+    ASSERT_NE(panel, nullptr);
+    hud->NextAreaOnClick();
+    ASSERT_TRUE(world.StepUntil([&] { return !hud->goodsProperty; }, 5));
+    world.Seconds(1);
+    EXPECT_TRUE(flags.isFirstOpenParkingInterface);
+
+    panel = Open("parking_area");
+    ASSERT_NE(panel, nullptr);
+    world.Seconds(0.3);
+    EXPECT_TRUE(flags.isFirstOpenParkingInterface);
+    EXPECT_FALSE(panel->isFingersOpen);
+    world.Seconds(0.2);
+    EXPECT_FALSE(flags.isFirstOpenParkingInterface);
+    EXPECT_TRUE(panel->isFingersOpen);
+}
+
+TEST_F(AreaPanel, ShortStaffOpenTheStaffTabUnlessThePanelWasOpenedForASlot) {
+    Area({"12", "lobby", "1"});
+    Region("lobby", true, {1});
+    tables.Install();
+    hud->CompareAreaEmployeeAttribute("lobby")->isOpenHire = 1;
+    GoodsProperty* panel = Open("lobby");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(world.Log().Contains("点击了员工人数"));
+    EXPECT_EQ(panel->upperTf->transform().LocalScale().y, 0);
+    ClosePages();
+
+    world.Log().Clear();
+    hud->CompareAreaEmployeeAttribute("lobby")->isOpenHire = 1;
+    panel = Open("lobby", 5000);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isTaskToArea);
+    EXPECT_FALSE(world.Log().Contains("点击了员工人数"));
+}
+
+TEST_F(AreaPanel, TheChipRoomsHintOpensTheStaffTabOnceWhileFewerThanTwoDayStaffWork) {
+    Area({"12", "chip_room", "1"});
+    PlayerSaveData& flags = UiDataManager::GetInstance().playerSaveData;
+    flags.isChipRoomRecruitHint = true;
+    GoodsProperty* panel = Open("chip_room");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(world.Log().Contains("点击了员工人数"));
+    EXPECT_FALSE(flags.isChipRoomRecruitHint);
+    EXPECT_TRUE(flags.isFirstChipRoomHint);
+    world.Seconds(0.6);
+    EXPECT_TRUE(panel->isFingersOpen);
+    ClosePages();
+
+    // Used: the next opening starts on the service tab (the staff no longer marked short).
+    world.Log().Clear();
+    hud->CompareAreaEmployeeAttribute("chip_room")->isOpenHire = 0;
+    Open("chip_room");
+    EXPECT_FALSE(world.Log().Contains("点击了员工人数"));
+    ClosePages();
+
+    // With two day staff the hint ends without showing.
+    flags.isChipRoomRecruitHint = true;
+    Owned("chip_room", 2, 0);
+    hud->CompareAreaEmployeeAttribute("chip_room")->isOpenHire = 0;
+    world.Log().Clear();
+    Open("chip_room");
+    EXPECT_FALSE(world.Log().Contains("点击了员工人数"));
+    EXPECT_FALSE(flags.isChipRoomRecruitHint);
+    EXPECT_FALSE(flags.isFirstChipRoomHint);
+}
+
+TEST_F(AreaPanel, AnAreaWithoutStaffPlacesHidesBothTabsAndTheNightPageEndsTheFirstFrameHidden) {
+    Area({"12", "lobby", "1", "", "60", "0"});
+    Area({"13", "bar", "1"});
+    GoodsProperty* panel = Open("lobby");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->serviceButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(panel->employeeButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(world.Log().Contains("没有员工数目"));
+    ClosePages();
+
+    panel = Open("bar");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->serviceButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(panel->employeeButton->gameObject().ActiveSelf());
+    EmployeePageManagement* staff = panel->employeePageManagement.Get();
+    ASSERT_NE(staff, nullptr);
+    ASSERT_EQ(staff->employeePage.size(), 2u);
+    EXPECT_FALSE(staff->employeePage[1]->gameObject().ActiveSelf());
+}
+
+TEST_F(AreaPanel, ASlotMachineAreaShowsItsBuiltMachinesInThePlaceOfItsReceptionCount) {
+    Area({"12", "slot_machine", "2", "", "60", "2", "5"});
+    Region("slot_machine", true, {1, 2, 0});
+    layout->MapItemDetails["slot_machine"][0]->FunctionType = 4;
+    layout->MapItemDetails["slot_machine"][1]->FunctionType = 4;
+    layout->MapItemDetails["slot_machine"][2]->FunctionType = 4;
+    Owned("slot_machine", 1, 0);
+    GoodsProperty* panel = Open("slot_machine");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isGameMachineArea);
+    EXPECT_EQ(TextOf(panel->staffSumText), "2");
+}
+
+struct PowerTabs : AreaPanel {
+    void SetUp() override {
+        AreaPanel::SetUp();
+        Area({"13", "power_area", "5", "", "60", "2", "1", "0", "0"});
+        Area({"14", "room_1", "0", "", "60", "0", "1", "1", "4"});
+        Area({"15", "vip_room_2", "0", "", "60", "0", "1", "1", "6"});
+        Area({"16", "bar", "2", "", "60", "2", "1", "3", "5"});
+        Area({"17", "spa", "2", "", "60", "2", "1", "1", "2"});
+        for (const char* name : {"power_area", "room_1", "vip_room_2", "bar"}) Region(name, true);
+        Region("spa", false);  // locked: never listed
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> out;
+        engine::RectTransform* content = Panel()->specialContentRt.Get();
+        for (int i = 0; i < content->transform().ChildCount(); ++i) {
+            auto* row = content->transform().GetChild(i)->gameObject().GetComponent<PowerConsumptionIterm>();
+            out.push_back(TextOf(row->nameText) + "|" + TextOf(row->areaType) + "|" + TextOf(row->consumeText));
+        }
+        return out;
+    }
+};
+
+TEST_F(PowerTabs, EachListTabListsTheUnlockedAreasOfItsCategoryWithTheirPowerUse) {
+    tables.Install();
+    hud->CompareAreaEmployeeAttribute("vip_room_2")->goodsConsumeOxygen = 3;
+    GoodsProperty* panel = Open("power_area");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->specialPart->ActiveSelf());
+    ASSERT_EQ(panel->specialDataButton.size(), 4u);
+    EXPECT_EQ(panel->specialDataIndex, 0);
+
+    ASSERT_TRUE(panel->specialDataButton[1]->Click());
+    world.Step();
+    EXPECT_EQ(panel->specialDataIndex, 1);
+    EXPECT_EQ(panel->keyName, "Rooms");
+    // Own use plus the slots' last computed use; "_2" names the instance, "_1" too.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Area 14" "1|Rooms|4", "Area 15" "2|Rooms|9"}));
+    EXPECT_TRUE(panel->electricRoomPanel->gameObject().ActiveSelf());
+    EXPECT_FALSE(panel->MasterDataRt->gameObject().ActiveSelf());
+    world.Seconds(0.4);
+    EXPECT_EQ(panel->electricRoomPanel->transform().LocalScale().y, 1);
+
+    // The current tab again: nothing changes.
+    ASSERT_TRUE(panel->specialDataButton[1]->Click());
+    world.Step();
+    EXPECT_EQ(Rows().size(), 2u);
+
+    ASSERT_TRUE(panel->specialDataButton[3]->Click());
+    world.Step();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Area 16|Leisure|5"}));
+    ASSERT_TRUE(panel->specialDataButton[2]->Click());
+    world.Step();
+    EXPECT_TRUE(Rows().empty());
+
+    // Back to the summary: the rows go and the summary part unfolds again.
+    ASSERT_TRUE(panel->specialDataButton[3]->Click());
+    world.Step();
+    ASSERT_TRUE(panel->specialDataButton[0]->Click());
+    world.Step();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(panel->MasterDataRt->gameObject().ActiveSelf());
+    EXPECT_FALSE(panel->electricRoomPanel->gameObject().ActiveSelf());
+    world.Seconds(0.4);
+    EXPECT_EQ(panel->MasterDataRt->transform().LocalScale().y, 1);
+    EXPECT_TRUE(world.Log().Contains("当前点击事件值：0"));
+}
+
+TEST_F(PowerTabs, OnlyThePowerAreaShowsTheSpecialPart) {
+    GoodsProperty* panel = Open("bar");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->specialPart->ActiveSelf());
+}
+
 }  // namespace
