@@ -17,7 +17,9 @@
 #include "tasks/tutorial/TutorialManager.h"
 #include "world/DataManager.h"
 #include "world/ModelManager.h"
+#include "world/MapData.h"
 #include "world/TipsType.h"
+#include "world/WorkType.h"
 #include "facilities/GoodsAttribute.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/ServiceUpManage.h"
@@ -268,7 +270,10 @@ void GoodsProperty::RetrieveTableSum() {
 }
 
 void GoodsProperty::SetDayShiftSum() {
-    if (areaData_) dayShiftSum = areaData_->haveDayShiftSum;
+    if (!areaData_) return;
+    if (std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData())
+        areaData_->haveDayShiftSum = map->CurEmployNum(areaName, WorkType::daytime);
+    dayShiftSum = areaData_->haveDayShiftSum;
     AreaAttributeUiTypeRender();
 }
 
@@ -302,7 +307,12 @@ void GoodsProperty::ParkingRender() {
 void GoodsProperty::Update() {
     if (keyDownTime_ < kClickCooldown) keyDownTime_ += engine::Time::DeltaTime();
     if (areaData_) {
-        // The map state is the record's source: a hire or a dismissal shows here.
+        // The map state holds the hired staff the server confirmed: a hire or a dismissal
+        // shows here the frame after its answer.
+        if (std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData()) {
+            areaData_->haveDayShiftSum = map->CurEmployNum(areaName, WorkType::daytime);
+            areaData_->haveNightShiftSum = map->CurEmployNum(areaName, WorkType::night);
+        }
         if (areaData_->haveDayShiftSum != dayShiftSum || areaData_->haveNightShiftSum != nightDhiftSum) {
             dayShiftSum = areaData_->haveDayShiftSum;
             nightDhiftSum = areaData_->haveNightShiftSum;

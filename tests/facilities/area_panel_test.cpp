@@ -378,4 +378,25 @@ TEST_F(PowerTabs, OnlyThePowerAreaShowsTheSpecialPart) {
     EXPECT_FALSE(panel->specialPart->ActiveSelf());
 }
 
+// A hire the server confirmed shows the frame after: the reception count, the summary's staff
+// entry and the hire marker follow the map's staff.
+TEST_F(AreaPanel, TheStaffFiguresFollowTheMapsStaffWhileThePanelIsOpen) {
+    Area({"12", "lobby", "2", "", "60", "2", "3"});
+    GoodsProperty* panel = Open("lobby");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TextOf(panel->staffSumText), "0");
+    world.Step();
+    EXPECT_TRUE(panel->isOpenHire);
+    EXPECT_EQ(panel->CurAreaData()->isOpenHire, 1);
+
+    Owned("lobby", 1, 2);
+    world.Step();
+    EXPECT_EQ(panel->allEmployeeSum, 3);
+    EXPECT_EQ(TextOf(panel->staffSumText), "6");
+    EXPECT_EQ(TextOf(panel->data2[4]), "6");
+    EXPECT_FALSE(panel->isOpenHire);
+    EXPECT_EQ(panel->CurAreaData()->isOpenHire, 0);
+    EXPECT_TRUE(world.Log().Contains("白班：1  夜班:2"));
+}
+
 }  // namespace
