@@ -176,6 +176,12 @@ void GoodsProperty::Start() {
     AreaAttributeUiTypeRender();
 }
 
+void GoodsProperty::OnDestroy() {
+    // A hint finger this panel asked for goes with it.
+    if (!isFingersOpen) return;
+    if (Tutorial::TutorialManager* tutorial = Tutorial::TutorialManager::Instance.Get()) tutorial->HideFinger();
+}
+
 void GoodsProperty::FirstTab() {
     if (firstTabChosen_ || !areaData_) return;
     firstTabChosen_ = true;
@@ -363,6 +369,7 @@ void GoodsProperty::EnterRenderDataInit(std::shared_ptr<AreaEmployeeAttribute> a
         t->text = std::to_string(areaData_->haveDayShiftSum + areaData_->haveNightShiftSum);
     if (engine::Text* t = allOxygenValText.Get()) t->text = std::to_string(areaData_->consumeOxygen);
     if (engine::Image* icon = areaIcon.Get(); icon && atlas_ && !iconName.empty()) icon->sprite = atlas_->GetSprite(iconName);
+    engine::Log::Info("提升效率数值   ：" + std::to_string(areaData_->handleTime));
     AreaAttributeUiTypeRender();
 }
 

@@ -151,6 +151,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Page kind, atlas, grey material and panel layout kind.
     void SetServiceType(ServiceType type, std::shared_ptr<engine::SpriteAtlas> atlas,

@@ -11,6 +11,7 @@
 #include "facilities/PowerConsumptionIterm.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "staff/EmployeePage.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "staff/EmployeePageManagement.h"
 #include "tests/hud/AreaPagesFixture.h"
 
@@ -397,6 +398,29 @@ TEST_F(AreaPanel, TheStaffFiguresFollowTheMapsStaffWhileThePanelIsOpen) {
     EXPECT_FALSE(panel->isOpenHire);
     EXPECT_EQ(panel->CurAreaData()->isOpenHire, 0);
     EXPECT_TRUE(world.Log().Contains("白班：1  夜班:2"));
+}
+
+// The finger the chip room's hint asked for goes with the panel; a panel that asked for none
+// leaves the tutorial's finger alone.
+TEST_F(AreaPanel, AClosedPanelHidesOnlyTheHintFingerItAskedFor) {
+    auto* tutorial = &engine::SceneObject::Create("TutorialManager").AddComponent<Tutorial::TutorialManager>();
+    Tutorial::TutorialManager::Instance = tutorial;
+    Area({"12", "chip_room", "1"});
+    Area({"13", "bar", "1"});
+    UiDataManager::GetInstance().playerSaveData.isChipRoomRecruitHint = true;
+    GoodsProperty* panel = Open("chip_room");
+    ASSERT_NE(panel, nullptr);
+    world.Seconds(0.6);
+    ASSERT_TRUE(panel->isFingersOpen);
+    tutorial->IsShowingFinger = true;
+    ClosePages();
+    EXPECT_FALSE(tutorial->IsShowingFinger);
+
+    Open("bar");
+    tutorial->IsShowingFinger = true;
+    ClosePages();
+    EXPECT_TRUE(tutorial->IsShowingFinger);
+    Tutorial::TutorialManager::Instance.Reset();
 }
 
 }  // namespace
