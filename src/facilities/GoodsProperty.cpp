@@ -118,7 +118,6 @@ bool OxygenShort(int addUp) {
 }  // namespace
 
 void GoodsProperty::Start() {
-    started_ = true;
     if (engine::RectTransform* lower = lowerTf.Get(); lower && lower->transform().ChildCount() > 0)
         if (auto* first = lower->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>()) {
             changePos = first->anchoredPosition;
@@ -185,6 +184,7 @@ void GoodsProperty::OnDestroy() {
 void GoodsProperty::FirstTab() {
     if (firstTabChosen_ || !areaData_) return;
     firstTabChosen_ = true;
+    ChangeSize();
     ServiceUpManage* hud = ServiceUpManage::instance.Get();
     bool staffFirst = false;
     if (areaData_->isOpenHire == 1) {
@@ -224,6 +224,8 @@ bool GoodsProperty::FirstChipRoomRecruitHint() {
 }
 
 void GoodsProperty::ChangeSize() {
+    if (hoursRead_) return;
+    hoursRead_ = true;
     isChangeDataActive = false;
     const std::string open = areaData_ ? areaData_->openTime : std::string();
     if (open.empty() || open == "0") {
@@ -392,6 +394,19 @@ void GoodsProperty::TabLook(std::optional<bool> service) {
     if (engine::Image* i = productionTabImage.Get()) i->color = service ? kTabOff : kTabOn;
 }
 
+void GoodsProperty::ServiceOnClickUpdate() {
+    TabLook(true);
+    SetActive(businessHoursPart, isChangeDataActive);
+}
+
+void GoodsProperty::EmployeeOnClickUpdate() {
+    TabLook(false);
+    SetActive(businessHoursPart, isChangeDataActive);
+    if (!isChangeDataActive)
+        if (EmployeePageManagement* staff = employeePageManagement.Get())
+            if (auto* rt = staff->gameObject().GetComponent<engine::RectTransform>()) rt->anchoredPosition = {0, 383};
+}
+
 void GoodsProperty::SetProductionStateHide() {
     if (engine::SceneObject* part = productionPart.Get()) part->SetActive(false);
 }
@@ -423,6 +438,7 @@ void GoodsProperty::OpenProductionItem(bool precedence) {
     if (precedence) {
         TabLook(std::nullopt);
         window->UnLockStateUpdate();
+        SetActive(businessHoursPart, false);
     }
 }
 
@@ -434,6 +450,7 @@ void GoodsProperty::ProductionOnClick() {
     if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
     TabLook(std::nullopt);
     window->UnLockStateUpdate();
+    SetActive(businessHoursPart, false);
 }
 
 std::string GoodsProperty::StaffIconName() const { return areaData_ ? areaData_->staff_icon : std::string(); }

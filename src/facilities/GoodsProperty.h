@@ -167,8 +167,10 @@ public:
     // Upper and lower parts to scale 1 in 0.1 s, or to 0 at once.
     void ItemAppear();
     void ZeroInit();
-    void ServiceOnClickUpdate() { TabLook(true); }
-    void EmployeeOnClickUpdate() { TabLook(false); }
+    // Tab looks; both tabs show the business hours of an area that has them, and the staff
+    // tab of an area without hours sits its staff panel higher.
+    void ServiceOnClickUpdate();
+    void EmployeeOnClickUpdate();
     void SetProductionStateHide();
     // For an area that manufactures goods: shows the child "ProductionInterface" and opens it
     // for the area. With precedence the window comes first: the panel's parts and the staff
@@ -269,6 +271,6 @@ private:
     float keyDownTime_ = 0;
     bool upFinishShown_ = false;
     bool upFinishKnown_ = false;
-    bool started_ = false;
+    bool hoursRead_ = false;
     bool firstTabChosen_ = false;
 };

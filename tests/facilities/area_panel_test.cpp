@@ -423,4 +423,26 @@ TEST_F(AreaPanel, AClosedPanelHidesOnlyTheHintFingerItAskedFor) {
     Tutorial::TutorialManager::Instance.Reset();
 }
 
+TEST_F(AreaPanel, TheStaffTabKeepsTheHoursOrSitsTheStaffPanelHigherWithoutThem) {
+    Area({"12", "lobby", "1", "9_00|21_30"});
+    Area({"13", "bar", "1"});
+    GoodsProperty* panel = Open("lobby");
+    ASSERT_NE(panel, nullptr);
+    auto* staff = panel->employeePageManagement->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Vector2 templatePos = staff->anchoredPosition;
+    hud->EmployeeOnClick();
+    EXPECT_TRUE(panel->businessHoursPart->ActiveSelf());
+    EXPECT_EQ(staff->anchoredPosition, templatePos);
+    hud->ServiceOnClick();
+    EXPECT_TRUE(panel->businessHoursPart->ActiveSelf());
+    ClosePages();
+
+    panel = Open("bar");
+    ASSERT_NE(panel, nullptr);
+    hud->EmployeeOnClick();
+    EXPECT_FALSE(panel->businessHoursPart->ActiveSelf());
+    EXPECT_EQ(panel->employeePageManagement->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition,
+              engine::Vector2(0, 383));
+}
+
 }  // namespace
