@@ -10,6 +10,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Layout.h"
+#include "core/UiDataManager.h"
+#include "facilities/PowerConsumptionIterm.h"
+#include "hud/HudPage.h"
+#include "staff/EmployeePage.h"
+#include "tasks/tutorial/TutorialManager.h"
+#include "world/DataManager.h"
+#include "world/ModelManager.h"
+#include "world/MapData.h"
+#include "world/TipsType.h"
+#include "world/WorkType.h"
 #include "facilities/GoodsAttribute.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/ServiceUpManage.h"
@@ -24,7 +34,10 @@ ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(le
                  FIELD(costRow), FIELD(costIcon), FIELD(costText), FIELD(upFinishMarker), FIELD(oxygenLackMarker),
                  FIELD(promptProductionButton), FIELD(progressRing), FIELD(progressText), FIELD(greenBackValText),
                  FIELD(allOxygenValText), FIELD(summaryLayout), FIELD(uiRenderData), FIELD(serviceTabImage),
-                 FIELD(employeeTabImage), FIELD(oxygenEffectOffset));
+                 FIELD(employeeTabImage), FIELD(oxygenEffectOffset), FIELD(carValText), FIELD(businessHoursPart),
+                 FIELD(businessHoursText), FIELD(greenBackBg), FIELD(oxygenBg), FIELD(functionIcon), FIELD(data1),
+                 FIELD(data2), FIELD(data3), FIELD(data4), FIELD(data5), FIELD(specialPart), FIELD(specialDataButton),
+                 FIELD(MasterDataRt), FIELD(electricRoomPanel), FIELD(specialContentRt));
 
 namespace {
 
@@ -40,6 +53,55 @@ constexpr char kDiamondButton[] = "qw2_common_btn_007_anniu02";
 constexpr char kCashButton[] = "qw2_common_btn_007_anniu04";
 constexpr char kDisabledButton[] = "qw2_common_btn_007_anniu03";
 constexpr char kRingFull[] = "qw2_common_progress_007_yuanxingjindu01";
+constexpr char kTabOnSprite[] = "qw2_common_btn_007_anniu09";
+constexpr char kTabOffSprite[] = "qw2_common_btn_007_anniu08";
+constexpr engine::Color kTabTextOn{1, 1, 1, 1};
+constexpr engine::Color kTabTextOff{104 / 255.0f, 141 / 255.0f, 206 / 255.0f, 1};
+constexpr double kHintDelay = 0.4;
+constexpr double kChipHintDelay = 0.5;
+constexpr float kPartTweenSeconds = 0.3f;
+
+// Minutes of the day of "h_mm"; -1 when it does not read.
+int ReadTimeOfDay(std::string text) {
+    std::replace(text.begin(), text.end(), '_', ':');
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return -1;
+    try {
+        size_t used = 0;
+        const int h = std::stoi(text.substr(0, colon), &used);
+        if (used != colon) return -1;
+        const std::string rest = text.substr(colon + 1);
+        const int m = std::stoi(rest, &used);
+        if (used != rest.size() || h < 0 || h > 23 || m < 0 || m > 59) return -1;
+        return h * 60 + m;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// "hh:mm  tt" on the 12-hour clock, as the hours text shows it.
+std::string TwelveHour(int minutes) {
+    const int h = minutes / 60, m = minutes % 60;
+    int h12 = h % 12;
+    if (h12 == 0) h12 = 12;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d  %s", h12, m, h < 12 ? "AM" : "PM");
+    return buf;
+}
+
+std::string UiText(const std::string& key) {
+    const ServiceUpManage* hud = ServiceUpManage::instance.Get();
+    return hud ? hud->GetLanguageContent(key) : std::string();
+}
+
+engine::Text* FirstChildText(engine::Component* c) {
+    if (!c || c->transform().ChildCount() == 0) return nullptr;
+    return c->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+}
+
+void SetChildActive(engine::Component* c, int index, bool on) {
+    if (c && c->transform().ChildCount() > index) c->transform().GetChild(index)->gameObject().SetActive(on);
+}
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool on) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(on);
@@ -56,13 +118,221 @@ bool OxygenShort(int addUp) {
 }  // namespace
 
 void GoodsProperty::Start() {
+    if (engine::RectTransform* lower = lowerTf.Get(); lower && lower->transform().ChildCount() > 0)
+        if (auto* first = lower->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>()) {
+            changePos = first->anchoredPosition;
+            changeSize = first->sizeDelta;
+        }
     if (!employeePageManagement)
         if (engine::Transform* item = transform().Find("PageLayout/EmployeePageManagement"))
             employeePageManagement = item->gameObject().GetComponent<EmployeePageManagement>();
+    if (!areaData_) {
+        engine::Log::Warning("GoodsProperty: started without an area");
+        return;
+    }
+    StaffRender();
+    isGameMachineArea = areaName.find("slot_machine") != std::string::npos ||
+                        areaName.find("pull_machine") != std::string::npos;
+    if (isGameMachineArea)
+        if (engine::Text* t = staffSumText.Get()) t->text = std::to_string(GetGameMachineSum());
+    if (areaName.find("power_area") != std::string::npos) {
+        SetActive(specialPart, true);
+        CreateSpecialDataOnClick();
+    }
+    if (dayShiftMaxSum <= 0 && nightDhiftMaxSum <= 0) {
+        for (const auto& tab : {serviceButton, employeeButton})
+            if (engine::Button* b = tab.Get()) b->gameObject().SetActive(false);
+        engine::Log::Info("没有员工数目！！！！");
+    }
+    RetrieveTableSum();
+    if (ModelManager* models = ModelManager::Instance.Get()) models->CreatTips(areaName, TipsType::Hire, false);
+    isOpenHire = false;
+    allEmployeeSum = dayShiftSum + nightDhiftSum;
+    if (uiType_ == 3) {
+        PlayerSaveData& flags = UiDataManager::GetInstance().playerSaveData;
+        if (!Tutorial::TutorialManager::IsTutorial && !isTaskToArea && flags.isFirstOpenParkingInterface &&
+            !Tutorial::TutorialManager::FingerShowing()) {
+            engine::Ref<GoodsProperty> self(this);
+            // Runs on the panel's own timer: a panel closed before it is due drops it.
+            Invoke(
+                [self] {
+                    GoodsProperty* panel = self.Get();
+                    if (!panel) return;
+                    UiDataManager& store = UiDataManager::GetInstance();
+                    store.playerSaveData.isFirstOpenParkingInterface = false;
+                    store.SaveDataToPlayerPrefs();
+                    panel->isFingersOpen = true;
+                },
+                kHintDelay);
+        }
+    }
+    ChangeSize();
+    FirstTab();
+    // The night page shows only when its shift is chosen on the staff tab.
+    if (EmployeePageManagement* staff = employeePageManagement.Get(); staff && staff->employeePage.size() > 1)
+        if (EmployeePage* night = staff->employeePage[1].Get()) night->gameObject().SetActive(false);
+    ParkingRender();
+    AreaAttributeUiTypeRender();
+}
+
+void GoodsProperty::OnDestroy() {
+    // A hint finger this panel asked for goes with it.
+    if (!isFingersOpen) return;
+    if (Tutorial::TutorialManager* tutorial = Tutorial::TutorialManager::Instance.Get()) tutorial->HideFinger();
+}
+
+void GoodsProperty::FirstTab() {
+    if (firstTabChosen_ || !areaData_) return;
+    firstTabChosen_ = true;
+    ChangeSize();
+    ServiceUpManage* hud = ServiceUpManage::instance.Get();
+    bool staffFirst = false;
+    if (areaData_->isOpenHire == 1) {
+        staffFirst = !isTaskToArea;
+    } else if (!isTaskToArea) {
+        staffFirst = FirstChipRoomRecruitHint();
+    }
+    if (staffFirst) {
+        OpenProductionItem(false);
+        if (hud && hud->goodsProperty.Get() == this) hud->EmployeeOnClick();
+    } else {
+        OpenProductionItem(true);
+    }
+}
+
+bool GoodsProperty::FirstChipRoomRecruitHint() {
+    UiDataManager& store = UiDataManager::GetInstance();
+    PlayerSaveData& flags = store.playerSaveData;
+    if (!flags.isChipRoomRecruitHint || areaName != "chip_room") return false;
+    flags.isChipRoomRecruitHint = false;
+    if (dayShiftSum >= 2) {
+        flags.isFirstChipRoomHint = false;
+        store.SaveDataToPlayerPrefs();
+        return false;
+    }
+    store.SaveDataToPlayerPrefs();
+    if (ModelManager* models = ModelManager::Instance.Get()) models->CreatTips(areaName, TipsType::Hire, true);
+    if (!Tutorial::TutorialManager::FingerShowing()) {
+        engine::Ref<GoodsProperty> self(this);
+        Invoke(
+            [self] {
+                if (GoodsProperty* panel = self.Get()) panel->isFingersOpen = true;
+            },
+            kChipHintDelay);
+    }
+    return true;
+}
+
+void GoodsProperty::ChangeSize() {
+    if (hoursRead_) return;
+    hoursRead_ = true;
+    isChangeDataActive = false;
+    const std::string open = areaData_ ? areaData_->openTime : std::string();
+    if (open.empty() || open == "0") {
+        SetActive(businessHoursPart, false);
+        return;
+    }
+    const size_t bar = open.find('|');
+    const int start = bar == std::string::npos ? -1 : ReadTimeOfDay(open.substr(0, bar));
+    const int end = bar == std::string::npos ? -1 : ReadTimeOfDay(open.substr(bar + 1));
+    if (start < 0 || end < 0) {
+        engine::Log::Warning("GoodsProperty: the opening hours \"" + open + "\" of " + areaName + " do not read; none shown");
+        SetActive(businessHoursPart, false);
+        return;
+    }
+    isChangeDataActive = true;
+    startTime = start;
+    endTime = end;
+    const GlobalDataManater& clock = GlobalDataManater::Instance();
+    const int now = clock.CurHour() * 60 + clock.CurMinute();
+    std::string text;
+    if (now >= startTime && now <= endTime) {
+        text = UiText("closingTime") + "<color=#1de463>" + TwelveHour(endTime) + "</color>";
+    } else {
+        text = UiText("openingHours") + "<color=#1de463>" + TwelveHour(startTime) + "</color>";
+    }
+    SetActive(businessHoursPart, true);
+    if (engine::Text* t = businessHoursText.Get()) t->text = text;
+    if (engine::RectTransform* lower = lowerTf.Get(); lower && lower->transform().ChildCount() > 0)
+        if (auto* first = lower->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>()) {
+            first->sizeDelta = {984, 512.1f};
+            first->anchoredPosition = {0, -245};
+        }
+}
+
+void GoodsProperty::StaffRender() {
+    const int reception = areaData_ ? areaData_->customerNum * std::max(dayShiftSum, nightDhiftSum) : 0;
+    if (engine::Text* t = staffSumText.Get()) t->text = std::to_string(reception);
+}
+
+int GoodsProperty::GetGameMachineSum() const {
+    if (!areaData_ || !areaData_->isBuilding) return 0;
+    int sum = 0;
+    for (const auto& item : itemInfo)
+        if (item && item->FunctionType == 4 && item->ModelLevel > 0) ++sum;
+    return sum;
+}
+
+void GoodsProperty::RetrieveTableSum() {
+    if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->RetrieveMatching();
+}
+
+void GoodsProperty::SetDayShiftSum() {
+    if (!areaData_) return;
+    if (std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData())
+        areaData_->haveDayShiftSum = map->CurEmployNum(areaName, WorkType::daytime);
+    dayShiftSum = areaData_->haveDayShiftSum;
+    AreaAttributeUiTypeRender();
+}
+
+void GoodsProperty::HireMarker() {
+    if (!areaData_) return;
+    const bool enough = allEmployeeSum > 0;
+    ModelManager* models = ModelManager::Instance.Get();
+    if (isOpenHire && enough) {
+        if (models) models->CreatTips(areaName, TipsType::Hire, false);
+        isOpenHire = false;
+        areaData_->isOpenHire = 0;
+    } else if (!isOpenHire && !enough && dayShiftMaxSum > 0) {
+        if (models) models->CreatTips(areaName, TipsType::Hire, true);
+        isOpenHire = true;
+        areaData_->isOpenHire = 1;
+    }
+}
+
+void GoodsProperty::ParkingRender() {
+    if (uiType_ != 3) return;
+    const GlobalDataManater& player = GlobalDataManater::Instance();
+    if (player.CurCarNum == curParkingSpace && player.ParkNum == parkingSpaceMax) return;
+    curParkingSpace = player.CurCarNum;
+    parkingSpaceMax = player.ParkNum;
+    const std::string text = std::to_string(curParkingSpace) + "/" + std::to_string(parkingSpaceMax);
+    if (engine::Text* t = carValText.Get()) t->text = text;
+    if (data3.size() > 1)
+        if (engine::Text* t = data3[1].Get()) t->text = text;
 }
 
 void GoodsProperty::Update() {
     if (keyDownTime_ < kClickCooldown) keyDownTime_ += engine::Time::DeltaTime();
+    if (areaData_) {
+        // The map state holds the hired staff the server confirmed: a hire or a dismissal
+        // shows here the frame after its answer.
+        if (std::shared_ptr<::MapData> map = GlobalDataManater::Instance().GetCurMapData()) {
+            areaData_->haveDayShiftSum = map->CurEmployNum(areaName, WorkType::daytime);
+            areaData_->haveNightShiftSum = map->CurEmployNum(areaName, WorkType::night);
+        }
+        if (areaData_->haveDayShiftSum != dayShiftSum || areaData_->haveNightShiftSum != nightDhiftSum) {
+            dayShiftSum = areaData_->haveDayShiftSum;
+            nightDhiftSum = areaData_->haveNightShiftSum;
+            allEmployeeSum = dayShiftSum + nightDhiftSum;
+            StaffRender();
+            if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->AllEmployeeDayPrice();
+            engine::Log::Info("白班：" + std::to_string(dayShiftSum) + "  夜班:" + std::to_string(nightDhiftSum));
+            AreaAttributeUiTypeRender();
+        }
+        HireMarker();
+    }
+    ParkingRender();
     if (isEarningsAdd) AddEarningsUpdate(engine::Time::DeltaTime());
 }
 
@@ -91,12 +361,17 @@ void GoodsProperty::EnterRenderDataInit(std::shared_ptr<AreaEmployeeAttribute> a
     areaData_ = std::move(areaData);
     if (!areaData_) return;
     areaName = areaData_->areaName;
+    dayShiftSum = areaData_->haveDayShiftSum;
+    nightDhiftSum = areaData_->haveNightShiftSum;
+    dayShiftMaxSum = areaData_->needDayShiftMaxSum;
+    nightDhiftMaxSum = areaData_->needNightShiftSum;
     if (engine::Text* t = areaNameText.Get()) t->text = areaData_->areaNameText;
     if (engine::Text* t = goodsNameText.Get()) t->text = areaData_->areaNameText;
     if (engine::Text* t = staffSumText.Get())
         t->text = std::to_string(areaData_->haveDayShiftSum + areaData_->haveNightShiftSum);
     if (engine::Text* t = allOxygenValText.Get()) t->text = std::to_string(areaData_->consumeOxygen);
     if (engine::Image* icon = areaIcon.Get(); icon && atlas_ && !iconName.empty()) icon->sprite = atlas_->GetSprite(iconName);
+    engine::Log::Info("提升效率数值   ：" + std::to_string(areaData_->handleTime));
     AreaAttributeUiTypeRender();
 }
 
@@ -117,6 +392,19 @@ void GoodsProperty::TabLook(std::optional<bool> service) {
     if (engine::Image* i = serviceTabImage.Get()) i->color = service == true ? kTabOn : kTabOff;
     if (engine::Image* i = employeeTabImage.Get()) i->color = service == false ? kTabOn : kTabOff;
     if (engine::Image* i = productionTabImage.Get()) i->color = service ? kTabOff : kTabOn;
+}
+
+void GoodsProperty::ServiceOnClickUpdate() {
+    TabLook(true);
+    SetActive(businessHoursPart, isChangeDataActive);
+}
+
+void GoodsProperty::EmployeeOnClickUpdate() {
+    TabLook(false);
+    SetActive(businessHoursPart, isChangeDataActive);
+    if (!isChangeDataActive)
+        if (EmployeePageManagement* staff = employeePageManagement.Get())
+            if (auto* rt = staff->gameObject().GetComponent<engine::RectTransform>()) rt->anchoredPosition = {0, 383};
 }
 
 void GoodsProperty::SetProductionStateHide() {
@@ -150,6 +438,7 @@ void GoodsProperty::OpenProductionItem(bool precedence) {
     if (precedence) {
         TabLook(std::nullopt);
         window->UnLockStateUpdate();
+        SetActive(businessHoursPart, false);
     }
 }
 
@@ -161,6 +450,7 @@ void GoodsProperty::ProductionOnClick() {
     if (EmployeePageManagement* staff = employeePageManagement.Get()) staff->ZeroInit();
     TabLook(std::nullopt);
     window->UnLockStateUpdate();
+    SetActive(businessHoursPart, false);
 }
 
 std::string GoodsProperty::StaffIconName() const { return areaData_ ? areaData_->staff_icon : std::string(); }
@@ -188,6 +478,7 @@ void GoodsProperty::SetSprite(const engine::Ref<engine::Image>& image, const std
 
 void GoodsProperty::SelectGoodsRender(int profitType, GoodsAttribute* tile) {
     selectedProfitType_ = profitType;
+    SetFunctionEffectIco(profitType);
     if (!tile || !tile->goodsUpData) return;
     curSelectGoods = tile->goodsUpData;
     SetSprite(goodsIcon, tile->goodsName, false);
@@ -425,8 +716,166 @@ void GoodsProperty::AddLevelEffectInit() {
                                           effectPos.y + oxygenEffectOffset.y);
 }
 
+const std::vector<engine::Ref<engine::Text>>* GoodsProperty::DataList(int layout) const {
+    switch (layout) {
+        case 1: return &data1;
+        case 2: return &data2;
+        case 3: return &data3;
+        case 4: return &data4;
+        case 5: return &data5;
+        default: return nullptr;
+    }
+}
+
+std::string GoodsProperty::ServiceTimeText() const {
+    if (!areaData_) return std::string();
+    return NumberFormat::General(static_cast<float>(areaData_->curAreaTime + areaData_->handleTime)) + UiText("secondTex");
+}
+
+std::string GoodsProperty::CleaningText() const {
+    // An area without a handling time cleans nothing: 0, not a division by 0.
+    if (!areaData_ || areaData_->handleTime == 0) return "0";
+    const float figure = static_cast<float>(areaData_->roomCleaningTime) * static_cast<float>(dayShiftSum) /
+                         static_cast<float>(areaData_->handleTime);
+    return std::to_string(static_cast<int>(figure));
+}
+
 void GoodsProperty::AreaAttributeUiTypeRender() {
-    // The summary's texts are laid out again; the layouts' own texts come with the panel's
-    // summary.
+    // Which entries each layout writes: income, cars, service time, power, staff, cleaning.
+    static constexpr bool kEntries[6][6] = {{false, false, false, false, false, false},
+                                            {true, true, true, true, true, false},
+                                            {true, true, false, true, true, false},
+                                            {true, true, false, true, true, false},
+                                            {true, true, true, true, true, true},
+                                            {true, true, false, true, true, false}};
+    if (uiType_ >= 1 && uiType_ <= 5) {
+        if (static_cast<size_t>(uiType_) < uiRenderData.size())
+            if (engine::RectTransform* c = uiRenderData[uiType_].Get()) c->gameObject().SetActive(true);
+        auto textOf = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); };
+        const std::string values[6] = {textOf(greenBackValText), textOf(carValText), ServiceTimeText(),
+                                       textOf(allOxygenValText), textOf(staffSumText), CleaningText()};
+        const auto& list = *DataList(uiType_);
+        for (size_t i = 0; i < 6 && i < list.size(); ++i) {
+            if (!kEntries[uiType_][i]) continue;
+            engine::Text* t = list[i].Get();
+            if (!t) continue;
+            t->text = values[i];
+            if (uiType_ == 5 && i == 3)
+                if (auto* parent = t->transform().Parent())
+                    if (auto* rt = parent->gameObject().GetComponent<engine::RectTransform>()) engine::Layout::RebuildNow(*rt);
+        }
+        if (uiType_ == 4 && areaData_)
+            engine::Log::Info("提升效率数值1:" + std::to_string(areaData_->handleTime) + "    " + values[2] +
+                              "   当前人数：" + std::to_string(dayShiftSum));
+    }
+    if (engine::RectTransform* bg = (uiType_ == 5 ? oxygenBg : greenBackBg).Get())
+        effectPos = {bg->anchoredPosition.x + bg->sizeDelta.x / 2, bg->anchoredPosition.y};
     if (engine::RectTransform* s = summaryLayout.Get()) engine::Layout::RebuildNow(*s);
+}
+
+void GoodsProperty::SetFunctionEffectIco(int profitType) {
+    static const char* const kSprites[] = {"qw2_zjm_icon_001_meichao", "qw2_zjm_icon_001_dianliang", "qw2_zjm_icon_001_shizhong"};
+    static const char* const kLogs[] = {"提升美钞收入！！！", "提升氧气！！！", "提升效率！！！"};
+    if (profitType < 1 || profitType > 3) return;
+    engine::Log::Info(kLogs[profitType - 1]);
+    SetSprite(functionIcon, kSprites[profitType - 1], true);
+    if (engine::RectTransform* bg = greenBackBg.Get()) {
+        if (auto* image = bg->gameObject().GetComponent<engine::Image>(); image && atlas_) {
+            image->sprite = atlas_->GetSprite(kSprites[profitType - 1]);
+            image->SetNativeSize();
+        }
+        if (profitType != 1) bg->transform().SetLocalScale({1, 1, 1});
+    }
+}
+
+// ---- The power area's tabs ----
+
+void GoodsProperty::SpecialTabLook(int index, bool active) {
+    if (index < 0 || static_cast<size_t>(index) >= specialDataButton.size()) return;
+    engine::Button* b = specialDataButton[index].Get();
+    if (!b) return;
+    if (auto* image = b->gameObject().GetComponent<engine::Image>(); image && atlas_) {
+        image->sprite = atlas_->GetSprite(active ? kTabOnSprite : kTabOffSprite);
+        image->SetNativeSize();
+    }
+    SetChildActive(b, 0, active);
+    SetChildActive(b, 1, !active);
+    if (engine::Text* t = FirstChildText(b)) t->color = active ? kTabTextOn : kTabTextOff;
+}
+
+void GoodsProperty::CreateSpecialDataOnClick() {
+    if (!specialDataButton.empty())
+        if (engine::Button* b = specialDataButton[0].Get())
+            if (auto* image = b->gameObject().GetComponent<engine::Image>(); image && atlas_)
+                image->sprite = atlas_->GetSprite(kTabOnSprite);
+    engine::Ref<GoodsProperty> self(this);
+    for (size_t i = 0; i < specialDataButton.size() && i < 4; ++i)
+        if (engine::Button* b = specialDataButton[i].Get()) {
+            const int index = static_cast<int>(i);
+            b->onClick.AddListener([self, index] {
+                if (GoodsProperty* panel = self.Get()) panel->SpecialDataOnClick(index);
+            });
+        }
+}
+
+void GoodsProperty::SetChange(int index) {
+    SpecialTabLook(index, true);
+    if (index != specialDataIndex) SpecialTabLook(specialDataIndex, false);
+    specialDataIndex = index;
+    if (static_cast<size_t>(index) < specialDataButton.size())
+        if (engine::Text* t = FirstChildText(specialDataButton[index].Get())) keyName = t->text;
+}
+
+void GoodsProperty::SpecialDataOnClick(int index) {
+    engine::Log::Info("当前点击事件值：" + std::to_string(index));
+    if (index == specialDataIndex) return;
+    if (engine::RectTransform* content = specialContentRt.Get())
+        while (content->transform().ChildCount() > 0)
+            engine::SceneObject::DestroyImmediate(&content->transform().GetChild(0)->gameObject());
+    if (index == 0) {
+        SetChange(index);
+        if (engine::RectTransform* list = electricRoomPanel.Get()) {
+            engine::Tweens::Kill(list->transform());
+            list->transform().SetLocalScale({1, 0, 1});
+            list->gameObject().SetActive(false);
+        }
+        if (engine::RectTransform* master = MasterDataRt.Get()) {
+            master->gameObject().SetActive(true);
+            master->transform().SetLocalScale({1, 0, 1});
+            engine::Tweens::Scale(master->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds);
+        }
+        return;
+    }
+    KeyDownTypeButton(index);
+    FacilitiesInit(index);
+}
+
+void GoodsProperty::KeyDownTypeButton(int index) {
+    SetChange(index);
+    if (engine::RectTransform* master = MasterDataRt.Get()) {
+        engine::Tweens::Kill(master->transform());
+        master->gameObject().SetActive(false);
+        master->transform().SetLocalScale({1, 0, 1});
+    }
+    if (engine::RectTransform* list = electricRoomPanel.Get()) {
+        list->transform().SetLocalScale({1, 0, 1});
+        list->gameObject().SetActive(true);
+        engine::Tweens::Scale(list->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds);
+    }
+}
+
+void GoodsProperty::FacilitiesInit(int category) {
+    ServiceUpManage* hud = ServiceUpManage::instance.Get();
+    const std::shared_ptr<::MapDetails> layout = DataManager::Instance().MapDetails;
+    engine::RectTransform* content = specialContentRt.Get();
+    if (!hud || !layout) return;
+    for (const auto& region : layout->UnlockRegionInfo) {
+        if (!region) continue;
+        std::shared_ptr<AreaEmployeeAttribute> area = hud->CompareAreaEmployeeAttribute(region->RegionName);
+        if (!area || area->statisticsShowType != category) continue;
+        auto* row = hudpage::Make<PowerConsumptionIterm>("PowerConsumptionIterm", "FacilitiesInit",
+                                                         content ? &content->transform() : nullptr);
+        if (!row) return;
+        row->Init(*area, keyName, atlas_);
+    }
 }

@@ -100,6 +100,40 @@ public:
     // The tab looks: the chosen tab's image is lit.
     engine::Ref<engine::Image> serviceTabImage;
     engine::Ref<engine::Image> employeeTabImage;
+    // The summary's car count, the business hours (its part and text), the backgrounds the
+    // level-up flourish starts from (income; power on the power layout) and the function icon.
+    engine::Ref<engine::Text> carValText;
+    engine::Ref<engine::SceneObject> businessHoursPart;
+    engine::Ref<engine::Text> businessHoursText;
+    engine::Ref<engine::RectTransform> greenBackBg;
+    engine::Ref<engine::RectTransform> oxygenBg;
+    engine::Ref<engine::Image> functionIcon;
+    // One text list per summary layout 1 to 5 (entries: income, cars, service time, power,
+    // staff, cleaning).
+    std::vector<engine::Ref<engine::Text>> data1, data2, data3, data4, data5;
+
+    // ---- The power area's special part ----
+    engine::Ref<engine::SceneObject> specialPart;
+    std::vector<engine::Ref<engine::Button>> specialDataButton;
+    engine::Ref<engine::RectTransform> MasterDataRt;
+    engine::Ref<engine::RectTransform> electricRoomPanel;
+    engine::Ref<engine::RectTransform> specialContentRt;
+    int specialDataIndex = 0;
+    std::string keyName;
+
+    // ---- Staffing and the area's kind ----
+    int dayShiftSum = 0, nightDhiftSum = 0;
+    int dayShiftMaxSum = 0, nightDhiftMaxSum = 0;
+    int allEmployeeSum = 0;
+    bool isOpenHire = false;
+    int curParkingSpace = -1, parkingSpaceMax = -1;
+    bool isChangeDataActive = false;
+    // Minutes of the day of today's opening and closing.
+    int startTime = 0, endTime = 0;
+    bool isFingersOpen = false;
+    bool isGameMachineArea = false;
+    engine::Vector2 changePos{};
+    engine::Vector2 changeSize{};
 
     // ---- Upgrade box state ----
     int curAllLevelVal = 0, curAllMaxLevelVal = 0;
@@ -117,6 +151,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Page kind, atlas, grey material and panel layout kind.
     void SetServiceType(ServiceType type, std::shared_ptr<engine::SpriteAtlas> atlas,
@@ -132,8 +167,10 @@ public:
     // Upper and lower parts to scale 1 in 0.1 s, or to 0 at once.
     void ItemAppear();
     void ZeroInit();
-    void ServiceOnClickUpdate() { TabLook(true); }
-    void EmployeeOnClickUpdate() { TabLook(false); }
+    // Tab looks; both tabs show the business hours of an area that has them, and the staff
+    // tab of an area without hours sits its staff panel higher.
+    void ServiceOnClickUpdate();
+    void EmployeeOnClickUpdate();
     void SetProductionStateHide();
     // For an area that manufactures goods: shows the child "ProductionInterface" and opens it
     // for the area. With precedence the window comes first: the panel's parts and the staff
@@ -175,11 +212,34 @@ public:
     float CurAreaEarnings() const { return curAreaEarnings; }
     void SetCurAreaEarnings(float v) { curAreaEarnings = v; }
 
-    // Filled by the area panel's own issue.
-    void RetrieveTableSum() {}
-    void GetGameMachineSum() {}
-    void SetDayShiftSum() {}
+    // Both staff pages recount the staff their tables allow.
+    void RetrieveTableSum();
+    // Built game machines of the area (function type 4 above level 0).
+    int GetGameMachineSum() const;
+    // Takes the day page's hired count (the rest area after a hire) and redraws the summary.
+    void SetDayShiftSum();
+    // Shows the layout's container and copies the summary texts into its list.
     void AreaAttributeUiTypeRender();
+    bool IsChangeDataActive() const { return isChangeDataActive; }
+    // The summary's service time and cleaning figures as written.
+    std::string ServiceTimeText() const;
+    std::string CleaningText() const;
+    // Opening hours of today against the game clock (once, when the panel starts).
+    void ChangeSize();
+    // Function icon from slot 0's profit type.
+    void SetFunctionEffectIco(int profitType);
+    // The chip room's one-time staff hint; true when the staff tab opens first.
+    bool FirstChipRoomRecruitHint();
+    // The tab the panel opens on (once): staff when they are short or the chip room's hint
+    // applies, unless opened for a slot; else production (the service tab for other areas).
+    void FirstTab();
+
+    // ---- The power area's tabs ----
+    void CreateSpecialDataOnClick();
+    void SpecialDataOnClick(int index);
+    void SetChange(int index);
+    void KeyDownTypeButton(int index);
+    void FacilitiesInit(int category);
 
     ServiceType PageType() const { return pageType_; }
     int UiType() const { return uiType_; }
@@ -194,6 +254,11 @@ private:
     void AddEarningsUpdate(float dt);
     void SetSprite(const engine::Ref<engine::Image>& image, const std::string& name, bool nativeSize);
     void CurrencyLook(bool diamond);
+    void ParkingRender();
+    void StaffRender();
+    void HireMarker();
+    void SpecialTabLook(int index, bool active);
+    const std::vector<engine::Ref<engine::Text>>* DataList(int layout) const;
     void RebuildCostRow();
 
     ServiceType pageType_ = ServiceType::nullPage;
@@ -206,4 +271,6 @@ private:
     float keyDownTime_ = 0;
     bool upFinishShown_ = false;
     bool upFinishKnown_ = false;
+    bool hoursRead_ = false;
+    bool firstTabChosen_ = false;
 };

@@ -132,13 +132,7 @@ void ServiceUpManage::GoodsPropertyInit(const std::string& regionName, engine::V
         DataManager::Instance().GetModelUpgradeID(panel->itemInfo.front(), false, 1, false);
     panel->SetAddEffectAreaEarnings();
 
-    // First tab of a producing area: its staff when they are short and the panel was not
-    // opened for a slot, else the manufacture window.
-    if (areaData->productType == 1) {
-        const bool staffFirst = areaData->isOpenHire == 1 && associat_id == -1;
-        panel->OpenProductionItem(!staffFirst);
-        if (staffFirst) EmployeeOnClick();
-    }
+    panel->FirstTab();
 
     // An area without facility slots shows the panel with no rows: nothing to select, frame or
     // upgrade.

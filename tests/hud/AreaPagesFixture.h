@@ -24,7 +24,8 @@ namespace areatest {
 
 inline const std::vector<std::string> kPageTemplates = {
     "goodsproperty",  "goodsattribute",   "employeePageManagement", "employeePageManagementItem", "WarehouseInterface",
-    "BuildingAreaPage", "ItemDetails", "facilitiesManagement", "singleFacilityItem", "employeeinformationitem"};
+    "BuildingAreaPage", "ItemDetails", "facilitiesManagement", "singleFacilityItem", "employeeinformationitem",
+    "PowerConsumptionIterm"};
 
 inline assettest::Files AreaPageFiles() {
     assettest::Files files = hudtest::ShippedHudFiles();
