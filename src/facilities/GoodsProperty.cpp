@@ -139,6 +139,12 @@ void GoodsProperty::Start() {
         SetActive(specialPart, true);
         CreateSpecialDataOnClick();
     }
+    // The staff panel's shift pages hire against this area's counts and maxima.
+    if (EmployeePageManagement* staff = employeePageManagement.Get()) {
+        if (EmployeePage* day = staff->DayPage()) day->SetEmployeesSum(dayShiftSum, dayShiftMaxSum, areaName, true);
+        if (EmployeePage* night = staff->NightPage())
+            night->SetEmployeesSum(nightDhiftSum, nightDhiftMaxSum, areaName, false);
+    }
     if (dayShiftMaxSum <= 0 && nightDhiftMaxSum <= 0) {
         for (const auto& tab : {serviceButton, employeeButton})
             if (engine::Button* b = tab.Get()) b->gameObject().SetActive(false);
@@ -267,6 +273,9 @@ void GoodsProperty::StaffRender() {
 
 int GoodsProperty::GetGameMachineSum() const {
     if (!areaData_ || !areaData_->isBuilding) return 0;
+    // The day page counts them, and a game-machine area's day page then takes no hires.
+    if (EmployeePageManagement* staff = employeePageManagement.Get())
+        if (EmployeePage* day = staff->DayPage()) return day->RetrieveGameMachineSum(areaName);
     int sum = 0;
     for (const auto& item : itemInfo)
         if (item && item->FunctionType == 4 && item->ModelLevel > 0) ++sum;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/GlobalDataManater.h"
@@ -11,8 +12,8 @@
 #include "facilities/PowerConsumptionIterm.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "staff/EmployeePage.h"
-#include "tasks/tutorial/TutorialManager.h"
 #include "staff/EmployeePageManagement.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "tests/hud/AreaPagesFixture.h"
 
 namespace {
@@ -304,6 +305,43 @@ TEST_F(AreaPanel, ASlotMachineAreaShowsItsBuiltMachinesInThePlaceOfItsReceptionC
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isGameMachineArea);
     EXPECT_EQ(TextOf(panel->staffSumText), "2");
+}
+
+// The staff panel inside the area panel hires against the area's own counts: each shift page
+// gets the area's hired count, its maximum and the area.
+TEST_F(AreaPanel, TheShiftPagesTakeTheAreasCounts) {
+    Area({"11", "bar", "2", "", "60", "3", "1"});
+    Region("bar", true, {1, 1});
+    Owned("bar", 1, 2);
+    GoodsProperty* panel = Open("bar");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->employeePageManagement);
+    EmployeePage* day = panel->employeePageManagement->DayPage();
+    EmployeePage* night = panel->employeePageManagement->NightPage();
+    ASSERT_TRUE(day && night);
+    for (auto [page, have, max, isDay] : {std::tuple{day, 1, panel->dayShiftMaxSum, true},
+                                          std::tuple{night, 2, panel->nightDhiftMaxSum, false}}) {
+        SCOPED_TRACE(isDay ? "day" : "night");
+        EXPECT_TRUE(page->isGoodsPage);
+        EXPECT_EQ(page->areaName, "bar");
+        EXPECT_EQ(page->isDayShift, isDay);
+        EXPECT_EQ(page->CurHaveSum(), have);
+        EXPECT_EQ(page->CurAskSum(), max);
+    }
+    EXPECT_GT(panel->dayShiftMaxSum, 0);
+}
+
+TEST_F(AreaPanel, AGameMachineAreasDayPageTakesNoHires) {
+    Area({"12", "slot_machine", "2", "", "60", "2", "5"});
+    Region("slot_machine", true, {1, 0});
+    for (auto& item : layout->MapItemDetails["slot_machine"]) item->FunctionType = 4;
+    Owned("slot_machine", 0, 0);
+    GoodsProperty* panel = Open("slot_machine");
+    ASSERT_NE(panel, nullptr);
+    EmployeePage* day = panel->employeePageManagement ? panel->employeePageManagement->DayPage() : nullptr;
+    ASSERT_NE(day, nullptr);
+    EXPECT_TRUE(day->IsRetrieval());
+    EXPECT_EQ(day->ClickMaxSum(), 0);
 }
 
 struct PowerTabs : AreaPanel {
