@@ -3,6 +3,7 @@
 // progress, the top earners, the category tabs, and the jumps out of the window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,79 @@ TEST_F(StatisticsMap, TheCloseButtonClosesTheWindow) {
     ASSERT_TRUE(page->closeButton->Click());
     world.Seconds(0.5);
     EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(StatisticsMap, TheShippedPageAndRowHoldEveryPartTheyReach) {
+    StatisticalDataPage* page = OpenStatistics();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->facilitiesManagement.Get(), Window());
+    for (const auto* b : {page->roomPageButton.Get(), page->servicePageButton.Get(), page->entertainmentPageButton.Get(),
+                          page->manufactureButton.Get(), page->closeButton.Get()})
+        EXPECT_NE(b, nullptr);
+    auto all = [](const auto& list, size_t size) {
+        EXPECT_EQ(list.size(), size);
+        for (const auto& r : list) EXPECT_TRUE(r.Get());
+    };
+    all(page->buttonIco, 4);
+    all(page->buttonBg, 4);
+    all(page->buttonText, 4);
+    all(page->contentRt, 4);
+    all(page->lowerPanel, 4);
+    all(page->promoteButton, 3);
+    all(page->facilitiesBenefitsText, 3);
+    all(page->graphicMethodImg, 3);
+    all(page->graphicOutlineImg, 2);
+    all(page->graphicEarningsText, 3);
+    ASSERT_GE(page->refreshRt.size(), 2u);
+    EXPECT_NE(page->refreshRt[1]->gameObject().GetComponent<engine::Image>(), nullptr);
+    for (const auto* t : {page->timeText.Get(), page->payrollCostsText.Get(), page->dailyEarningsText.Get(),
+                          page->allStaffText.Get(), page->receptionValText.Get(), page->titleTex.Get()})
+        EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(page->selectRt && page->jianTouImageRt && page->receptionBgRt);
+
+    FacilityDataItem* row = RowOf(*page, 0, "room_1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->ico && row->nameText && row->oxygenVal && row->greenBackVal && row->progressBarIco &&
+                row->progressBarText && row->fullIcoRt && row->earningPositionRt && row->LossRt && row->gotoButton &&
+                row->contentRt);
+    all(row->timeValText, 3);
+}
+
+float ZAngle(const engine::Image* image) {
+    const float z = std::fmod(image->transform().LocalEulerAngles().z, 360.0f);
+    return z < 0 ? z + 360 : z;
+}
+
+TEST_F(StatisticsMap, ThePieSharesTheGroupsAndTheCountdownRunsFromTenMinutes) {
+    StatisticalDataPage* page = OpenStatistics();
+    ASSERT_NE(page, nullptr);
+    page->graphicEarnings = {100, 200, 100};
+    page->CalculateRatio();
+    EXPECT_FLOAT_EQ(page->graphicMethodImg[0]->fillAmount, 0.25f);
+    EXPECT_FLOAT_EQ(page->graphicMethodImg[1]->fillAmount, 0.5f);
+    EXPECT_FLOAT_EQ(page->graphicMethodImg[2]->fillAmount, 0.25f);
+    // Each slice starts where the ones before it end: −90° and −270°.
+    EXPECT_NEAR(ZAngle(page->graphicMethodImg[1].Get()), 270, 0.01);
+    EXPECT_NEAR(ZAngle(page->graphicMethodImg[2].Get()), 90, 0.01);
+    // The first outline only past a quarter; the second over the first two groups.
+    EXPECT_FLOAT_EQ(page->graphicOutlineImg[0]->fillAmount, 1);
+    EXPECT_FLOAT_EQ(page->graphicOutlineImg[1]->fillAmount, 0.75f);
+    EXPECT_EQ(page->graphicEarningsText[1]->text, "200");
+    // A figure with decimals keeps one.
+    page->graphicEarnings[0] = 1234.75f;
+    page->CalculateRatio();
+    EXPECT_EQ(page->graphicEarningsText[0]->text, "1,234.8");
+    // Nothing earned: the slices stay.
+    page->graphicEarnings = {0, 0, 0};
+    page->CalculateRatio();
+    EXPECT_FLOAT_EQ(page->graphicMethodImg[1]->fillAmount, page->ratioVal[1]);
+
+    EXPECT_FLOAT_EQ(page->minute, 600);
+    page->SettlementRefresh();
+    EXPECT_EQ(page->timeText->text, "9分59秒");
+    page->minute = 0.01f;
+    page->SettlementRefresh();
+    EXPECT_FLOAT_EQ(page->minute, 600);
 }
 
 TEST(StatisticsFigures, NumberFormatAndTimesOfDay) {
