@@ -1,7 +1,6 @@
-// The packer refuses a warehouse template whose root lacks the component the game looks for:
-// the window would be made and thrown away on every tap of the storehouse, the rows would be
-// left out and the sell dialog never shown. Content without the template (a partial content
-// folder) has nothing to check.
+// The packer refuses a page template that the game creates by name when its root lacks the
+// component the game looks for: the page would be made and thrown away on every tap, or its
+// rows left out. Content without the template (a partial content folder) has nothing to check.
 #include <filesystem>
 #include <string>
 
@@ -17,12 +16,17 @@ struct Needed {
     const char* component;
 };
 constexpr Needed kNeeded[] = {
+    {"hiringManagersItem", "HiringManagersItem"},
+    {"recruitingManagerPage", "RecruitingManagerPage"},
+    {"DispatchPage", "DispatchPage"},
+    {"GetCardPage", "GetCardPage"},
+    {"BoxParticulars", "BoxParticulars"},
     {"WarehouseInterface", "WarehouseInterface"},
     {"warehouseGoodsItem", "WarehouseGoodsItem"},
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
 };
 
-std::string CheckWarehouseTemplates(const std::string& contentDir) {
+std::string CheckPageTemplates(const std::string& contentDir) {
     for (const Needed& n : kNeeded) {
         const fs::path file = fs::path(contentDir) / "Blueprints" / (std::string(n.templateName) + ".blueprint");
         if (!fs::exists(file)) continue;
@@ -30,12 +34,12 @@ std::string CheckWarehouseTemplates(const std::string& contentDir) {
         const contentcheck::Json doc = contentcheck::ReadJson(file);
         if (doc.is_null()) return where + ": not a JSON document";
         const contentcheck::Json* root = doc.contains("root") ? &doc["root"] : nullptr;
-        const bool found = root && root->is_object() && contentcheck::Component(*root, n.component);
-        if (!found) return where + ": the root has no " + n.component + " component, which the warehouse needs";
+        if (!root || !root->is_object() || !contentcheck::Component(*root, n.component))
+            return where + ": the root has no " + n.component + " component, which the game's opener needs";
     }
     return "";
 }
 
-[[maybe_unused]] const bool g_registered = engine::ContentPacker::AddCheck(CheckWarehouseTemplates);
+[[maybe_unused]] const bool g_registered = engine::ContentPacker::AddCheck(CheckPageTemplates);
 
 }  // namespace
