@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalDataManater.h"
+#include "core/ExcelDataHelper.h"
 #include "core/NumberFormat.h"
 #include "engine/anim/Tweens.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -22,8 +23,10 @@
 #include "world/WorkType.h"
 #include "facilities/GoodsAttribute.h"
 #include "hud/AreaEmployeeAttribute.h"
+#include "hud/GoodsUpAttribute.h"
 #include "hud/ServiceUpManage.h"
 #include "production/ProductionInterface.h"
+#include "production/ProductItemInformation.h"
 #include "staff/EmployeePageManagement.h"
 
 ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(levelUpImage), FIELD(levelUpText),
@@ -37,7 +40,8 @@ ENGINE_COMPONENT(GoodsProperty, FIELD(contentTf), FIELD(levelUpButton), FIELD(le
                  FIELD(employeeTabImage), FIELD(oxygenEffectOffset), FIELD(carValText), FIELD(businessHoursPart),
                  FIELD(businessHoursText), FIELD(greenBackBg), FIELD(oxygenBg), FIELD(functionIcon), FIELD(data1),
                  FIELD(data2), FIELD(data3), FIELD(data4), FIELD(data5), FIELD(specialPart), FIELD(specialDataButton),
-                 FIELD(MasterDataRt), FIELD(electricRoomPanel), FIELD(specialContentRt));
+                 FIELD(MasterDataRt), FIELD(electricRoomPanel), FIELD(specialContentRt), FIELD(productBrowsePage),
+                 FIELD(productBrowseContent), FIELD(exitProductButton), FIELD(exitProductMask));
 
 namespace {
 
@@ -172,6 +176,12 @@ void GoodsProperty::Start() {
                 kHintDelay);
         }
     }
+    engine::Ref<GoodsProperty> self(this);
+    if (engine::SceneObject* hint = promptProductionButton.Get())
+        if (engine::Button* b = hint->GetComponent<engine::Button>())
+            b->onClick.AddListener([self] { if (GoodsProperty* panel = self.Get()) panel->ProductionBrowseOnClick(); });
+    for (const auto& exit : {exitProductButton, exitProductMask})
+        Bind(exit, [self] { if (GoodsProperty* panel = self.Get()) panel->ExitProductItemInformationOnClick(); });
     ChangeSize();
     FirstTab();
     // The night page shows only when its shift is chosen on the staff tab.
@@ -707,6 +717,49 @@ void GoodsProperty::SetSelectGoodsNameAndDescribe(const std::string& name, const
 }
 
 void GoodsProperty::SetPromptProductionIcoActive(int productPower) { SetActive(promptProductionButton, productPower > 0); }
+
+void GoodsProperty::ProductionBrowseOnClick() {
+    engine::SceneObject* page = productBrowsePage.Get();
+    engine::RectTransform* content = productBrowseContent.Get();
+    if (!page || !content) {
+        engine::Log::Warning("GoodsProperty: no product browse page in the panel");
+        return;
+    }
+    std::shared_ptr<GoodsUpAttribute> slot = curSelectGoods;
+    if (!slot) {
+        engine::Log::Warning("GoodsProperty: no selected facility to browse");
+        return;
+    }
+    if (engine::Transform* layout = transform().Find("PageLayout")) layout->gameObject().SetActive(false);
+    page->SetActive(true);
+    if (slot->facilitiesId == curFacilitiesId) return;
+    while (content->transform().ChildCount() > 0)
+        engine::SceneObject::DestroyImmediate(&content->transform().GetChild(0)->gameObject());
+    curFacilitiesId = slot->facilitiesId;
+    const RowData none;
+    if (auto* card = hudpage::Make<ProductItemInformation>("ProductItemInformation", "ProductionBrowseOnClick",
+                                                           &content->transform()))
+        card->Init(true, *slot, none);
+    const TableData* recipes = Manager::ExcelDataHelper::Instance().GetTable("SceneProductRecipe");
+    if (!recipes) {
+        engine::Log::Warning("GoodsProperty: no SceneProductRecipe table; the browse page shows the facility alone");
+        return;
+    }
+    const std::string facility = std::to_string(curFacilitiesId);
+    for (const RowData& row : recipes->rowList) {
+        const std::string* at = row.GetValue("area_item");
+        if (!at || *at != facility) continue;
+        auto* card = hudpage::Make<ProductItemInformation>("ProductItemInformation", "ProductionBrowseOnClick",
+                                                           &content->transform());
+        if (!card) return;
+        card->Init(false, *slot, row);
+    }
+}
+
+void GoodsProperty::ExitProductItemInformationOnClick() {
+    if (engine::Transform* layout = transform().Find("PageLayout")) layout->gameObject().SetActive(true);
+    SetActive(productBrowsePage, false);
+}
 
 void GoodsProperty::AddLevelEffectInit() {
     ServiceUpManage* hud = ServiceUpManage::instance.Get();

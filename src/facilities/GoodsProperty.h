@@ -119,6 +119,14 @@ public:
     engine::Ref<engine::RectTransform> electricRoomPanel;
     engine::Ref<engine::RectTransform> specialContentRt;
     int specialDataIndex = 0;
+
+    // ---- The product browse page: the selected facility's card and its recipes' ----
+    engine::Ref<engine::SceneObject> productBrowsePage;
+    engine::Ref<engine::RectTransform> productBrowseContent;
+    engine::Ref<engine::Button> exitProductButton;
+    engine::Ref<engine::Button> exitProductMask;
+    // The facility whose cards the page holds (0: none yet).
+    int curFacilitiesId = 0;
     std::string keyName;
 
     // ---- Staffing and the area's kind ----
@@ -203,6 +211,11 @@ public:
     bool IsKeyDownUpButton();
     void SetSelectGoodsNameAndDescribe(const std::string& name, const std::string& describe);
     void SetPromptProductionIcoActive(int productPower);
+    // The production hint button: the page layout gives way to the product browse page, with
+    // the cards of the selected facility (made anew only when the facility changed).
+    void ProductionBrowseOnClick();
+    // Back from the product browse page to the page layout.
+    void ExitProductItemInformationOnClick();
     // The level-up flourishes at effectPos (and beside the power line when power rises).
     void AddLevelEffectInit();
     float NextUpCostVal() const { return nextUpCostVal; }

@@ -9,6 +9,7 @@
 #include "core/GlobalDataManater.h"
 #include "core/UiDataManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "facilities/PowerConsumptionIterm.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "staff/EmployeePage.h"
@@ -342,6 +343,50 @@ TEST_F(AreaPanel, AGameMachineAreasDayPageTakesNoHires) {
     ASSERT_NE(day, nullptr);
     EXPECT_TRUE(day->IsRetrieval());
     EXPECT_EQ(day->ClickMaxSum(), 0);
+}
+
+// The production hint opens the product browse page in place of the page layout: the selected
+// facility's card, then one card per recipe made at that facility in table order; a second
+// visit to the same facility keeps its cards, and the exits bring the page layout back.
+TEST_F(AreaPanel, TheProductBrowsePageShowsTheSelectedFacilityAndItsRecipes) {
+    Area({"11", "restaurant", "1", "", "60", "2", "1"});
+    tables.Row("SceneProductRecipe", "1", {{"id", "1"}, {"product", "201"}, {"area_item", "1100"}})
+        .Row("SceneProductRecipe", "2", {{"id", "2"}, {"product", "202"}, {"area_item", "1101"}})
+        .Row("SceneProductRecipe", "3", {{"id", "3"}, {"product", "203"}, {"area_item", "1100"}});
+    Region("restaurant", true, {1, 1});
+    Owned("restaurant", 1, 0);
+    GoodsProperty* panel = Open("restaurant");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->curSelectGoods);
+    ASSERT_EQ(panel->curSelectGoods->facilitiesId, 1100);
+    ASSERT_TRUE(panel->productBrowsePage && panel->productBrowseContent && panel->exitProductButton &&
+                panel->exitProductMask);
+    engine::Transform* layout = panel->transform().Find("PageLayout");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(panel->productBrowsePage->ActiveSelf());
+
+    panel->promptProductionButton->SetActive(true);
+    ASSERT_TRUE(panel->promptProductionButton->GetComponent<engine::Button>()->Click());
+    world.Step();
+    EXPECT_FALSE(layout->gameObject().ActiveSelf());
+    EXPECT_TRUE(panel->productBrowsePage->ActiveSelf());
+    engine::Transform& content = panel->productBrowseContent->transform();
+    ASSERT_EQ(content.ChildCount(), 3);  // the facility, recipes 1 and 3
+    engine::SceneObject* first = &content.GetChild(0)->gameObject();
+
+    ASSERT_TRUE(panel->exitProductMask->Click());
+    world.Step();
+    EXPECT_TRUE(layout->gameObject().ActiveSelf());
+    EXPECT_FALSE(panel->productBrowsePage->ActiveSelf());
+
+    // Back to the same facility: the cards made before stay.
+    panel->ProductionBrowseOnClick();
+    world.Step();
+    ASSERT_EQ(content.ChildCount(), 3);
+    EXPECT_EQ(&content.GetChild(0)->gameObject(), first);
+    ASSERT_TRUE(panel->exitProductButton->Click());
+    world.Step();
+    EXPECT_TRUE(layout->gameObject().ActiveSelf());
 }
 
 struct PowerTabs : AreaPanel {

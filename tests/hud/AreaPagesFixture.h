@@ -25,7 +25,7 @@ namespace areatest {
 inline const std::vector<std::string> kPageTemplates = {
     "goodsproperty",  "goodsattribute",   "employeePageManagement", "employeePageManagementItem", "WarehouseInterface",
     "BuildingAreaPage", "ItemDetails", "facilitiesManagement", "singleFacilityItem", "employeeinformationitem",
-    "PowerConsumptionIterm"};
+    "PowerConsumptionIterm", "ProductItemInformation"};
 
 inline assettest::Files AreaPageFiles() {
     assettest::Files files = hudtest::ShippedHudFiles();
