@@ -16,6 +16,7 @@
 #include "facilities/SuperpositionEarnings.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/HudPage.h"
+#include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
 #include "production/MaterialInformationDetails.h"
 #include "staff/ManagerType.h"
@@ -36,6 +37,8 @@ ENGINE_COMPONENT(BuildingAreaPage, FIELD(maskBut), FIELD(buildBut), FIELD(adBut)
 
 namespace {
 
+using pageparts::At;
+
 Manager::ExcelDataHelper& Tables() { return Manager::ExcelDataHelper::Instance(); }
 
 void SetText(const engine::Ref<engine::Text>& ref, const std::string& value) {
@@ -44,11 +47,6 @@ void SetText(const engine::Ref<engine::Text>& ref, const std::string& value) {
 
 void SetShown(const engine::Ref<engine::RectTransform>& ref, bool shown) {
     if (engine::RectTransform* r = ref.Get()) r->gameObject().SetActive(shown);
-}
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, size_t index) {
-    return index < list.size() ? list[index].Get() : nullptr;
 }
 
 // Whole seconds of a remaining time, at least 0.

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "facilities/SingleFacilityItem.h"
+#include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "tasks/tutorial/TutorialManager.h"
@@ -26,6 +27,9 @@ ENGINE_COMPONENT(FacilitiesManagement, FIELD(titlePanel), FIELD(titlePanelRt), F
                  FIELD(areaNameIco), FIELD(OxygenDataBg), FIELD(employeeManagerScroll));
 
 namespace {
+
+using pageparts::At;
+using pageparts::SetHeightScale;
 
 constexpr const char* kTabOn = "qw2_common_btn_007_anniu09";
 constexpr const char* kTabOff = "qw2_common_btn_007_anniu08";
@@ -45,18 +49,6 @@ constexpr TabName kTabs[] = {{"BuildPageButton", "BuildPage"},
                              {"StatisticalDataPageButton", "StatisticalDataPage"}};
 
 engine::Color Rgba(int r, int g, int b, int a) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<size_t>(index)].Get();
-}
-
-void SetHeightScale(engine::Transform& t, float y) {
-    engine::Vector3 s = t.LocalScale();
-    s.y = y;
-    t.SetLocalScale(s);
-}
 
 void Show(engine::RectTransform* rt, bool on) {
     if (rt) rt->gameObject().SetActive(on);

@@ -16,6 +16,7 @@
 #include "facilities/SingleFacilityItem.h"
 #include "hud/AreaEmployeeAttribute.h"
 #include "hud/GoodsUpAttribute.h"
+#include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "world/MapData.h"
@@ -32,21 +33,12 @@ ENGINE_COMPONENT(StatisticalDataPage, FIELD(facilitiesManagement), FIELD(roomPag
 
 namespace {
 
+using pageparts::At;
+using pageparts::SetHeightScale;
+
 constexpr float kListTweenSeconds = 0.3f;
 constexpr float kSwitchSettleSeconds = 0.1f;
 constexpr float kSettlementSeconds = 60;
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<size_t>(index)].Get();
-}
-
-void SetHeightScale(engine::Transform& t, float y) {
-    engine::Vector3 s = t.LocalScale();
-    s.y = y;
-    t.SetLocalScale(s);
-}
 
 void Show(engine::RectTransform* rt, bool on) {
     if (rt) rt->gameObject().SetActive(on);

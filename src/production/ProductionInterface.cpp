@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "hud/CostConfirmationPage.h"
 #include "hud/HudPage.h"
+#include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
 #include "production/Drag.h"
 #include "production/ItemsBox.h"
@@ -36,6 +37,8 @@ ENGINE_COMPONENT(ProductionInterface, FIELD(boxRt), FIELD(productionAreaRt), FIE
 
 namespace {
 
+using pageparts::At;
+
 constexpr int kTrayFull = 7;
 constexpr float kQueueFullSeconds = 1.5f;
 
@@ -51,11 +54,6 @@ std::string Cell(const RowData* row, const std::string& column) { return Tables(
 
 void SetShown(const engine::Ref<engine::RectTransform>& rect, bool shown) {
     if (engine::RectTransform* r = rect.Get()) r->gameObject().SetActive(shown);
-}
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
 }
 
 // A slot made at one of the template's positions, at scale 1.

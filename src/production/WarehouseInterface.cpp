@@ -8,6 +8,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
 #include "production/WarehouseGoodsItem.h"
@@ -21,12 +22,9 @@ ENGINE_COMPONENT(WarehouseInterface, FIELD(exitButton), FIELD(manufacturedBut), 
 
 namespace {
 
-Manager::ExcelDataHelper& Tables() { return Manager::ExcelDataHelper::Instance(); }
+using pageparts::At;
 
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
-}
+Manager::ExcelDataHelper& Tables() { return Manager::ExcelDataHelper::Instance(); }
 
 // A template made under parent with the component its root must hold; nothing (and a log
 // line) when the template or the component is missing.
