@@ -8,7 +8,8 @@
 // income group ("showCount"), so that the page lists every built instance as a map whose rows
 // name them does; "categories_filled" counts those rows (0 once the shipped rows name theirs).
 // Counters: the median and the worst of the three frames together and of the heaviest of
-// them, and the rows the page listed.
+// them, and the rows the page listed. The same figures for the window opened on its staff tab
+// and for the area panel of the built area with the most facility slots.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
 #include "facilities/FacilitiesManagement.h"
+#include "facilities/GoodsProperty.h"
 #include "facilities/StatisticalDataPage.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
@@ -32,6 +34,8 @@
 #include "support/BusRecorder.h"
 #include "tests/core/CoreWorld.h"
 #include "tests/world/Map1Session.h"
+#include "world/MapData.h"
+#include "world/RegionData.h"
 
 namespace {
 
@@ -120,6 +124,54 @@ private:
     map.Step();
 }
 
+[[gnu::noinline]] void OpenEmployeeFrame(Map1Hud& map) {
+    map.Hud().FacilitiesManagementInit(false, "");
+    if (FacilitiesManagement* window = map.Hud().facilitiesManagement.Get()) window->OnClickDown("EmployeePageButton");
+    map.Step();
+}
+
+[[gnu::noinline]] void OpenAreaFrame(Map1Hud& map, const std::string& area) {
+    map.Hud().GoodsPropertyInit(area, {}, -1);
+    map.Step();
+}
+
+// Times `open` (the opening frame) and the two frames after it, then runs `close` untimed; the
+// iteration's figures go to `totals` and `heaviest`. False once `opened` says nothing opened.
+template <typename Open, typename Opened, typename Close>
+bool TimeOpening(benchmark::State& state, Map1Hud& map, std::vector<double>& totals, std::vector<double>& heaviest,
+                 Open open, Opened opened, Close close) {
+    map.ClearLog();
+    double frames[3];
+    auto t0 = Clock::now();
+    open();
+    auto t1 = Clock::now();
+    map.Step();
+    auto t2 = Clock::now();
+    map.Step();
+    auto t3 = Clock::now();
+    frames[0] = std::chrono::duration<double>(t1 - t0).count();
+    frames[1] = std::chrono::duration<double>(t2 - t1).count();
+    frames[2] = std::chrono::duration<double>(t3 - t2).count();
+    const double total = frames[0] + frames[1] + frames[2];
+    state.SetIterationTime(total);
+    totals.push_back(total);
+    heaviest.push_back(*std::max_element(frames, frames + 3));
+    if (!opened()) return false;
+    close();
+    map.Step();
+    map.Hud().CanvasRecover();
+    map.Hud().serviceType = ServiceType::nullPage;
+    map.Step();
+    return true;
+}
+
+void ReportFrames(benchmark::State& state, const std::vector<double>& totals, const std::vector<double>& heaviest) {
+    state.counters["median_open_ms"] = Median(totals) * 1e3;
+    state.counters["worst_open_ms"] = *std::max_element(totals.begin(), totals.end()) * 1e3;
+    state.counters["median_heaviest_frame_ms"] = Median(heaviest) * 1e3;
+    state.counters["worst_frame_ms"] = *std::max_element(heaviest.begin(), heaviest.end()) * 1e3;
+}
+
 void BM_OpenFacilitiesWindowOnStatistics(benchmark::State& state) {
     engine::Log::SetStderr(false);
     Map1Hud map;
@@ -131,48 +183,101 @@ void BM_OpenFacilitiesWindowOnStatistics(benchmark::State& state) {
     std::vector<double> totals, heaviest;
     double rows = 0;
     for (auto _ : state) {
-        map.ClearLog();
-        double frames[3];
-        auto t0 = Clock::now();
-        OpenFrame(map);
-        auto t1 = Clock::now();
-        map.Step();
-        auto t2 = Clock::now();
-        map.Step();
-        auto t3 = Clock::now();
-        frames[0] = std::chrono::duration<double>(t1 - t0).count();
-        frames[1] = std::chrono::duration<double>(t2 - t1).count();
-        frames[2] = std::chrono::duration<double>(t3 - t2).count();
-        const double total = frames[0] + frames[1] + frames[2];
-        state.SetIterationTime(total);
-        totals.push_back(total);
-        heaviest.push_back(*std::max_element(frames, frames + 3));
-
-        FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
-        if (!window) {
+        const bool ok = TimeOpening(
+            state, map, totals, heaviest, [&] { OpenFrame(map); },
+            [&] { return bool(map.Hud().facilitiesManagement); },
+            [&] {
+                FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
+                int listed = 0;
+                if (auto* page = window->informationPage.size() > 3 && window->informationPage[3]
+                                     ? window->informationPage[3]->gameObject().GetComponent<StatisticalDataPage>()
+                                     : nullptr)
+                    for (int c = 0; c < StatisticalDataPage::kCategories; ++c)
+                        listed += static_cast<int>(page->Rows(c).size());
+                rows += listed;
+                engine::SceneObject::Destroy(&window->gameObject());
+            });
+        if (!ok) {
             state.SkipWithError("the facilities window did not open");
             break;
         }
-        int listed = 0;
-        if (auto* page = window->informationPage.size() > 3 && window->informationPage[3]
-                             ? window->informationPage[3]->gameObject().GetComponent<StatisticalDataPage>()
-                             : nullptr)
-            for (int c = 0; c < StatisticalDataPage::kCategories; ++c) listed += static_cast<int>(page->Rows(c).size());
-        rows += listed;
-        engine::SceneObject::Destroy(&window->gameObject());
-        map.Step();
-        map.Hud().CanvasRecover();
-        map.Hud().serviceType = ServiceType::nullPage;
-        map.Step();
     }
     if (totals.empty()) return;
-    state.counters["median_open_ms"] = Median(totals) * 1e3;
-    state.counters["worst_open_ms"] = *std::max_element(totals.begin(), totals.end()) * 1e3;
-    state.counters["median_heaviest_frame_ms"] = Median(heaviest) * 1e3;
-    state.counters["worst_frame_ms"] = *std::max_element(heaviest.begin(), heaviest.end()) * 1e3;
+    ReportFrames(state, totals, heaviest);
     state.counters["categories_filled"] = filled;
     state.counters["rows"] = rows / static_cast<double>(totals.size());
 }
 BENCHMARK(BM_OpenFacilitiesWindowOnStatistics)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The window opened on its staff tab, as its tab button does in the opening frame; "rows"
+// counts the staff rows the tab listed.
+void BM_OpenFacilitiesWindowOnEmployee(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    Map1Hud map;
+    if (!map.Error().empty()) {
+        state.SkipWithError(map.Error().c_str());
+        return;
+    }
+    std::vector<double> totals, heaviest;
+    double rows = 0;
+    for (auto _ : state) {
+        const bool ok = TimeOpening(
+            state, map, totals, heaviest, [&] { OpenEmployeeFrame(map); },
+            [&] { return bool(map.Hud().facilitiesManagement); },
+            [&] {
+                FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
+                const engine::Transform* staffRows = window->RowParent(FacilitiesManagement::kEmployeeTab);
+                rows += staffRows ? staffRows->ChildCount() : 0;
+                engine::SceneObject::Destroy(&window->gameObject());
+            });
+        if (!ok) {
+            state.SkipWithError("the facilities window did not open");
+            break;
+        }
+    }
+    if (totals.empty()) return;
+    ReportFrames(state, totals, heaviest);
+    state.counters["rows"] = rows / static_cast<double>(totals.size());
+}
+BENCHMARK(BM_OpenFacilitiesWindowOnEmployee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The area panel of the built area with the most facility slots, opened as a tap on the area
+// opens it; the label names the area and "slots" counts its slots.
+void BM_OpenLargestAreaPanel(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    Map1Hud map;
+    if (!map.Error().empty()) {
+        state.SkipWithError(map.Error().c_str());
+        return;
+    }
+    std::shared_ptr<MapData> data = GlobalDataManater::Instance().GetCurMapData();
+    std::string area;
+    size_t slots = 0;
+    for (const auto& region : data ? data->RegionDatas : std::vector<std::shared_ptr<RegionData>>{})
+        if (region && region->ItemDatas.size() > slots) {
+            slots = region->ItemDatas.size();
+            area = region->RegionName;
+        }
+    if (area.empty()) {
+        state.SkipWithError("map 1 has no built area with slots");
+        return;
+    }
+    std::vector<double> totals, heaviest;
+    for (auto _ : state) {
+        const bool ok = TimeOpening(
+            state, map, totals, heaviest, [&] { OpenAreaFrame(map, area); },
+            [&] { return bool(map.Hud().goodsProperty); },
+            [&] { engine::SceneObject::Destroy(&map.Hud().goodsProperty->gameObject()); });
+        if (!ok) {
+            state.SkipWithError(("the area panel of " + area + " did not open").c_str());
+            break;
+        }
+    }
+    if (totals.empty()) return;
+    ReportFrames(state, totals, heaviest);
+    state.counters["slots"] = static_cast<double>(slots);
+    state.SetLabel(area);
+}
+BENCHMARK(BM_OpenLargestAreaPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
