@@ -10,7 +10,7 @@ namespace engine {
 
 Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
-Rect Graphic::ScreenRect() const { return RectTransform::ScreenRectOf(gameObject()); }
+Rect Graphic::ScreenRect() const { return RectTransform::DrawnScreenRectOf(gameObject()); }
 
 Rect Graphic::VisibleRect() const {
     Rect r = ScreenRect();

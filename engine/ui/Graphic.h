@@ -20,6 +20,7 @@ public:
 
     // The nearest canvas at or above the object, or nullptr.
     Canvas* GetCanvas() const;
+    // Where it is drawn and takes taps, its objects' scale applied.
     Rect ScreenRect() const;
     // The part of the rectangle the masks above leave to be drawn (all of it without masks),
     // and whether any of it is left.

@@ -24,7 +24,7 @@ std::optional<Rect> RectMask::ClipRectOf(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->ParentObject())
         for (const RectMask* m : o->GetComponents<RectMask>()) {
             if (!m->IsActiveAndEnabled()) continue;
-            Rect r = RectTransform::ScreenRectOf(*o);
+            Rect r = RectTransform::DrawnScreenRectOf(*o);
             clip = clip ? Intersect(*clip, r) : r;
         }
     return clip;

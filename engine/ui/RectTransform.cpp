@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -62,6 +63,27 @@ Rect RectTransform::ScreenRectOf(const SceneObject& o) {
     float scale = 1;
     Rect r = Locate(o, &scale);
     return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+Rect RectTransform::DrawnScreenRectOf(const SceneObject& o) {
+    Rect r = ScreenRectOf(o);
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // Innermost first: each scale maps the rectangle as laid out in its object's space about
+    // that object's laid-out pivot, which the scales above then move in turn.
+    for (const SceneObject* p = &o; p; p = p->ParentObject()) {
+        const SceneObject* up = p->ParentObject();
+        if (p->GetComponent<Canvas>() && !(up && up->GetComponentInParent<Canvas>())) break;  // the root canvas
+        const Vector3 s = p->transform().LocalScale();
+        if (s.x == 1 && s.y == 1) continue;
+        const RectTransform* rt = p->GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Vector3 at = rt->PivotWorldPosition();
+        x0 = at.x + (x0 - at.x) * s.x;
+        x1 = at.x + (x1 - at.x) * s.x;
+        y0 = at.y + (y0 - at.y) * s.y;
+        y1 = at.y + (y1 - at.y) * s.y;
+    }
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
 float RectTransform::ScaleOf(const SceneObject& o) {

@@ -5,7 +5,8 @@
 // and a unit covers that many screen pixels. A rectangle's anchors are fractions of the
 // parent's rectangle, its pivot a fraction of its own, and the anchored position places the
 // pivot relative to the anchors' reference point, all in canvas units. Scale and rotation of
-// the objects do not change the rectangles.
+// the objects do not change the laid-out rectangles; scale changes where a graphic is drawn
+// and takes taps (see DrawnScreenRectOf). Rotation is not drawn.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,6 +47,10 @@ public:
     static Rect ScreenRectOf(const SceneObject& object);
     // The same in canvas units (for objects outside any canvas, pixels).
     static Rect CanvasRectOf(const SceneObject& object);
+    // Where the object is drawn and takes taps: its screen rectangle with the scale of it and of
+    // each object above it (below the root canvas) applied about that object's pivot, as a
+    // scaled page scales all it holds. A scale of 0 on any of them leaves an empty rectangle.
+    static Rect DrawnScreenRectOf(const SceneObject& object);
     // Screen pixels per canvas unit for the object: its root canvas's scale factor, else 1.
     static float ScaleOf(const SceneObject& object);
     // A screen point in the object's own space: canvas units from its pivot.

@@ -38,6 +38,9 @@ struct MaterialTips : hudtest::HudTest {
         ASSERT_TRUE(tips);
         world.Seconds(0.2);
         ASSERT_FLOAT_EQ(X(), GetMaterialTips::HiddenX);
+        // Its item pictures wait shrunk to nothing: an idle toast draws no blank squares.
+        for (int k = 1; k <= 2; ++k)
+            ASSERT_FALSE(Item(k).GetComponent<engine::Image>()->IsShownThroughMasks()) << "item " << k;
     }
 
     float X() const { return tips->transform().LocalPosition().x; }

@@ -192,6 +192,21 @@ TEST_F(EventSystemTest, TapReachesOnlyTheTopMostButton) {
     }
 }
 
+// A page shrunk to nothing (how pages are hidden and popped in) takes no taps: they reach
+// what lies below; half scaled, it takes them only where it is drawn.
+TEST_F(EventSystemTest, AScaledPopupTakesTapsWhereItIsDrawn) {
+    Transform& popup = Obj("Top/Popup").transform();
+    popup.SetLocalScale({0, 0, 1});
+    EXPECT_EQ(TopAt({500, 500}), "Shared");
+    popup.SetLocalScale({0.5f, 0.5f, 1});  // about its bottom left pivot: 200x200 at (400, 400)
+    EXPECT_EQ(TopAt({450, 450}), "Popup");
+    EXPECT_EQ(TopAt({650, 650}), "Shared");
+    clicks.clear();
+    UiDriver::Tap({650, 650});
+    world.Step();
+    EXPECT_EQ(clicks, (std::map<std::string, int>{{"Shared", 1}}));
+}
+
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameUsableButton) {
     InputInjector::PointerDown({500, 500});
     world.Step();

@@ -75,6 +75,38 @@ TEST_F(RectTransformTest, CanvasCoversTheScreenAndPlainObjectsTakeTheirParentsRe
     EXPECT_EQ(rt.LocalRect(), (Rect{-5, -5, 10, 10}));
 }
 
+// Scale leaves the layout alone but scales what is drawn, about each scaled object's pivot,
+// the whole of what a scaled object holds; 0 anywhere above leaves nothing to draw.
+TEST_F(RectTransformTest, ScaleChangesTheDrawnRectangleNotTheLayout) {
+    SceneObject& child = SceneObject::Create("Child", &panel->transform());
+    auto& rt = child.AddComponent<RectTransform>();
+    rt.sizeDelta = {100, 50};  // centred in the panel: (250, 475) 100 x 50
+    SceneObject& image = SceneObject::Create("Image", &child.transform());
+    image.AddComponent<RectTransform>().sizeDelta = {20, 10};  // (290, 495) 20 x 10
+    Image& graphic = image.AddComponent<Image>();
+    struct Case {
+        const char* name;
+        Vector3 panelScale, childScale;
+        Rect drawn;
+    };
+    const std::vector<Case> cases = {
+        {"unscaled", {1, 1, 1}, {1, 1, 1}, {290, 495, 20, 10}},
+        {"child doubled about its centre", {1, 1, 1}, {2, 2, 1}, {280, 490, 40, 20}},
+        {"panel halved about its bottom left corner", {0.5f, 0.5f, 1}, {1, 1, 1}, {195, 347.5f, 10, 5}},
+        {"both", {0.5f, 0.5f, 1}, {2, 2, 1}, {190, 345, 20, 10}},
+        {"child hidden by scale 0", {1, 1, 1}, {0, 0, 1}, {300, 500, 0, 0}},
+        {"mirrored", {1, 1, 1}, {-1, 1, 1}, {290, 495, 20, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->transform().SetLocalScale(c.panelScale);
+        child.transform().SetLocalScale(c.childScale);
+        EXPECT_EQ(RectTransform::ScreenRectOf(image), (Rect{290, 495, 20, 10})) << "layout";
+        EXPECT_EQ(graphic.ScreenRect(), c.drawn);
+        EXPECT_EQ(graphic.IsShownThroughMasks(), c.drawn.width > 0);
+    }
+}
+
 TEST_F(RectTransformTest, NativeSizeComesFromTheSprite) {
     SpriteAtlas atlas("ui_main");
     atlas.Add("icon_gold", {64, 48});
