@@ -1,10 +1,21 @@
 #pragma once
-// The first-map tutorial. Only its process-wide flags and its finger's state exist so far; the
-// tutorial itself (its steps, mask, finger and dialog) is built with the tasks subsystem.
+// The first-map tutorial: its process-wide flags, its step machine and its overlay (a dialog box,
+// a four-bar mask with a cut-out and an animated finger, which other pages borrow as a hint).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Vector4.h"
 
 namespace Tutorial {
+
+class Dialog;
 
 class TutorialManager : public engine::Component {
 public:
@@ -12,18 +23,106 @@ public:
     static inline bool EnableTutorial = false;
     // True while the first-map tutorial runs.
     static inline bool IsTutorial = false;
-    // The scene's tutorial; empty until the tutorial is built, and then no finger shows.
+    // The scene's tutorial; empty outside a map scene.
     static inline engine::Ref<TutorialManager> Instance;
-
-    // A finger was asked for and not hidden since.
-    bool IsShowingFinger = false;
-    void HideFinger() { IsShowingFinger = false; }
 
     // A finger shows on the scene's tutorial.
     static bool FingerShowing() {
         TutorialManager* t = Instance.Get();
         return t && t->IsShowingFinger;
     }
+
+    // ---- Step machine state the overlay reads and calls (defined with the step machine) ----
+    std::string m_nextTutorialId;
+    // One-shot: the next pointer press opens the region's page / the construction page.
+    bool _openRegion = false;
+    bool _openBuildPage = false;
+    // The next pointer press stops the camera follow; set by the scene only.
+    bool StopFollowByClick = false;
+    // The server finger phase runs.
+    bool m_showServerFinger = false;
+    // The player tapped a fully typed dialog.
+    void ClickDialog();
+    void Finish2();
+    void FinishServer();
+    void OpenRegionUICallback();
+    engine::Routine OpenBuildPage();
+
+    // ---- Overlay: mask, finger and dialog (TutorialManagerOverlay.cpp) ----
+    // Overlay rectangles are (centre x, centre y, width, height) in overlay units: the UI root is
+    // ScreenWidth units wide and ScreenHeight() high, origin at its centre.
+    using UiRect = engine::Vector4;
+    static constexpr float ScreenWidth = 1080.0f;
+    // 1080 × screen height ÷ screen width.
+    static float ScreenHeight();
+
+    // The current overlay's dialog; empty when there is none or it was destroyed.
+    engine::Ref<Dialog> m_dialog;
+    // The finger group of the current overlay.
+    engine::Ref<engine::SceneObject> m_fingerTf;
+    // The finger's position in overlay units (x, y used).
+    engine::Vector3 m_fingerPos{};
+    // A UI element the finger is attached to, or none.
+    engine::Ref<engine::SceneObject> m_fingerParent;
+    bool m_autoHide = false;
+    int32_t m_fingerOrder = 0;
+    // A world node the finger follows, or none.
+    engine::Ref<engine::SceneObject> m_showFingerTf;
+    // A finger was asked for and not hidden since.
+    bool IsShowingFinger = false;
+    // The next pointer press hides the finger (or ends a side tutorial).
+    bool AutoHideFingerByClick = false;
+    // The pose object shown last.
+    engine::Ref<engine::SceneObject> m_curActionObj;
+    // The guide's poses, by RoleAction.
+    static const std::array<std::string, 8> RoleActionNames;
+
+    // Creates a new overlay from the template and then calls callback, if given.
+    void InitDialog(std::function<void()> callback, bool active);
+    // Centred form: rect is a cut-out's centre and size; edge form: (left, right, top, bottom)
+    // with top on a 1920-high reference.
+    void SetMask(UiRect rect, bool rectCenter, bool showFinger, float alpha,
+                 engine::Ref<engine::SceneObject> dragTarget = {});
+    // Sets the bars by their widths and heights; returns the finger group.
+    engine::Ref<engine::SceneObject> SetMask(float left, float right, float up, float down, bool showFinger,
+                                             engine::Vector2 fingerPos, float alpha,
+                                             engine::Ref<engine::SceneObject> dragTarget = {});
+    void ResetMask();
+
+    // The finger hint service offered to every page.
+    void ShowFinger(engine::Ref<engine::SceneObject> uiItem, engine::Ref<engine::SceneObject> parent, bool autoHide,
+                    int order, bool show);
+    void HideFinger();
+    void ShowFingerCallback();
+    void SetFingerOrder(int order);
+    void ResetFingerParent();
+    engine::Routine SetHideFingerDelay();
+
+    // Look-ups: UI elements by path under "ServiceUpManage" or by component class under
+    // "FunctionInterface"; a missing one is logged and yields none or the zero rectangle.
+    engine::Ref<engine::SceneObject> GetUI(const std::string& path);
+    UiRect GetUIItem(const std::string& path);
+    UiRect GetUIItemChild(const std::string& path, int index);
+    UiRect GetUIItem(const std::string& className, int index, const std::string& child);
+    UiRect GetUIRect(engine::Ref<engine::SceneObject> item);
+    engine::Vector3 GetFingerPos(engine::Ref<engine::SceneObject> node);
+
+    // Shows the pose object at path under the overlay's root and hides the one shown before;
+    // false when the overlay has no such object.
+    bool ShowRoleAction(const std::string& path);
+
+    void UpdateFingerPos();
+    void SetRoleAndNumHighlight(bool show);
+    void SetGameTimeHighLight(bool show);
+    void ShowFinger();
+    void ShowFingerDelay();
+    void ShowFingerOnModel(engine::Ref<engine::SceneObject> node, int order);
+
+    // Destroys the overlay, with its finger group.
+    void DestroyOverlay();
+
+    // The finger's follow and the per-frame pointer checks.
+    void Update() override;
 };
 
 }  // namespace Tutorial
