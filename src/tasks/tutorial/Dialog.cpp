@@ -118,11 +118,11 @@ void Dialog::Show(const std::string& name, const std::string& textStr, const std
     const std::string name_ = name;
     FadeOn(Child(m_dialogTf.Get(), "Bg"), 1, 0.5f).OnComplete([self, name_, textStr, generation] {
         Dialog* d = self.Get();
-        // A newer text or a hide came first: this slide's text is no longer wanted.
-        if (!d || d->m_showGeneration != generation || !d->m_showing) return;
+        if (!d || !d->m_showing) return;
         if (d->m_nameText) d->m_nameText->text = name_;
         SetActive(d->m_iconImage.Get(), true);
-        d->StartTyping(textStr);
+        // A text asked for during the slide is being typed already.
+        if (d->m_showGeneration == generation) d->StartTyping(textStr);
     });
 }
 
