@@ -24,6 +24,7 @@ constexpr Needed kNeeded[] = {
     {"WarehouseInterface", "WarehouseInterface"},
     {"warehouseGoodsItem", "WarehouseGoodsItem"},
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
+    {"tutorialmanager", "Dialog"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -12,9 +13,7 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-class RectTransform;
 class Text;
-class Tween;
 }  // namespace engine
 
 namespace Tutorial {
@@ -30,6 +29,8 @@ public:
     engine::Ref<engine::Text> m_text;
     engine::Ref<engine::Text> m_nameText;
     engine::Ref<engine::SceneObject> m_fingerTf;
+    // The finger animations started, stopped together.
+    std::vector<engine::Tween> m_fingerTweens;
     // A tap now goes to the tutorial.
     bool m_enableClick = false;
     // The box is in its shown position.
@@ -48,6 +49,15 @@ public:
     std::string GetText() const;
 
     void Update() override;
+
+private:
+    void StartTyping(const std::string& textStr);
+    void StopTyping();
+    void StopFingerTweens();
+
+    // Counts the texts shown and hidden, so a slide that ends late types nothing stale.
+    int m_showGeneration = 0;
+    engine::RoutineHandle m_typing;
 };
 
 }  // namespace Tutorial

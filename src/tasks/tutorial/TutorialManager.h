@@ -201,6 +201,9 @@ public:
 
     // The finger's follow and the per-frame pointer checks.
     void Update() override;
+
+    // The auto-hide arming of the last finger request.
+    engine::RoutineHandle m_hideFingerDelay;
 };
 
 }  // namespace Tutorial
