@@ -152,7 +152,7 @@ void TutorialManager::InitTutorialIndex() {
     ShowTutorial(id);
 }
 
-void TutorialManager::ShowTutorial(const std::string& id) {
+void TutorialManager::ShowTutorial(std::string id) {
     const RowData* row = Row(id);
     const auto kind = static_cast<TutorialType>(ExtensionString::ToInt(Cell(row, "type")));
     if ((kind == TutorialType::NewCustom || kind == TutorialType::CreateCar) && !m_inited) {

@@ -54,7 +54,8 @@ public:
 
     // Shows the first row, or the resume row, once the overlay is up.
     engine::Routine InitTutorial();
-    void ShowTutorial(const std::string& id);
+    // By value: callers pass the member that the row being shown overwrites.
+    void ShowTutorial(std::string id);
     // Shows the resume row of the server's tutorial index.
     void InitTutorialIndex();
     // The current step is complete: its save point and analytics event, then the next row.
