@@ -1,11 +1,14 @@
 #pragma once
 // The first-map tutorial: its process-wide flags, its step machine and its overlay (a dialog box,
 // a four-bar mask with a cut-out and an animated finger, which other pages borrow as a hint).
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/IMsgReceiver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -17,7 +20,7 @@ namespace Tutorial {
 
 class Dialog;
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public IMsgReceiver {
 public:
     // The tutorial switch, set by the launcher from its setting and never cleared.
     static inline bool EnableTutorial = false;
@@ -32,6 +35,82 @@ public:
         return t && t->IsShowingFinger;
     }
 
+    // ---- Step machine: the chain of "Tutorial" rows (TutorialManager.cpp) ----
+    // The row shown last ("0" and "-1" are never stored); empty before the first row.
+    std::string m_curTutorialId;
+    // True from creation; a scripted-character row is skipped once while it is false.
+    bool m_inited = true;
+    // The oxygen side tutorial runs.
+    bool m_tutorialOxygen = false;
+    // The region guide's allowance and the upgrades confirmed in it.
+    int32_t m_upgradeNum = 0;
+    int32_t m_curUpgradeIndex = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    // Always false: no tutorial message is consumed.
+    bool OnMsgHandler(const std::string& msgName, const std::vector<std::any>& args) override;
+
+    // Shows the first row, or the resume row, once the overlay is up.
+    engine::Routine InitTutorial();
+    // By value: callers pass the member that the row being shown overwrites.
+    void ShowTutorial(std::string id);
+    // Shows the resume row of the server's tutorial index.
+    void InitTutorialIndex();
+    // The current step is complete: its save point and analytics event, then the next row.
+    void ShowNextTutorial();
+    engine::Routine NextDelay(float delay);
+    void HideDialogCallback();
+    void ShowDialog(const std::string& name, const std::string& textStr, const std::string& iconName);
+    // The main tutorial's end (and that of any chain that reaches "-1").
+    void Finish();
+    // Resets the mask, resumes the game and moves on.
+    void FinishRegionGuide();
+
+    // Side-chain entries.
+    engine::Routine ShowOxygenTutorial(std::string tutorialId);
+    engine::Routine StartRouletteTutorial();
+    engine::Routine StartCardTutorial();
+    engine::Routine ShowServerTutorial();
+
+    // Steps of the world and page kinds; each logs its kind and does nothing yet.
+    engine::Routine CreateCustom();
+    engine::Routine CreateCar();
+    void SetFollow(const std::string& eventType);
+    void ShowUpgradeRegion(const std::string& regionId, float cameraSize, int tips);
+    void ShowBuildRegionTips(const std::string& regionName);
+    void ShowUpgradeItem(int upgradeIndex);
+    void ShowUpgradeBtn();
+    void ShowEmployBtn();
+    void ShowRegion(const std::string& rowId);
+    void Employ();
+    void ShowServerIcon();
+    void OnFirstServer(const std::vector<std::any>& args);
+    void ShowChip();
+    void ShowBets();
+    void BetCallback();
+    void ShowRouletterClose();
+    void ShowProduceItem();
+    void OnDragProduce(const std::vector<std::any>& args);
+    engine::Routine WaitProduceFinish();
+    void OnGainProduceClick();
+    void ShowSendOrderBtn();
+    void ShowBuildBtn();
+    void ShowOrderMenu();
+    void ShowOrderItem();
+    void ShowOrderGoto();
+    void ShowCardMenu();
+    void ShowCardPieceBtn();
+    void ShowCardBoxBtn();
+
+private:
+    // Logs the step kind whose own operation is not built yet.
+    void StepNotBuilt(const char* step);
+    // The next row's wait; one at a time, and none after an end.
+    engine::RoutineHandle m_nextDelay;
+
+public:
     // ---- Step machine state the overlay reads and calls (defined with the step machine) ----
     std::string m_nextTutorialId;
     // One-shot: the next pointer press opens the region's page / the construction page.
