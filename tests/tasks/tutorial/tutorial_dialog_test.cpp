@@ -137,11 +137,13 @@ TEST_F(DialogBox, AnEmptyTextTakesTapsAsSoonAsTheSlideEnds) {
     EXPECT_TRUE(Box().m_enableClick);
 }
 
-// A tap while typing is not taken; once the text is whole the tap goes to the tutorial, and
-// taps stop until the next text.
+// A tap while typing is not taken; once the text is whole the tap goes to the tutorial, which
+// on a row that ends its chain resumes the game and hides the box.
 TEST_F(DialogBox, TapsGoToTheTutorialOnlyOnceTheTextIsWhole) {
     Connect();
     Overlay(true);
+    tutorial->m_nextTutorialId = "0";
+    engine::Time::SetTimeScale(0);
     Box().Show("Lily", "One, two, three, four, five, six.", "");
     UntilTyping("Lily");
     world.Seconds(0.2);
@@ -152,9 +154,12 @@ TEST_F(DialogBox, TapsGoToTheTutorialOnlyOnceTheTextIsWhole) {
     EXPECT_GT(Shown().size(), partial.size());  // still typing
     world.Seconds(1);
     ASSERT_TRUE(Box().m_enableClick);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
     Release();
     EXPECT_FALSE(Box().m_enableClick);  // taken
-    EXPECT_EQ(Shown(), "One, two, three, four, five, six.");
+    EXPECT_FALSE(Box().m_showing);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_FALSE(world.Log().Contains("tutorial obj destroyed!!!"));
 }
 
@@ -162,6 +167,7 @@ TEST_F(DialogBox, TapsGoToTheTutorialOnlyOnceTheTextIsWhole) {
 // the next tap is taken.
 TEST_F(DialogBox, TapsWaitForTheConnection) {
     Overlay(true);
+    tutorial->m_nextTutorialId = "0";
     Box().Show("Lily", "Hello.", "");
     UntilTyping("Lily");
     world.Seconds(0.5);
@@ -169,9 +175,11 @@ TEST_F(DialogBox, TapsWaitForTheConnection) {
     Release();
     EXPECT_TRUE(Box().m_enableClick);
     EXPECT_EQ(Shown(), "Hello.");
+    EXPECT_TRUE(Box().m_showing);
     Connect();
     Release();
     EXPECT_FALSE(Box().m_enableClick);
+    EXPECT_FALSE(Box().m_showing);
 }
 
 // A text after a text: no slide, the name stays, the new text types from its start; a text
