@@ -292,7 +292,11 @@ void Dialog::Destroy() { SceneObject::Destroy(&gameObject()); }
 std::string Dialog::GetText() const { return m_text ? m_text->text : std::string(); }
 
 void Dialog::Update() {
-    if (!m_enableClick || !engine::Input::GetMouseButtonUp(0)) return;
+    if (!m_enableClick) return;
+    // The primary pointer: the first mouse button or the first finger.
+    const bool released = engine::Input::GetMouseButtonUp(0) ||
+                          (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended);
+    if (!released) return;
     SocketManager* socket = SocketManager::instance.Get();
     if (!socket || !socket->Connected()) return;
     SetClick(false);

@@ -177,7 +177,12 @@ TEST_F(DialogBox, TapsWaitForTheConnection) {
     EXPECT_EQ(Shown(), "Hello.");
     EXPECT_TRUE(Box().m_showing);
     Connect();
-    Release();
+    // A finger lifted counts as the pointer's release.
+    engine::InputInjector::TouchBegin(0, {500, 500});
+    world.Step();
+    EXPECT_TRUE(Box().m_enableClick);
+    engine::InputInjector::TouchEnd(0, {500, 500});
+    world.Step();
     EXPECT_FALSE(Box().m_enableClick);
     EXPECT_FALSE(Box().m_showing);
 }
