@@ -118,11 +118,11 @@ void Dialog::Show(const std::string& name, const std::string& textStr, const std
     const std::string name_ = name;
     FadeOn(Child(m_dialogTf.Get(), "Bg"), 1, 0.5f).OnComplete([self, name_, textStr, generation] {
         Dialog* d = self.Get();
-        // A newer text or a hide came first: this slide's text is no longer wanted.
-        if (!d || d->m_showGeneration != generation || !d->m_showing) return;
+        if (!d || !d->m_showing) return;
         if (d->m_nameText) d->m_nameText->text = name_;
         SetActive(d->m_iconImage.Get(), true);
-        d->StartTyping(textStr);
+        // A text asked for during the slide is being typed already.
+        if (d->m_showGeneration == generation) d->StartTyping(textStr);
     });
 }
 
@@ -292,7 +292,11 @@ void Dialog::Destroy() { SceneObject::Destroy(&gameObject()); }
 std::string Dialog::GetText() const { return m_text ? m_text->text : std::string(); }
 
 void Dialog::Update() {
-    if (!m_enableClick || !engine::Input::GetMouseButtonUp(0)) return;
+    if (!m_enableClick) return;
+    // The primary pointer: the first mouse button or the first finger.
+    const bool released = engine::Input::GetMouseButtonUp(0) ||
+                          (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended);
+    if (!released) return;
     SocketManager* socket = SocketManager::instance.Get();
     if (!socket || !socket->Connected()) return;
     SetClick(false);
