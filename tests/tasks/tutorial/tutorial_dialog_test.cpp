@@ -130,6 +130,24 @@ TEST_F(DialogBox, TypingNeverShowsPartOfATagOrACharacter) {
     }
 }
 
+// A tag that never closes cannot be shown whole: the text types on, character by character,
+// to its end instead of stalling or going back.
+TEST_F(DialogBox, AnUnclosedTagTypesOnToTheEnd) {
+    const std::string text = "Look at the <color=#FF0000>red sign over there, boss.";
+    Overlay(true);
+    Box().Show("Lily", text, "");
+    UntilTyping("Lily");
+    size_t last = 0;
+    for (int frame = 0; frame < 100 && !Box().m_enableClick; ++frame) {
+        ASSERT_GE(Shown().size(), last);
+        ASSERT_LE(Shown().size() - last, 2u);
+        last = Shown().size();
+        world.Step();
+    }
+    EXPECT_EQ(Shown(), text);
+    EXPECT_TRUE(Box().m_enableClick);
+}
+
 TEST_F(DialogBox, AnEmptyTextTakesTapsAsSoonAsTheSlideEnds) {
     Overlay(true);
     Box().Show("Lily", "", "");

@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "core/GameEvents.h"
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
+#include "support/BusRecorder.h"
 #include "tasks/tutorial/OverlayFixture.h"
 
 namespace {
@@ -138,6 +140,29 @@ TEST_F(Lookups, APressClearsTheArmedPointerStates) {
     EXPECT_FALSE(tutorial->IsShowingFinger);
     engine::InputInjector::TouchEnd(0, {10, 10});
     world.Step();
+}
+
+// A side tutorial's last row waits for the press with the finger armed: that press ends the
+// side tutorial instead of only hiding the finger.
+TEST_F(Lookups, APressOnASideChainsLastRowEndsIt) {
+    testsupport::BusRecorder bus{GameEvents::Msg_TutorialFinish2};
+    auto& button = Control("Box", {0, 0}, {100, 100});
+    Overlay(true);
+    Tutorial::TutorialManager::IsTutorial = true;
+    tutorial->m_curTutorialId = "201";
+    tutorial->m_nextTutorialId = "-1";
+    tutorial->ShowFinger(Ref<SceneObject>(&button), {}, true, -100, true);
+    world.Seconds(0.4);
+    ASSERT_TRUE(tutorial->AutoHideFingerByClick);
+    engine::InputInjector::PointerDown({10, 10});
+    world.Step();
+    EXPECT_EQ(bus.Count(GameEvents::Msg_TutorialFinish2), 1u);
+    EXPECT_FALSE(Tutorial::TutorialManager::IsTutorial);
+    EXPECT_FALSE(tutorial->IsShowingFinger);
+    EXPECT_FALSE(tutorial->AutoHideFingerByClick);
+    world.Step();
+    EXPECT_FALSE(tutorial->m_dialog);
+    engine::InputInjector::PointerUp({10, 10});
 }
 
 class BrokenTemplate : public OverlayTest {
