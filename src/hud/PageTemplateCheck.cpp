@@ -25,6 +25,7 @@ constexpr Needed kNeeded[] = {
     {"warehouseGoodsItem", "WarehouseGoodsItem"},
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
     {"taskFinishHint", "TaskFinishHint"},
+    {"tutorialmanager", "Dialog"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

@@ -25,6 +25,7 @@
 #include "core/Define.h"
 #include "core/ExtensionString.h"
 #include "core/GameEvents.h"
+#include "engine/core/Prefs.h"
 #include "core/GlobalDataManater.h"
 #include "core/ObjectPoolManager.h"
 #include "engine/core/Random.h"
@@ -187,6 +188,8 @@ class Map1Characters : public map1test::Map1World {
 protected:
     Map1Characters() {
         population = false;  // the test makes its own characters
+        // A player past the front desk's side tutorial, which the first run would start alone.
+        engine::Prefs::SetInt(GameEvents::Msg_TutorialFrontDeskEmploy, 1);
     }
 
     // The move rows of the shipped table whose region has points of their type on map 1.

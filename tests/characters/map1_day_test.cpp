@@ -94,6 +94,8 @@ struct VehicleWatch {
 
 class Map1Day : public map1test::Map1People {
 protected:
+    // A player past the front desk's side tutorial: its start would stop the guests coming.
+    Map1Day() { engine::Prefs::SetInt(GameEvents::Msg_TutorialFrontDeskEmploy, 1); }
     ~Map1Day() override { engine::Log::RemoveSink(marketSink); }
 
     static std::vector<AIAction*> Vehicles() {
