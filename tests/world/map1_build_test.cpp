@@ -135,7 +135,7 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     }
     std::vector<std::string> locked;
     for (const auto& r : details.LockRegionInfo) locked.push_back(r->RegionName);
-    EXPECT_EQ(locked, (std::vector<std::string>{"triple_room_3", "triple_room_4"}));
+    EXPECT_EQ(locked, (std::vector<std::string>{"triple_room_3", "triple_room_4", "slot_machine", "chip_room"}));
 
     // The facilities stand at the levels the server holds.
     for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas) {
@@ -175,8 +175,8 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
         }
     }
     EXPECT_EQ(models.size(), facilities + pieces);
-    EXPECT_EQ(facilities, 74u);  // of 82 facilities in the layout (map 1 as shipped)
-    EXPECT_EQ(pieces, 11u);
+    EXPECT_EQ(facilities, 79u);  // of 89 facilities in the layout (map 1 as shipped)
+    EXPECT_EQ(pieces, 13u);
 
     // Way points: the file's and those the models add, of every type the characters and
     // vehicles use.
