@@ -20,39 +20,18 @@
 #include "staff/EmployeePage.h"
 #include "staff/EmployeePageManagement.h"
 #include "tests/facilities/Map1ScreenFixture.h"
+#include "tests/world/Map1CasinoSnapshot.h"
 #include "world/MapData.h"
 #include "world/WorkType.h"
 
 namespace {
 
-using map1test::Json;
-
-// The two areas as the server holds them: one day and one night worker each; two of the three
-// slot machines and two of the three card tables built, and the chip exchange counter.
-struct OwnedArea {
-    const char* id;
-    std::vector<std::string> levels;
-};
-const OwnedArea kSlotHall{"126", {"1", "1", "0"}};
-const OwnedArea kChipRoom{"127", {"1", "1", "0", "1"}};
+using map1test::kChipRoom;
+using map1test::kSlotHall;
 
 class Map1CasinoAreas : public map1test::Map1Screen {
 protected:
-    Map1CasinoAreas() {
-        Json regions = Json::array(), levels = Json::object();
-        for (const auto& r : map1test::kServerRegions) {
-            regions.push_back(worldtest::RegionRecord(r.id, 1, 0, r.buildLeft > 0 ? map1test::kNow + r.buildLeft : 0));
-            levels[r.id] = worldtest::LevelData(r.levels);
-        }
-        for (const OwnedArea* a : {&kSlotHall, &kChipRoom}) {
-            regions.push_back(worldtest::RegionRecord(a->id, 1, 1));
-            levels[a->id] = worldtest::LevelData(a->levels);
-        }
-        snapshot = coretest::Snapshot();
-        snapshot.Set(coretest::Login::mapData,
-                     Json::array({worldtest::MapRecord("1", regions, map1test::kNow - 600)}));
-        snapshot.Set(coretest::Login::regionData, levels);
-    }
+    Map1CasinoAreas() { snapshot = map1test::Map1SnapshotWithCasino(); }
     static std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : "<no text>"; }
     static int Cell(const std::string& table, const std::string& id, const std::string& column) {
         auto& tables = Manager::ExcelDataHelper::Instance();
@@ -91,7 +70,7 @@ TEST_F(Map1CasinoAreas, HiresStopAtTheBuiltCardTablesInTheChipRoomAndAtOnceInThe
         // Two built card tables of three, one worker each; the counter is no table.
         {"chip_room", kChipRoom.id, 4, 2, std::to_string(4 * 1)},
         // Two built machines, shown in place of the guests served; no hire at all.
-        {"slot_machine", kSlotHall.id, 2, 0, "2"},
+        {"slot_machine", kSlotHall.id, 3, 0, "2"},
     };
     ServiceUpManage* hud = LoadScreen();
     ASSERT_NE(hud, nullptr);

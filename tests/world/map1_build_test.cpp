@@ -266,6 +266,10 @@ TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {
         {"attractions", {29, 0, 20}, kGuest, true},  {"attractions", {29, 0, 20}, kCleaner, false},
         {"guest floor", {16, 4.1f, 12}, kCleaner, true}, {"top floor", {16, 7.8f, 12}, kGuest, true},
         {"parking", {7, 0, 45}, kTruck, true},        {"parking", {7, 0, 45}, kGuest, false},
+        {"slot hall", {19, 0, 37}, kGuest, true},     {"slot hall", {19, 0, 37}, kCleaner, false},
+        {"chip room", {29, 0, 38}, kGuest, true},     {"chip room", {29, 0, 38}, kTruck, false},
+        {"pavement west of the slot hall", {13, 0, 38}, kCleaner, true},
+        {"pavement south of the chip room", {29, 0, 31}, kCleaner, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " mask " + std::to_string(c.mask));
