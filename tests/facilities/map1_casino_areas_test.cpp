@@ -67,8 +67,9 @@ TEST_F(Map1CasinoAreas, HiresStopAtTheBuiltCardTablesInTheChipRoomAndAtOnceInThe
         std::string staffText;  // the panel's staff figure when it opens
     };
     const Case cases[] = {
-        // Two built card tables of three, one worker each; the counter is no table.
-        {"chip_room", kChipRoom.id, 4, 2, std::to_string(4 * 1)},
+        // Three built card tables, one worker each, below the staff maximum of four; the chip
+        // exchange counter is no table.
+        {"chip_room", kChipRoom.id, 4, 3, std::to_string(4 * 1)},
         // Two built machines, shown in place of the guests served; no hire at all.
         {"slot_machine", kSlotHall.id, 3, 0, "2"},
     };

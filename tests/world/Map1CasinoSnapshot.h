@@ -1,6 +1,6 @@
 #pragma once
 // Map 1's login snapshot with the slot hall and the chip room owned as well: one day and one
-// night worker each; two of the three slot machines and two of the three card tables built,
+// night worker each; two of the three slot machines built, the three card tables
 // and the chip exchange counter.
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ struct OwnedArea {
     std::vector<std::string> levels;
 };
 inline const OwnedArea kSlotHall{"126", {"1", "1", "0"}};
-inline const OwnedArea kChipRoom{"127", {"1", "1", "0", "1"}};
+inline const OwnedArea kChipRoom{"127", {"1", "1", "1", "1"}};
 
 inline coretest::Snapshot Map1SnapshotWithCasino() {
     Json regions = Json::array(), levels = Json::object();
