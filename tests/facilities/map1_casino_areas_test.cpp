@@ -12,6 +12,7 @@
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
 #include "core/GlobalDataManater.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -80,6 +81,8 @@ TEST_F(Map1CasinoAreas, HiresStopAtTheBuiltCardTablesInTheChipRoomAndAtOnceInThe
     map->CashNum = 100000;
     hud->curGreenBackSum = 100000;
     world.Step();
+    // The chip exchange counter stands under the name the main screen's chip room hint looks for.
+    EXPECT_NE(engine::SceneObject::Find("DCX_G_duihuantai01(Clone)"), nullptr);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
