@@ -125,7 +125,8 @@ TEST_F(Map1CasinoAreas, HiresStopAtTheBuiltCardTablesInTheChipRoomAndAtOnceInThe
         world.Seconds(0.2);
         staff->OnClickAddEmployee();
         world.Seconds(0.5);
-        EXPECT_EQ(Received("7023"), before);
+        // A request would reach the server on its own thread: it gets a bounded wait to show.
+        EXPECT_FALSE(testsupport::PollUntil([&] { return Received("7023") > before; }, 0.5));
         EXPECT_EQ(day->curHaveSum, atLimit);
         EXPECT_EQ(map->CurEmployNum(c.area, WorkType::daytime), atLimit);
 
