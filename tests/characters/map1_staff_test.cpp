@@ -1,6 +1,7 @@
 // Map 1's hired staff on the shipped content, with the scene's own population manager: the
-// scene driver's staff counts put the front desk's receptionists, the power room's engineers
-// and the storehouse's cleaners on duty at staff points of their own; more hires bring more,
+// scene driver's staff counts put the front desk's receptionists, the power room's engineers,
+// the storehouse's cleaners and the attendants of the slot hall and the chip room on duty at
+// staff points of their own; more hires bring more,
 // a dismissal sends the last ones walking out and off the map. The storehouse's cleaners clean
 // the rooms guests leave dirty and come back. The manager and the general managers have looks.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "support/PollUntil.h"
 #include "tests/characters/Map1PeopleFixture.h"
+#include "tests/world/Map1CasinoSnapshot.h"
 #include "world/MapData.h"
 #include "world/RegionData.h"
 
@@ -35,6 +37,8 @@ constexpr int kStaffPoint = 16;
 
 class Map1Staff : public map1test::Map1People {
 protected:
+    // The slot hall and the chip room are owned too, so that their staff come on duty.
+    Map1Staff() { snapshot = map1test::Map1SnapshotWithCasino(); }
     bool Open() {
         // The server answers the heartbeat. Unanswered, each one ends the connection and the
         // client reconnects; a request made before the reconnection's connect is through stops
@@ -123,6 +127,8 @@ TEST_F(Map1Staff, HiredStaffComeOnDutyAtTheirOwnPostsAndTheDismissedWalkOut) {
         {"front_desk", NewNPCType::waiter, {"2001"}, true},
         {"power_area", NewNPCType::waiter, {"2005"}, false},
         {"storehouse", NewNPCType::cleaner, {"2010", "2012", "2013", "2014", "2015"}, true},
+        {"slot_machine", NewNPCType::waiter, {"2045"}, true},
+        {"chip_room", NewNPCType::waiter, {"2046"}, true},
     };
     for (const Post& post : posts) {
         SCOPED_TRACE(post.region);

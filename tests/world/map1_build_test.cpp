@@ -135,7 +135,7 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
     }
     std::vector<std::string> locked;
     for (const auto& r : details.LockRegionInfo) locked.push_back(r->RegionName);
-    EXPECT_EQ(locked, (std::vector<std::string>{"triple_room_3", "triple_room_4"}));
+    EXPECT_EQ(locked, (std::vector<std::string>{"triple_room_3", "triple_room_4", "slot_machine", "chip_room"}));
 
     // The facilities stand at the levels the server holds.
     for (const auto& region : GlobalDataManater::Instance().GetCurMapData()->RegionDatas) {
@@ -175,8 +175,8 @@ TEST_F(Map1Build, BuildsEveryRegionAndModelOfTheLayoutAtTheServersLevels) {
         }
     }
     EXPECT_EQ(models.size(), facilities + pieces);
-    EXPECT_EQ(facilities, 74u);  // of 82 facilities in the layout (map 1 as shipped)
-    EXPECT_EQ(pieces, 11u);
+    EXPECT_EQ(facilities, 79u);  // of 89 facilities in the layout (map 1 as shipped)
+    EXPECT_EQ(pieces, 13u);
 
     // Way points: the file's and those the models add, of every type the characters and
     // vehicles use.
@@ -266,6 +266,10 @@ TEST_F(Map1Build, TheGroundCarriesTheAreasOfTheCharactersMasks) {
         {"attractions", {29, 0, 20}, kGuest, true},  {"attractions", {29, 0, 20}, kCleaner, false},
         {"guest floor", {16, 4.1f, 12}, kCleaner, true}, {"top floor", {16, 7.8f, 12}, kGuest, true},
         {"parking", {7, 0, 45}, kTruck, true},        {"parking", {7, 0, 45}, kGuest, false},
+        {"slot hall", {19, 0, 37}, kGuest, true},     {"slot hall", {19, 0, 37}, kCleaner, false},
+        {"chip room", {29, 0, 38}, kGuest, true},     {"chip room", {29, 0, 38}, kTruck, false},
+        {"pavement west of the slot hall", {13, 0, 38}, kCleaner, true},
+        {"pavement south of the chip room", {29, 0, 31}, kCleaner, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " mask " + std::to_string(c.mask));
