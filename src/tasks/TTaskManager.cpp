@@ -22,6 +22,15 @@ std::string IdText(const nlohmann::ordered_json& v) {
     return v.dump();
 }
 
+// An upgrade names the facility (its "SceneAreaFacility" row); conditions, the scene-start replay
+// and the region's build count the facility's item. An id without a facility row is taken as is.
+std::string ItemIdOf(const std::string& facilityId) {
+    auto& tables = Manager::ExcelDataHelper::Instance();
+    const RowData* row = tables.GetRow("SceneAreaFacility", facilityId);
+    const std::string itemId = tables.GetValue(row, "itemId");
+    return itemId.empty() ? facilityId : itemId;
+}
+
 bool Listed(const std::vector<TTask>& list, const std::string& taskID) {
     return std::any_of(list.begin(), list.end(), [&](const TTask& t) { return t.TaskID == taskID; });
 }
@@ -112,7 +121,7 @@ void TTaskManager::UpdateTask(int type, const std::string& id, int amount) {
 
 bool TTaskManager::OnMsgHandler(const std::string& msg, const std::vector<std::any>& args) {
     if (msg == GameEvents::Msg_ModelUpgrade) {
-        if (args.size() >= 2) UpdateTask(1, std::any_cast<std::string>(args[0]), std::any_cast<int>(args[1]));
+        if (args.size() >= 2) UpdateTask(1, ItemIdOf(std::any_cast<std::string>(args[0])), std::any_cast<int>(args[1]));
     } else if (msg == GameEvents::Msg_BuildRegion) {
         if (args.size() >= 2) UpdateTask(3, std::any_cast<std::string>(args[0]), std::any_cast<int>(args[1]));
     } else if (msg == GameEvents::Msg_UpdateTask) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/ServiceUpManage.h"
+#include "hud/UiMainInterface.h"
 #include "support/ShippedContent.h"
 #include "tasks/TTaskManager.h"
 #include "tasks/TaskFinishHint.h"
@@ -165,6 +166,36 @@ TEST_F(FinishHint, ARefusedClaimSendsItOutAtOnceAndOnlyOnce) {
         world.Seconds(0.3);
         EXPECT_FALSE(ref);
         EXPECT_EQ(Finishes(), (std::vector<std::string>{"11", ""}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinishHint, AFinishedListThatEmptiesTheMapsTasksHidesTheTaskRedDot) {
+    worldtest::Tables t;
+    t.Row("SceneTask", "11", {{"scene_id", "1"}, {"target_count", "1"}, {"target", "c"}, {"reward", "1"}})
+        .Row("SceneTask", "12", {{"scene_id", "1"}, {"target_count", "1"}, {"target", "c"}, {"reward", "1"}})
+        .Row("SceneTargetCondition", "c", {{"target", "1"}, {"target_param", "A"}});
+    t.Install();
+    TTaskManager& tasks = *TTaskManager::Instance();
+    tasks.Init(worldtest::Json::array());
+    engine::SceneObject& dot = hud->uiMainInterface->taskRedDotIco->gameObject();
+    struct Case {
+        const char* name;
+        const char* list;
+        bool dotShown;
+    } cases[] = {
+        {"one task left", R"(["11"])", true},
+        {"ids of no task", R"(["40", 41])", true},
+        {"the last task claimed", R"(["11", "12"])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dot.SetActive(true);
+        tasks.UpdateTaskList(worldtest::Json::parse(c.list));
+        EXPECT_EQ(dot.ActiveSelf(), c.dotShown);
     }
 }
 

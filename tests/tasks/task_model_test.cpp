@@ -118,7 +118,11 @@ TEST_F(TaskModel, AReachedTaskIsNoLongerCountedAndStaysUntilTheServerListsIt) {
 }
 
 TEST_F(TaskModel, WorldMessagesDriveTheConditionsAndShortOnesAreIgnored) {
-    Load({{"11", "1", 1, "A", 3}, {"12", "1", 3, "R", 1}, {"13", "1", 2, "B", 2}, {"14", "1", 5, "P", 4}});
+    Tables t;
+    AddTasks(t, {{"11", "1", 1, "A", 3}, {"12", "1", 3, "R", 1}, {"13", "1", 2, "B", 2}, {"14", "1", 5, "P", 4}});
+    t.Row("SceneAreaFacility", "F1", {{"regionId", "101"}, {"index", "0"}, {"itemId", "A"}});
+    t.Install();
+    Tasks().Init(Json::array());
     struct Step {
         const char* msg;
         std::vector<std::any> args;
@@ -127,12 +131,14 @@ TEST_F(TaskModel, WorldMessagesDriveTheConditionsAndShortOnesAreIgnored) {
         {GameEvents::Msg_ModelUpgrade, {std::string("A"), 2, std::string("bar")}, 2, 0, 0, 0},
         {GameEvents::Msg_ModelUpgrade, {std::string("A")}, 2, 0, 0, 0},
         {GameEvents::Msg_ModelUpgrade, {std::string("A"), 0, std::string("parking_area")}, 2, 0, 0, 0},
-        {GameEvents::Msg_ModelUpgrade, {std::string("B"), 1}, 2, 0, 1, 0},
-        {GameEvents::Msg_BuildRegion, {std::string("R")}, 2, 0, 1, 0},
-        {GameEvents::Msg_BuildRegion, {std::string("R"), 1, std::string("bar")}, 2, 1, 1, 0},
-        {GameEvents::Msg_UpdateTask, {2, std::string("B")}, 2, 1, 1, 0},
-        {GameEvents::Msg_UpdateTask, {2, std::string("B"), 5}, 2, 1, 2, 0},
-        {GameEvents::Msg_UpdateTask, {5, std::string("P"), 3}, 2, 1, 2, 3},
+        // An upgrade names its facility; the condition counts the facility's item.
+        {GameEvents::Msg_ModelUpgrade, {std::string("F1"), 3, std::string("front_desk")}, 3, 0, 0, 0},
+        {GameEvents::Msg_ModelUpgrade, {std::string("B"), 1}, 3, 0, 1, 0},
+        {GameEvents::Msg_BuildRegion, {std::string("R")}, 3, 0, 1, 0},
+        {GameEvents::Msg_BuildRegion, {std::string("R"), 1, std::string("bar")}, 3, 1, 1, 0},
+        {GameEvents::Msg_UpdateTask, {2, std::string("B")}, 3, 1, 1, 0},
+        {GameEvents::Msg_UpdateTask, {2, std::string("B"), 5}, 3, 1, 2, 0},
+        {GameEvents::Msg_UpdateTask, {5, std::string("P"), 3}, 3, 1, 2, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.msg) + " " + std::to_string(s.args.size()));
@@ -143,9 +149,9 @@ TEST_F(TaskModel, WorldMessagesDriveTheConditionsAndShortOnesAreIgnored) {
         EXPECT_EQ(Tasks().m_tasks.get("14")->TaskProgress(), s.p14);
     }
     // A wrong argument type is the bus's fault line; the model is untouched.
-    Fire(GameEvents::Msg_ModelUpgrade, {std::string("A"), 3.0});
+    Fire(GameEvents::Msg_ModelUpgrade, {std::string("B"), 3.0});
     EXPECT_TRUE(world.Log().Contains("fire error:"));
-    EXPECT_EQ(Tasks().m_tasks.get("11")->TaskProgress(), 2);
+    EXPECT_EQ(Tasks().m_tasks.get("13")->TaskProgress(), 2);
 }
 
 TEST_F(TaskModel, InitTakesTheCurrentMapsRowsInOrderAndDropsTheFinished) {
