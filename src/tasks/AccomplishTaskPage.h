@@ -15,4 +15,7 @@ public:
     void CurGroupTaskRefresh() {}
     void EffectEnter() {}
     void SetStarRedNoActive() {}
+    // Called by the task window on tab changes and by a row whose claim completed.
+    void SetEffectState(bool isActive) { (void)isActive; }
+    void OverallProgressUpdate() {}
 };
