@@ -32,6 +32,19 @@ float Material::GetFloat(const std::string& p) const { return Read(floats_, p); 
 Vector4 Material::GetVector(const std::string& p) const { return Read(vectors_, p); }
 std::string Material::GetTexture(const std::string& p) const { return Read(textures_, p); }
 
+void Material::SetTextureOffset(const std::string& p, Vector2 offset) {
+    const std::string key = p + "_ST";
+    Vector4 st = vectors_.count(key) ? vectors_[key] : Vector4{1, 1, 0, 0};
+    st.z = offset.x;
+    st.w = offset.y;
+    vectors_[key] = st;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& p) const {
+    const Vector4 st = Read(vectors_, p + "_ST");
+    return {st.z, st.w};
+}
+
 bool Material::HasProperty(const std::string& p) const {
     return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p);
 }

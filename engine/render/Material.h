@@ -34,6 +34,11 @@ public:
     Vector4 GetVector(const std::string& property) const;
     void SetTexture(const std::string& property, std::string textureName) { textures_[property] = std::move(textureName); }
     std::string GetTexture(const std::string& property) const;
+    // A texture's tiling offset. It is kept, with the tiling scale, as the vector property
+    // named after the texture with "_ST" appended (scale x, y; offset z, w), which is what a
+    // shader reads; the scale is 1 until set otherwise.
+    void SetTextureOffset(const std::string& property, Vector2 offset);
+    Vector2 GetTextureOffset(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
     // Takes over the other material's keywords and properties; name, shader and render queue
     // stay this material's own.

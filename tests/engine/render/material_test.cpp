@@ -38,6 +38,21 @@ TEST(Material, KeywordsAndProperties) {
     EXPECT_EQ(m.GetFloat("_Missing"), 0);
 }
 
+TEST(Material, TextureOffsetKeepsTheTilingScaleBesideIt) {
+    Material m("Particles/Mask", "mask");
+    EXPECT_EQ(m.GetTextureOffset("_Mask"), (Vector2{0, 0})) << "unset reads zero";
+    m.SetTextureOffset("_Mask", {0, 0.5f});
+    EXPECT_EQ(m.GetTextureOffset("_Mask"), (Vector2{0, 0.5f}));
+    EXPECT_EQ(m.GetVector("_Mask_ST"), (Vector4{1, 1, 0, 0.5f})) << "tiling 1 until set";
+    m.SetVector("_Mask_ST", {2, 3, 0, 0});
+    m.SetTextureOffset("_Mask", {0.25f, -0.5f});
+    EXPECT_EQ(m.GetVector("_Mask_ST"), (Vector4{2, 3, 0.25f, -0.5f})) << "the tiling stays";
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), (Vector2{0, 0})) << "one texture's offset is its own";
+    Material copy;
+    copy.CopyPropertiesFrom(m);
+    EXPECT_EQ(copy.GetTextureOffset("_Mask"), (Vector2{0.25f, -0.5f}));
+}
+
 TEST(Material, CopyPropertiesFromReplacesPropertiesAndKeywordsButKeepsNameAndShader) {
     Material picture("Unlit/Texture", "QW_UI_open");
     picture.SetMainTexture("open");
