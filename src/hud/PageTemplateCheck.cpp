@@ -24,6 +24,8 @@ constexpr Needed kNeeded[] = {
     {"WarehouseInterface", "WarehouseInterface"},
     {"warehouseGoodsItem", "WarehouseGoodsItem"},
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
+    {"taskmanagement", "TaskManagement"},
+    {"taskMessageItem", "TaskMessageItem"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
 };
 

@@ -65,6 +65,8 @@ public:
     void EffectInit();
 
 private:
+    // The bar's fill: today's points over the maximum, at most 1.
+    float Fill() const;
     void AddPoints(int points);
     void ShowPoints();
     TaskMessageItem* RowAt(int index) const;
