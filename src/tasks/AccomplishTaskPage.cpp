@@ -10,6 +10,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Layout.h"
 #include "hud/PageParts.h"
 #include "hud/ServiceUpManage.h"
@@ -301,6 +302,11 @@ engine::Routine AccomplishTaskPage::ItemRefresh() {
     isRefresh = true;
     if (engine::ScrollRect* s = curScrollRect.Get()) s->SetEnabled(false);
     if (engine::VerticalLayoutGroup* g = verticalGroup.Get()) g->SetEnabled(false);
+    // Without its layout the list would shrink to nothing under its size fitter and carry the
+    // sliding rows with it.
+    engine::Ref<engine::ContentSizeFitter> fitter;
+    if (engine::RectTransform* content = contentTf.Get()) fitter = content->gameObject().GetComponent<engine::ContentSizeFitter>();
+    if (engine::ContentSizeFitter* f = fitter.Get()) f->SetEnabled(false);
     std::vector<engine::Vector2> vec;
     for (const auto& r : rows_) {
         TaskMessageItem* item = r.Get();
@@ -316,6 +322,7 @@ engine::Routine AccomplishTaskPage::ItemRefresh() {
     isRefresh = false;
     if (engine::ScrollRect* s = curScrollRect.Get()) s->SetEnabled(true);
     if (engine::VerticalLayoutGroup* g = verticalGroup.Get()) g->SetEnabled(true);
+    if (engine::ContentSizeFitter* f = fitter.Get()) f->SetEnabled(true);
 }
 
 // ---- Red dot ----
