@@ -19,11 +19,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "startup/assets/AssetManager.h"
+#include "support/BusRecorder.h"
 #include "support/ShippedContent.h"
 #include "tasks/AccomplishTaskPage.h"
 #include "tasks/AchieveGroupData.h"
 #include "tasks/TaskManagement.h"
 #include "tasks/TaskMessageItem.h"
+#include "tasks/tutorial/TutorialManager.h"
 #include "tests/tasks/TaskWindowFixture.h"
 #include "tests/world/WorldFixture.h"
 
@@ -287,22 +289,42 @@ TEST_F(AchievementPage, TheGroupClaimPlaysTheGainOfItsRewards) {
     }
 }
 
-TEST_F(AchievementPage, NewCountersRefillTheRows) {
-    ASSERT_NE(Open(Json{{"5", "4"}}, {}), nullptr);
-    TaskMessageItem* row = Row("901");
-    ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(row->isCanGet);
-    EXPECT_FALSE(page->starRedActive);
-    // The server's counter push for map 1, type 5: 10 reaches 901's target.
-    GlobalDataManater::Instance().UpdateRequestData({"a00a", "0", "0", "1", "114", "1#5#0#10"});
-    world.Step();
-    EXPECT_EQ(Row("901"), row) << "the same row, filled again";
-    EXPECT_EQ(row->CurAchieveData().CurValue, 10);
-    EXPECT_TRUE(row->isCanGet);
-    EXPECT_EQ(row->progressSum->text, "( 10/10 )");
-    EXPECT_EQ(Row("903")->progressSum->text, "( 10/20 )");
-    EXPECT_TRUE(page->starRedActive);
-    EXPECT_TRUE(DotShown());
+TEST_F(AchievementPage, NewCountersRefillTheRowsAndAnnounceACrossingOutsideTheTutorial) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        Ids announced;
+    } cases[] = {
+        {"in the game", false, {"901"}},
+        {"during the tutorial", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(Json{{"5", "4"}}, {}), nullptr);
+        TaskMessageItem* row = Row("901");
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->isCanGet);
+        EXPECT_FALSE(page->starRedActive);
+        Tutorial::TutorialManager::IsTutorial = c.tutorial;
+        testsupport::BusRecorder crossings{GameEvents::Msg_FinishSubAchieve};
+        // The server's counter pushes for map 1, type 5: 10 reaches 901's target, 12 is past it.
+        GlobalDataManater::Instance().UpdateRequestData({"a00a", "0", "0", "1", "114", "1#5#0#10"});
+        world.Step();
+        GlobalDataManater::Instance().UpdateRequestData({"a00a", "0", "0", "1", "114", "1#5#0#12"});
+        world.Step();
+        Tutorial::TutorialManager::IsTutorial = false;
+        Ids announced;
+        for (const auto& e : crossings.entries) announced.push_back(std::any_cast<std::string>(e.args.at(0)));
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(Row("901"), row) << "the same row, filled again";
+        EXPECT_EQ(row->CurAchieveData().CurValue, 12);
+        EXPECT_TRUE(row->isCanGet);
+        EXPECT_EQ(row->progressSum->text, "( 10/10 )");
+        EXPECT_EQ(Row("903")->progressSum->text, "( 12/20 )");
+        EXPECT_TRUE(page->starRedActive);
+        EXPECT_TRUE(DotShown());
+        Close();
+    }
 }
 
 TEST_F(AchievementPage, AFinishedGroupSlidesOutAndTheNextSlidesIn) {
