@@ -26,6 +26,7 @@ constexpr Needed kNeeded[] = {
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
     {"taskmanagement", "TaskManagement"},
     {"taskMessageItem", "TaskMessageItem"},
+    {"taskFinishHint", "TaskFinishHint"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
 };
 

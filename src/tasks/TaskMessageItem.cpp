@@ -141,9 +141,28 @@ void TaskMessageItem::SetIcon(const std::string& suffix) {
 }
 
 void TaskMessageItem::SetRewardTypeSum(const TTask& task, TaskManagement* management, int taskType) {
-    (void)task;
     taskManagement = management;
+    curTask = task;
+    taskId = task.TaskID;
     curTaskType = taskType;
+    FillRewardSlots(task.RewardId);
+    const int p = task.TaskProgress(), t = task.TaskTargetAmount();
+    SetProgress(p, t);
+    if (taskType == 0) {
+        auto& tables = Tables::Instance();
+        const RowData* facade = tables.GetRow("SceneTaskFacade", taskId);
+        if (!facade) engine::Log::Error("TaskMessageItem: no \"SceneTaskFacade\" row " + taskId);
+        areaName = tables.GetValue(facade, "area_id");
+        icoName = tables.GetValue(facade, "task_icon");
+        associatId = ExtensionString::ToInt(tables.GetValue(facade, "associat_id"));
+        if (describeText) describeText->text = tables.GetValue(facade, "desc_" + Language());
+        if (p >= t) {
+            SetActive(leaveForButton, false);
+            SetActive(getButton, true);
+            isCanGet = true;
+        }
+    }
+    SetIcon("01");
 }
 
 void TaskMessageItem::SetEveryDataInit(const RowData* rowData, int TaskProgress, TaskManagement* management, int taskType) {

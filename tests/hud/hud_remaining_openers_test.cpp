@@ -28,8 +28,7 @@ const bool g_pagesRegistered =
     RegisterPageForTests<ExchangeAndWithdrawalInterface>("ExchangeAndWithdrawalInterface") &&
     RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<UIMailContent>("UIMailContent") &&
-    RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint") &&
-    RegisterPageForTests<TaskFinishHint>("TaskFinishHint");
+    RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
 // The page templates of these openers, by template name and page component.
 const std::vector<std::pair<std::string, std::string>> kPages = {
