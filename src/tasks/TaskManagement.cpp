@@ -118,7 +118,7 @@ void TaskManagement::LabelPageOnClick(int index) {
         if (EveryDataTaskPane* pane = everyDataTaskPane.Get()) pane->SetEffectState(false);
     if (iTween.IsActive()) iTween.Kill();
     SetTabLook(curIndex, false);
-    if (engine::RectTransform* pane = pageparts::At(labelPaneRt, curIndex)) pageparts::SetHeightScale(pane->transform(), 0);
+    if (engine::RectTransform* pane = pageparts::At(labelPaneRt, curIndex)) pane->transform().SetLocalScale({1, 0, 1});
     curIndex = index;
     SetTabLook(curIndex, true);
     if (engine::RectTransform* pane = pageparts::At(labelPaneRt, curIndex)) {

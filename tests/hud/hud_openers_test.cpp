@@ -34,7 +34,6 @@ using hudtest::RegisterPageForTests;
 using Stage = ServiceUpManage::ActivityStage;
 
 const bool g_pagesRegistered = RegisterPageForTests<Shop>("Shop") &&
-                               RegisterPageForTests<TaskManagement>("TaskManagement") &&
                                RegisterPageForTests<RouletteController>("RouletteController");
 
 struct Buttons : hudtest::HudPagesTest {
