@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "hud/ServiceUpManage.h"
 #include "hud/UiMainInterface.h"
+#include "startup/LoadingHubWindow.h"
 #include "tasks/AccomplishTaskPage.h"
 #include "tasks/TaskManagement.h"
 #include "tasks/TaskMessageItem.h"
@@ -36,6 +37,10 @@ protected:
         return nullptr;
     }
     static bool Shown(const engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+    // The spinner of an awaited request covers the screen until its answer is in.
+    bool SpinnerGone() {
+        return world.StepUntil([] { return !LoadingHubWindow::Instance().IsShowing(); }, 5);
+    }
 };
 
 TEST_F(Map1Achievements, AReachedAchievementAndThenItsGroupAreClaimed) {
@@ -44,6 +49,9 @@ TEST_F(Map1Achievements, AReachedAchievementAndThenItsGroupAreClaimed) {
                  R"({"G":[],"R":[101,102],"A":{"1":{"v":{"1":"6","2":"25","3":"3","4":"1"}}}})");
     ServiceUpManage* hud = LoadScreen();
     ASSERT_NE(hud, nullptr);
+    // The map load's market request holds the spinner over the screen until it is answered.
+    ASSERT_TRUE(TakeInAnswer("703d", 0));
+    ASSERT_TRUE(SpinnerGone());
     UiMainInterface* view = hud->uiMainInterface.Get();
     ASSERT_NE(view, nullptr);
 
@@ -68,6 +76,7 @@ TEST_F(Map1Achievements, AReachedAchievementAndThenItsGroupAreClaimed) {
     ASSERT_NE(staff, nullptr);
     server.Reply("7055", {{"a00a", "28757", "0", "1", "100", "1#0#987654"}, {"a055", "28757", "[101,102,103]"}});
     const size_t claims = Answered("7055");
+    ASSERT_TRUE(SpinnerGone());
     ASSERT_TRUE(TapButton(staff->getButton.Get()));
     ASSERT_TRUE(TakeInAnswer("7055", claims));
     EXPECT_EQ(ReceivedOf("7055"), (std::vector<Ids>{{"7055", "103"}}));
@@ -81,6 +90,7 @@ TEST_F(Map1Achievements, AReachedAchievementAndThenItsGroupAreClaimed) {
     // The group claim: the server books the reward and reports group 1 finished.
     server.Reply("7054", {{"a00a", "28756", "0", "2", "100", "1#0#992654", "3", "0#0#270"}, {"a054", "28756", "[1]"}});
     const size_t groups = Answered("7054");
+    ASSERT_TRUE(SpinnerGone());
     ASSERT_TRUE(TapButton(page->getButton.Get()));
     ASSERT_TRUE(TakeInAnswer("7054", groups));
     EXPECT_EQ(ReceivedOf("7054"), (std::vector<Ids>{{"7054", "1"}}));
