@@ -367,3 +367,45 @@ TEST_F(TaskModel, TheWindowListsReachedTasksFirstAtMostSix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaskModel, TheNewFacilityCheckCountsALevelEventOnlyAtLevelOne) {
+    Load({{"11", "1", 2, "A", 3}, {"12", "1", 1, "A", 5}});
+    TTask amount = *Tasks().m_tasks.get("11");
+    TTask level = *Tasks().m_tasks.get("12");
+    struct Event {
+        int type;
+        int amount;
+        int amountNow, levelNow;
+    } events[] = {{2, 3, 0, 3}, {1, 2, 0, 3}, {1, 1, 1, 3}, {2, 1, 2, 3}, {3, 1, 2, 3}, {2, 4, 2, 4}};
+    for (const Event& e : events) {
+        SCOPED_TRACE(std::to_string(e.type) + "/" + std::to_string(e.amount));
+        amount.CheckNewFinish(e.type, "A", e.amount);
+        level.CheckNewFinish(e.type, "A", e.amount);
+        EXPECT_EQ(amount.TaskProgress(), e.amountNow);
+        EXPECT_EQ(level.TaskProgress(), e.levelNow);
+    }
+}
+
+TEST_F(TaskModel, PendingToastsArePrunedByTheFinishedListAndShownOneByOne) {
+    Load({{"11", "1", 1, "A", 1}, {"12", "1", 1, "B", 1}, {"13", "1", 1, "C", 1}});
+    for (const char* id : {"11", "12", "13"}) Tasks().m_tempFinishList.push_back(*Tasks().m_tasks.get(id));
+    Tasks().UpdateTaskList(Json::parse(R"(["12"])"));
+    ASSERT_EQ(Ids(Tasks().m_tempFinishList), (std::vector<std::string>{"11", "13"}));
+    Tasks().m_showingReward = true;
+    Fire(GameEvents::Msg_TaskRewardFinish);
+    EXPECT_EQ(Toasted(), std::vector<std::string>{"11"});
+    EXPECT_TRUE(Tasks().m_showingReward);
+    Fire(GameEvents::Msg_TaskRewardFinish);
+    EXPECT_EQ(Toasted(), (std::vector<std::string>{"11", "13"}));
+    Fire(GameEvents::Msg_TaskRewardFinish);
+    EXPECT_EQ(Toasted(), (std::vector<std::string>{"11", "13"}));
+    EXPECT_FALSE(Tasks().m_showingReward);
+    // A rebuild forgets what was pending.
+    Tasks().m_tempFinishList.push_back(*Tasks().m_tasks.get("11"));
+    Tasks().Init(Json::array());
+    EXPECT_TRUE(Tasks().m_tempFinishList.empty());
+}
+
+}  // namespace
