@@ -28,6 +28,7 @@ constexpr Needed kNeeded[] = {
     {"taskMessageItem", "TaskMessageItem"},
     {"taskFinishHint", "TaskFinishHint"},
     {"tutorialmanager", "Dialog"},
+    {"accomplishTaskPage", "AccomplishTaskPage"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

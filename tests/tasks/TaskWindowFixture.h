@@ -23,7 +23,7 @@
 namespace taskwintest {
 
 inline const char* const kTaskTemplates[] = {"Blueprints/taskmanagement.blueprint", "Blueprints/taskMessageItem.blueprint",
-                                             "Blueprints/EFF_xuyuanchi.blueprint"};
+                                             "Blueprints/EFF_xuyuanchi.blueprint", "Blueprints/accomplishTaskPage.blueprint"};
 
 class TaskWindowTest : public hudtest::HudPagesTest {
 protected:
