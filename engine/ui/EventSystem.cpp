@@ -25,17 +25,8 @@
 namespace engine {
 namespace {
 
-// A graphic folded to no width or height (its own scale or an ancestor's) has no area to touch.
-bool Folded(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->ParentObject()) {
-        const Vector3 s = p->transform().LocalScale();
-        if (s.x == 0 || s.y == 0) return true;
-    }
-    return false;
-}
-
 bool TakesRays(const Graphic& g) {
-    if (!g.raycastTarget || !g.IsActiveAndEnabled() || Folded(g.gameObject())) return false;
+    if (!g.raycastTarget || !g.IsActiveAndEnabled()) return false;
     const Canvas* canvas = g.GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return false;
     const GraphicRaycaster* rc = canvas->gameObject().GetComponent<GraphicRaycaster>();
