@@ -24,6 +24,7 @@ constexpr Needed kNeeded[] = {
     {"WarehouseInterface", "WarehouseInterface"},
     {"warehouseGoodsItem", "WarehouseGoodsItem"},
     {"warehouseSalesInterface", "WarehouseSalesInterface"},
+    {"roulette", "RouletteController"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
