@@ -27,7 +27,8 @@ namespace {
 using P = RouletteParts;
 using Nodes = std::vector<engine::Ref<engine::SceneObject>>;
 
-const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+// A chip that the gold cannot pay shows its colour darkened to half.
+engine::Color Greyed(engine::Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1}; }
 
 // The fixed own bets of the tutorial's first three bets, and its result.
 const char* const kTutorialBets[] = {R"([{ "i":1,"g":10}])", R"([{ "i":1,"g":10},{ "i":6,"g":10}])",
@@ -239,7 +240,10 @@ int64_t RouletteController::StackAmount(int stack) const {
 bool RouletteController::StackGrey(int stack) const {
     engine::Transform* c = StackContent(stack);
     engine::Image* image = c && c->ChildCount() > 0 ? ImageOf(&c->GetChild(0)->gameObject()) : nullptr;
-    return image && image->color.r < 1;
+    engine::Image* normal = ImageOf(StackTemplate(stack));
+    if (!image || !normal) return false;
+    const engine::Color g = Greyed(normal->color);
+    return image->color.r == g.r && image->color.g == g.g && image->color.b == g.b;
 }
 
 void RouletteController::AddChips(int stack, int count, bool grey, float alpha) {
@@ -250,7 +254,7 @@ void RouletteController::AddChips(int stack, int count, bool grey, float alpha) 
         engine::SceneObject& c = engine::SceneObject::Instantiate(*chip, content);
         P::Show(&c, "Image", i == 0);
         P::Show(&c, "EFF_choumazhuandong", false);
-        if (engine::Image* image = ImageOf(&c)) image->color = grey ? kGrey : engine::Color::White();
+        if (engine::Image* image = ImageOf(&c); image && grey) image->color = Greyed(image->color);
         P::SetAlpha(&c, "", alpha);
         c.SetActive(true);
     }
