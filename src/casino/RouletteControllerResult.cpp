@@ -1,5 +1,7 @@
 // The switch between the betting and the result view, the result sequence (ball, number,
 // blinking winners, gains, win or loss panel, ranking) and the highlight of one field.
+#include <algorithm>
+
 #include "casino/RouletteController.h"
 #include "casino/RouletteParts.h"
 #include "casino/RouletteRules.h"
@@ -156,15 +158,15 @@ engine::Routine RouletteController::TurnAnim() {
 
 engine::Routine RouletteController::SelectAnim(engine::Ref<engine::CanvasGroup> select, bool isLoop, int count) {
     engine::Ref<RouletteController> self(this);
-    auto fade = [select](float to) {
+    // One step of 0.05 towards the target; false once there (or the group is gone).
+    auto step = [select](float to) {
         engine::CanvasGroup* g = select.Get();
-        if (!g) return true;
-        if (g->alpha < to) g->alpha = std::min(to, g->alpha + 0.05f);
-        else g->alpha = std::max(to, g->alpha - 0.05f);
-        return g->alpha == to;
+        if (!g || g->alpha == to) return false;
+        g->alpha = g->alpha < to ? std::min(to, g->alpha + 0.05f) : std::max(to, g->alpha - 0.05f);
+        return true;
     };
-    const std::vector<float> steps = isLoop ? std::vector<float>{1, 0, 1} : std::vector<float>{0};
-    for (float to : steps)
-        while (!fade(to)) co_yield engine::WaitRealSeconds{0.02};
+    const std::vector<float> targets = isLoop ? std::vector<float>{1, 0, 1} : std::vector<float>{0};
+    for (float to : targets)
+        while (step(to)) co_yield engine::WaitRealSeconds{0.02};
     if (isLoop && count > 0 && self && select) self->StartRoutine(SelectAnim(select, true, count - 1));
 }
