@@ -76,6 +76,7 @@ TEST_F(RouletteTable, TheClockTicksFromSixToOneSecondAndNotWhenItRunsOut) {
     RouletteController* page = Open();
     ASSERT_NE(page, nullptr);
     Line({"a030", "0", RoundState(12)});
+    page->countDownTime = 12.01f;  // the last step crosses 0 rather than landing on it
     struct Probe {
         float at;       // seconds left
         int clock;      // ticks still to come
