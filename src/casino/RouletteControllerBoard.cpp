@@ -118,9 +118,11 @@ void RouletteController::InitButtonEvents() {
     AddClickEvent(P::Find(root, "RankUI/CloseButton"), on([](RouletteController& p) { p.CloseRankUIPage(); }));
     const std::pair<const char*, RankInfoType> tabs[] = {
         {"World", RankInfoType::World}, {"Daily", RankInfoType::Daily}, {"Previous", RankInfoType::Previous}};
-    for (const auto& [name, kind] : tabs)
-        AddClickEvent(P::Find(root, std::string("RankUI/ButtonBG/") + name),
+    for (const auto& tab : tabs) {
+        const RankInfoType kind = tab.second;
+        AddClickEvent(P::Find(root, std::string("RankUI/ButtonBG/") + tab.first),
                       on([kind](RouletteController& p) { p.OpenRankInfo(kind); }));
+    }
     AddClickEvent(P::Find(root, "RankUI/Mask"), on([](RouletteController& p) { p.ClosePage(p.rankUI.Get()); }));
     AddClickEvent(P::Find(root, "RecordUI/CloseButton"), on([](RouletteController& p) { p.ClosePage(p.recordUI.Get()); }));
     AddClickEvent(P::Find(root, "RecordUI/Mask"), on([](RouletteController& p) { p.ClosePage(p.recordUI.Get()); }));
