@@ -29,6 +29,7 @@ constexpr Needed kNeeded[] = {
     {"taskFinishHint", "TaskFinishHint"},
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
+    {"roulette", "RouletteController"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
