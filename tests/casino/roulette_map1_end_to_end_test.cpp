@@ -93,6 +93,21 @@ TEST_F(Map1Roulette, ABetGoesOutAndTheServersRoundEndsBackInBettingWithItsGold) 
     EXPECT_EQ(P::GetText(page->betsText.Get()), "0");
     EXPECT_GE(Received("7034"), 2u);  // the sequence asks for the history again
     EXPECT_FALSE(P::Shown(page->betsFrame1SceneNodes[1].Get(), "MyBets"));
+
+    // The newest number, shown a moment after, asks for the rank and history again; their spinner
+    // holds the page until the answers are in. Then the close button leaves the table.
+    const size_t histories = Received("7034");
+    ASSERT_TRUE(world.StepUntil([&] { return Received("7034") > histories; }, 10, 10 * 32));
+    ASSERT_TRUE(TakeInUntil([] {
+        const engine::SceneObject* spinner = engine::SceneObject::Find("LoadingWindow(Clone)");
+        return !spinner || !spinner->ActiveInHierarchy();
+    }));
+    const size_t leaves = ReceivedOf("7030").size();
+    ASSERT_TRUE(TapButton(ButtonAt(*page, "GameMainUI/UpInterface/CloseButton")));
+    ASSERT_TRUE(testsupport::PollUntil([&] { return Received("7030") == leaves + 1; }, 10));
+    EXPECT_EQ(Last("7030"), (std::vector<std::string>{"7030", "1"}));
+    world.Step();
+    EXPECT_EQ(RouletteController::Instance.Get(), nullptr);
 }
 
 }  // namespace
