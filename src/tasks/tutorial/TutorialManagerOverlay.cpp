@@ -370,8 +370,12 @@ void TutorialManager::SetRoleAndNumHighlight(bool show) {
         }
         if (unmask) {
             unmask->SetActive(true);
-            const Vector3 at = GetFingerPos(m_showFingerTf) + Vector3{0, 50, 0};
-            if (auto* r = Rect(unmask)) r->anchoredPosition = Vector2{at.x, at.y} * CanvasUnits();
+            // The world steps keep no scripted character yet: the node the finger follows stands
+            // in for it, and without one the window stays where the template puts it.
+            if (m_showFingerTf) {
+                const Vector3 at = GetFingerPos(m_showFingerTf) + Vector3{0, 50, 0};
+                if (auto* r = Rect(unmask)) r->anchoredPosition = Vector2{at.x, at.y} * CanvasUnits();
+            }
         }
         SetMask(UiRect{0, 0, 0, 0}, true, false, 0.9f, {});
         return;

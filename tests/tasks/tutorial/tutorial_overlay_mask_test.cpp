@@ -184,3 +184,25 @@ TEST_F(OverlayMask, MaskCallsWithoutAnOverlayChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reception counter's highlight: the counter draws over the dim, the window opens, and
+// both go again when it is switched off.
+TEST_F(OverlayMask, ReceptionHighlightComesAndGoes) {
+    auto& reception = Control("NumberOfReception", {0, 700}, {200, 80});
+    Overlay(true);
+    tutorial->SetRoleAndNumHighlight(true);
+    engine::Canvas* own = reception.GetComponent<engine::Canvas>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->overrideSorting);
+    EXPECT_EQ(own->sortingOrder, 100);
+    EXPECT_TRUE(Node("Panel_mask/UnMask")->ActiveSelf());
+    EXPECT_FLOAT_EQ(Node("Panel_mask/Image_left")->GetComponent<engine::Image>()->color.a, 0.9f);
+    EXPECT_FALSE(Node("Panel_mask/Image_touch")->ActiveSelf());
+    tutorial->SetRoleAndNumHighlight(false);
+    EXPECT_EQ(reception.GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_FALSE(Node("Panel_mask/UnMask")->ActiveSelf());
+}
+
+}  // namespace
