@@ -283,6 +283,23 @@ TEST_F(TutorialMachineTest, SideChainsStartUnderTheirConditions) {
     }
 }
 
+// The oxygen trigger while the main tutorial runs waits: once that tutorial has ended, the same
+// message starts the oxygen chain in the same scene.
+TEST_F(TutorialMachineTest, AnOxygenTriggerRefusedDuringTheTutorialStartsItsChainLater) {
+    TutorialManager& t = Start(0);
+    ASSERT_GE(SecondsUntilLog("tutorialType:None id:1", 2), 0);
+    MsgDispatcher::GetInstance().Fire(E::Msg_TutorialStartOxygen);
+    world.Seconds(2);
+    EXPECT_EQ(t.m_curTutorialId, "1");
+    EXPECT_FALSE(t.m_tutorialOxygen);
+    t.Finish();
+    ASSERT_FALSE(TutorialManager::IsTutorial);
+    MsgDispatcher::GetInstance().Fire(E::Msg_TutorialStartOxygen);
+    EXPECT_TRUE(TutorialManager::IsTutorial);
+    EXPECT_TRUE(t.m_tutorialOxygen);
+    EXPECT_GE(SecondsUntilLog("tutorialType:None id:100", 2), 0);
+}
+
 // The entries that nothing calls start their chains the same way, after their own waits.
 TEST_F(TutorialMachineTest, TheRouletteCardAndServerEntriesStartTheirRows) {
     struct Case {
