@@ -23,35 +23,16 @@ namespace charactertest {
 
 class CharactersTest : public ::testing::Test {
 protected:
-    CharactersTest() {
-        GlobalDataManater::Instance().m_mapId = "1";
-        engine::Random::Seed(7);
-    }
+    CharactersTest();
+    ~CharactersTest() override;
 
-    MapDetails& Layout() { return *DataManager::Instance().MapDetails; }
-    void Open(const std::string& region) {
-        auto info = std::make_shared<RegionInfo>();
-        info->RegionName = region;
-        Layout().UnlockRegionInfo.push_back(info);
-    }
-    void Lock(const std::string& region) {
-        auto info = std::make_shared<RegionInfo>();
-        info->RegionName = region;
-        info->Look = true;
-        Layout().LockRegionInfo.push_back(info);
-    }
+    MapDetails& Layout();
+    void Open(const std::string& region);
+    void Lock(const std::string& region);
     // A way-point record of the region with one or more positions.
     std::shared_ptr<ItemDetails> Points(const std::string& region, int type, std::vector<engine::Vector3> positions,
-                                        const std::string& relation = "") {
-        auto record = std::make_shared<ItemDetails>();
-        record->ModelType = type;
-        record->StartPosition = std::move(positions);
-        record->RegionName = region;
-        record->RelationID = relation;
-        Layout().MovePointDetails[region].push_back(record);
-        return record;
-    }
-    static PointRecord& Record(engine::SceneObject* point) { return *point->GetComponent<PointRecord>(); }
+                                        const std::string& relation = "");
+    static PointRecord& Record(engine::SceneObject* point);
 
     coretest::CoreWorld world;
     worldtest::Tables tables;

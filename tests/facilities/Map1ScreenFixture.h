@@ -25,103 +25,31 @@ namespace map1test {
 
 class Map1Screen : public Map1World {
 protected:
-    ~Map1Screen() override {
-        ServiceUpManage::instance.Reset();
-        UiMainInterface::instance.Reset();
-    }
+    Map1Screen();
+    ~Map1Screen() override;
     // Logs in over the scripted server and loads map 1 on a phone-sized screen; the HUD once it
     // takes taps, or null.
-    ServiceUpManage* LoadScreen() {
-        engine::Screen::SetSize(1080, 1920);
-        server.Reply("703d", {{"a00a", "28733", "0", "0"}});
-        testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
-        if (!LoadMap1(bus)) return nullptr;
-        ServiceUpManage* hud = nullptr;
-        if (!world.StepUntil([&] {
-                hud = ServiceUpManage::instance.Get();
-                return hud && hud->uiMainInterface && hud->isKeyDown;
-            }, 10))
-            return nullptr;
-        world.Step(3);
-        return hud;
-    }
-    void Tap(engine::Vector2 at) {
-        engine::InputInjector::PointerMove(at);
-        engine::InputInjector::PointerDown(at);
-        world.Step();
-        engine::InputInjector::PointerUp(at);
-        world.Step();
-    }
-    static engine::Vector2 Centre(const engine::RectTransform& rt) {
-        const engine::Rect r = rt.ScreenRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
+    ServiceUpManage* LoadScreen();
+    void Tap(engine::Vector2 at);
+    static engine::Vector2 Centre(const engine::RectTransform& rt);
     // A finger on the middle of a shown button; false when another control is on top there.
-    bool TapButton(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy()) return false;
-        const engine::Vector2 at = Centre(*button->GetComponent<engine::RectTransform>());
-        const auto hits = engine::EventSystem::RaycastAll(at);
-        if (hits.empty() || !hits.front()->gameObject().transform().IsChildOf(&button->transform())) {
-            const engine::SceneObject* top = hits.empty() ? nullptr : &hits.front()->gameObject();
-            ADD_FAILURE() << "hit " << (top ? top->Name() + " under " + (top->ParentObject() ? top->ParentObject()->Name() : std::string()) : std::string("nothing"))
-                          << " at " << at.x << "," << at.y;
-            return false;
-        }
-        Tap(at);
-        return true;
-    }
+    bool TapButton(const engine::Button* button);
     // The requests of one id the server has taken in, in order.
-    std::vector<std::vector<std::string>> ReceivedOf(const std::string& id) const {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : server.Received())
-            if (!r.empty() && r[0] == id) out.push_back(r);
-        return out;
-    }
-    size_t Received(const std::string& id) const { return ReceivedOf(id).size(); }
-    std::vector<std::string> Last(const std::string& id) const {
-        const auto all = ReceivedOf(id);
-        return all.empty() ? std::vector<std::string>{} : all.back();
-    }
+    std::vector<std::vector<std::string>> ReceivedOf(const std::string& id) const;
+    size_t Received(const std::string& id) const;
+    std::vector<std::string> Last(const std::string& id) const;
     // Answers taken in so far to a request: server returns carrying its id.
-    virtual size_t Answered(const std::string& id) const {
-        size_t n = 0;
-        for (const auto& e : returns.entries) {
-            const std::string* answered = e.args.empty() ? nullptr : std::any_cast<std::string>(&e.args[0]);
-            n += answered && *answered == id;
-        }
-        return n;
-    }
+    virtual size_t Answered(const std::string& id) const;
     // Waits on the wall clock, without a frame, until the server has the request, then takes
     // in what the server sends, a frame for each batch that has arrived, until the answer is
     // in. A fast server can answer within the frame that sent the request, which then takes
     // the answer in itself; lines of other requests may come first.
-    bool TakeInAnswer(const std::string& id, size_t before) {
-        if (!testsupport::PollUntil([&] { return Received(id) > before; }, 10)) return false;
-        for (int batch = 0; batch < 20 && Answered(id) == before; ++batch) {
-            if (!testsupport::PollUntil([&] { return Answered(id) > before || socket->QueuedLines() > 0; }, 10))
-                return false;
-            if (Answered(id) == before) world.Step();
-        }
-        return Answered(id) > before;
-    }
+    bool TakeInAnswer(const std::string& id, size_t before);
 
     testsupport::BusRecorder returns{GameEvents::Msg_ServerReturn};
 
     // The first point of a grid over the screen where the region is hit and no control covers it.
-    std::optional<engine::Vector2> RegionOnScreen(const std::string& name) {
-        engine::Camera* cam = engine::Camera::Main();
-        if (!cam) return std::nullopt;
-        const int mask = engine::Layers::GetMask("Region", "Water", "CarAndBoat");
-        for (float y = 200; y <= 1800; y += 40)
-            for (float x = 40; x <= 1040; x += 40) {
-                const auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector2{x, y}), 1000, mask);
-                if (!hit || !hit->object || hit->object->Name() != name) continue;
-                engine::InputInjector::PointerMove({x, y});
-                world.Step();
-                if (!engine::EventSystem::IsPointerOverUI()) return engine::Vector2{x, y};
-            }
-        return std::nullopt;
-    }
+    std::optional<engine::Vector2> RegionOnScreen(const std::string& name);
 };
 
 }  // namespace map1test

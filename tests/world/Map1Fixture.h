@@ -12,13 +12,14 @@ namespace map1test {
 
 class Map1World : public worldtest::PlayerStateTest {
 protected:
-    Map1World() : session_(world, *socket) { EXPECT_TRUE(session_.Error().empty()) << session_.Error(); }
+    Map1World();
+    ~Map1World() override;
 
-    static coretest::Snapshot Map1Snapshot() { return map1test::Map1Snapshot(); }
+    static coretest::Snapshot Map1Snapshot();
 
     // Logs in over the scripted server, preloads the layout store and opens "Level1"; true
     // once the map has reported that it is built.
-    bool LoadMap1(testsupport::BusRecorder& bus) { return session_.LoadMap1(bus, population, snapshot); }
+    bool LoadMap1(testsupport::BusRecorder& bus);
 
 private:
     Map1Session session_;
