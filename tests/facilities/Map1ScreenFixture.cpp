@@ -20,6 +20,9 @@ ServiceUpManage* Map1Screen::LoadScreen() {
             return hud && hud->uiMainInterface && hud->isKeyDown;
         }, 10))
         return nullptr;
+    // The map's load request holds the spinner over the screen until its answer is in; on a
+    // loaded machine it can come after the first frames.
+    if (!TakeInAnswer("703d", 0)) return nullptr;
     world.Step(3);
     return hud;
 }
