@@ -33,8 +33,7 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 using Stage = ServiceUpManage::ActivityStage;
 
-const bool g_pagesRegistered = RegisterPageForTests<Shop>("Shop") &&
-                               RegisterPageForTests<RouletteController>("RouletteController");
+const bool g_pagesRegistered = RegisterPageForTests<Shop>("Shop");
 
 struct Buttons : hudtest::HudPagesTest {
     void SetUp() override { StartWith({}); }
