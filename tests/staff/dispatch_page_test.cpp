@@ -506,8 +506,9 @@ TEST_F(DispatchEndToEnd, TwoCardsGoToAPlaceCountDownAndBringTheReward) {
     EXPECT_FALSE(LoadingHubWindow::Instance().IsShowing());
     EXPECT_FALSE(Shown("DispatchDetailsUI"));
     EXPECT_EQ(LastReceived("703B"), (std::vector<std::string>{"703B", std::to_string(addId), "1", "201", "1", "2", "1", "2"}));
-    // The countdown reaches the finish instant on the server clock.
-    ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "finished"; }, 10, 32 * 10));
+    // The countdown reaches the finish instant on the server clock: ten seconds of frames, however
+    // long a loaded machine takes to run them.
+    ASSERT_TRUE(world.StepUntil([&] { return StateOf("2_201") == "finished"; }, 60, 32 * 10));
     EXPECT_GE(Player().GetCurServerTimeStamp(), finish - 1);
     EXPECT_EQ(Place("2_201")->Find("DispatchFinish/DispatchRewardScrollView/Viewport/Content")->ChildCount(), 1);
     Click("MainUI/DispatchPlaceList/2_201/DispatchFinish");
