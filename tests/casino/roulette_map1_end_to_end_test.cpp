@@ -20,14 +20,6 @@ using P = RouletteParts;
 
 class Map1Roulette : public map1test::Map1Screen {
 protected:
-    // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds.
-    bool TakeInUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 50 && !done(); ++i) {
-            if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) break;
-            world.Step();
-        }
-        return done();
-    }
     engine::Button* ButtonAt(RouletteController& page, const std::string& path) {
         engine::SceneObject* o = P::Find(&page.gameObject(), path);
         return o ? o->GetComponent<engine::Button>() : nullptr;

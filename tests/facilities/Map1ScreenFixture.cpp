@@ -87,6 +87,14 @@ bool Map1Screen::TakeInAnswer(const std::string& id, size_t before) {
     return Answered(id) > before;
 }
 
+bool Map1Screen::TakeInUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 50 && !done(); ++i) {
+        if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) break;
+        world.Step();
+    }
+    return done();
+}
+
 std::optional<engine::Vector2> Map1Screen::RegionOnScreen(const std::string& name) {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) return std::nullopt;

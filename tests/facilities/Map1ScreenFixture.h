@@ -2,6 +2,7 @@
 // Map 1 on the screen for the facility tests: taps through the engine's input and the point
 // of the screen where a region is hit and no control covers it.
 #include <any>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ protected:
     // in. A fast server can answer within the frame that sent the request, which then takes
     // the answer in itself; lines of other requests may come first.
     bool TakeInAnswer(const std::string& id, size_t before);
+    // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds
+    // (at most 50 batches, each waited for on the wall clock without a frame).
+    bool TakeInUntil(const std::function<bool()>& done);
 
     testsupport::BusRecorder returns{GameEvents::Msg_ServerReturn};
 

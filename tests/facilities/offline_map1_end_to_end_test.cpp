@@ -32,13 +32,6 @@ class Map1Offline : public map1test::Map1Screen {
 protected:
     // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds;
     // no frame runs while nothing has arrived.
-    bool TakeInUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 50 && !done(); ++i) {
-            if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) break;
-            world.Step();
-        }
-        return done();
-    }
     OnlineDepartureInterface* Notice(ServiceUpManage& hud) const {
         for (int i = 0; i < hud.transform().ChildCount(); ++i)
             if (auto* n = hud.transform().GetChild(i)->gameObject().GetComponent<OnlineDepartureInterface>()) return n;

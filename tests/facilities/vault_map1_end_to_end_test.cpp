@@ -41,14 +41,6 @@ protected:
             if (!r.empty() && r[0] == id) out.push_back(r);
         return out;
     }
-    // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds.
-    bool TakeInUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 50 && !done(); ++i) {
-            if (!testsupport::PollUntil([&] { return socket->QueuedLines() > 0; }, 10)) break;
-            world.Step();
-        }
-        return done();
-    }
 };
 
 TEST_F(Map1Vault, TheVaultButtonOpensTheVaultWhichIsExtractedAfterAnAdvertisement) {
