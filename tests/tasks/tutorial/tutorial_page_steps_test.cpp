@@ -161,3 +161,116 @@ TEST_F(TutorialPageSteps, OrderStepsEndWithTheirPageMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kRecipes[] = "FunctionInterface/GoodsProperty(Clone)/ProductionInterface/ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content";
+const char kLines[] = "FunctionInterface/GoodsProperty(Clone)/ProductionInterface/ProductionArea";
+
+class TutorialProduceStep : public TutorialPageSteps {
+protected:
+    // The recipe tiles (the row's "num" picks tile "2") and the production lines.
+    void Lay(int lines) {
+        At(std::string(kRecipes) + "/1", {-400, 300}, {80, 80});
+        At(std::string(kRecipes) + "/2", {-250, 300}, {120, 110});
+        for (int i = 0; i < lines; ++i)
+            At(std::string(kLines) + "/line" + std::to_string(i), {-300.0f + 150 * i, -200}, {100, 100});
+    }
+    void Start() { Begin({{"1", "14", "2", {{"num", "2"}}}, {"2", "0", "0"}}); }
+    void ExpectHint() {
+        ExpectHole({-250, 300, 120, 110});
+        EXPECT_TRUE(FingerShown());
+        EXPECT_NEAR(BarAlpha(), 0.9f, 0.01f);
+        SceneObject* frame = Node("Panel_mask/Image_highLightUI");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->ActiveSelf());
+    }
+    void Drag(std::vector<std::any> args) { Fire(E::Msg_TutorialDragItem, args); }
+};
+
+// The drag hint goes while the tile is dragged, comes back at once for a drop outside the
+// lines, and the step ends with the server's confirmation.
+TEST_F(TutorialProduceStep, DropOutsideShowsTheHintAgainAndTheConfirmationEndsTheStep) {
+    Lay(5);
+    Start();
+    ExpectHint();
+    Drag({0});
+    const PageHole open = Hole();
+    EXPECT_NEAR(open.w, 1080, 0.5f);  // the edge form with no bars: nothing masked
+    EXPECT_FALSE(FingerShown());
+    EXPECT_NEAR(BarAlpha(), 0, 0.01f);
+    Drag({1, false});
+    ExpectHint();
+    Drag({0});
+    Drag({1, true});
+    ExpectNoHole();
+    EXPECT_TRUE(tutorial->checkProduceState);
+    Drag({3});
+    EXPECT_FALSE(tutorial->checkProduceState);
+    EXPECT_TRUE(ReachesRow("2"));
+    // The drag messages are no longer listened to.
+    Drag({1, false});
+    ExpectNoHole();
+}
+
+// A start the server never confirms: once no spinner shows, the hint comes back within a second
+// of real time, even while the game is paused.
+TEST_F(TutorialProduceStep, AnUnconfirmedStartShowsTheHintAgain) {
+    Lay(5);
+    Start();
+    engine::Time::SetTimeScale(0);
+    Drag({1, true});
+    ExpectNoHole();
+    StepReal(0.5);
+    ExpectNoHole();
+    StepReal(0.6);
+    ExpectHint();
+    EXPECT_FALSE(tutorial->checkProduceState);
+    EXPECT_EQ(tutorial->m_curTutorialId, "1");
+    // The hint listens again: a confirmed second try ends the step.
+    Drag({1, true});
+    Drag({3});
+    EXPECT_TRUE(ReachesRow("2"));
+}
+
+// Fewer than five production lines: logged, no highlight, and the drag messages go unheard.
+TEST_F(TutorialProduceStep, AMissingDropTargetIsLoggedAndShowsNothing) {
+    Lay(4);
+    Start();
+    EXPECT_TRUE(world.Log().Contains("Tutorial Exception:could not found dragTarget!!!"));
+    ExpectNoHole();
+    Drag({1, true});
+    Drag({3});
+    EXPECT_FALSE(ReachesRow("2", 2));
+}
+
+// Collection: nothing with one finished product in the kitchen; with two the eighth slot is cut
+// out within a second, and the tap moves on half a second later.
+TEST_F(TutorialProduceStep, CollectionWaitsForTwoFinishedProducts) {
+    const std::string complete = std::string(kLines) + "/CompleteArea";
+    for (int i = 0; i < 8; ++i)
+        At(complete + "/slot" + std::to_string(i), {-350.0f + 100 * i, -500}, {90, 90});
+    auto kitchen = std::make_shared<RegionData>();
+    kitchen->RegionName = "restaurant";
+    kitchen->ProduceDatas.resize(3);
+    kitchen->ProduceDatas[0].SurplusTime = 0;
+    kitchen->ProduceDatas[1].SurplusTime = 30;
+    kitchen->ProduceDatas[2].SurplusTime = 60;
+    GlobalDataManater::Instance().GetCurMapData()->RegionDatas.push_back(kitchen);
+    engine::Time::SetTimeScale(0);
+    Begin({{"1", "15", "2"}, {"2", "0", "0"}});
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    StepReal(3);
+    ExpectNoHole();
+    kitchen->ProduceDatas[1].SurplusTime = -1;
+    StepReal(1.05);
+    ExpectHole({350, -500, 90, 90});
+    EXPECT_TRUE(FingerShown());
+    Fire(E::Msg_TutorialGainProduce);
+    ExpectNoHole();
+    StepReal(0.3);
+    EXPECT_EQ(tutorial->m_curTutorialId, "1");
+    EXPECT_TRUE(ReachesRow("2"));
+}
+
+}  // namespace
