@@ -274,3 +274,203 @@ TEST_F(TutorialProduceStep, CollectionWaitsForTwoFinishedProducts) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kTable[] = "FunctionInterface/Roulette(Clone)/GameMainUI/";
+
+class TutorialRouletteSteps : public TutorialPageSteps {};
+
+// The chip bar's cut-out is 50 units smaller each way and shifted 10 units left.
+TEST_F(TutorialRouletteSteps, TheChipHighlightIsSmallerThanTheBarAndTheChipEndsIt) {
+    At(std::string(kTable) + "DownInterface/ChipView/ChipView2", {40, -700}, {900, 200});
+    Begin({{"1", "11", "2"}, {"2", "0", "0"}});
+    ExpectHole({30, -700, 850, 150});
+    EXPECT_NEAR(BarAlpha(), 0.8f, 0.01f);
+    EXPECT_TRUE(FingerShown());
+    Fire(E::Msg_TutorialRouletteChip);
+    EXPECT_TRUE(ReachesRow("2"));
+}
+
+// Three bet highlights on their fields; the first two bets move on, the third only clears the
+// mask and the round's end moves on. A later bet highlight closes at the centre.
+TEST_F(TutorialRouletteSteps, TheThirdBetWaitsForTheRoundsEnd) {
+    At(std::string(kTable) + "MiddleInterface/BetsFrame1/Red", {-300, 100}, {120, 60});
+    At(std::string(kTable) + "MiddleInterface/BetsFrame1/712", {0, 100}, {140, 70});
+    At(std::string(kTable) + "MiddleInterface/BetsFrame1/BetsView/Viewport/Content/Bets (12)", {300, -100}, {90, 90});
+    Begin({{"1", "12", "2"}, {"2", "12", "3"}, {"3", "12", "4"}, {"4", "0", "0"}});
+    struct Case {
+        PageHole hole;
+        const char* nextRow;  // empty: the bet does not move on
+    } cases[] = {
+        {{-300, 100, 120, 60}, "2"},
+        {{0, 100, 140, 70}, "3"},
+        {{300, -100, 90, 90}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tutorial->m_betIndex);
+        ExpectHole(c.hole);
+        EXPECT_NEAR(BarAlpha(), 0.8f, 0.01f);
+        Fire(E::Msg_TutorialRouletteBet);
+        ExpectNoHole();
+        if (*c.nextRow) EXPECT_TRUE(ReachesRow(c.nextRow));
+    }
+    EXPECT_FALSE(ReachesRow("4", 2));
+    Fire(E::Msg_TutorialRouletteFinish);
+    EXPECT_TRUE(ReachesRow("4"));
+    EXPECT_EQ(tutorial->m_betIndex, 3);
+
+    // A second round in the same scene: the index keeps counting and the bet never moves on.
+    tutorial->ShowTutorial("1");
+    ExpectNoHole();
+    EXPECT_TRUE(FingerShown());
+    EXPECT_EQ(tutorial->m_betIndex, 4);
+    Fire(E::Msg_TutorialRouletteBet);
+    EXPECT_FALSE(ReachesRow("2", 2));
+}
+
+// The close step pauses the game over the close button; closing ends the tutorial.
+TEST_F(TutorialRouletteSteps, TheCloseStepPausesAndTheCloseEndsTheTutorial) {
+    testsupport::BusRecorder bus{E::Msg_TutorialFinish};
+    At(std::string(kTable) + "UpInterface/CloseButton", {480, 880}, {80, 80});
+    TutorialManager::IsTutorial = true;
+    Begin({{"1", "13", "2"}, {"2", "0", "0"}});
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    ExpectHole({480, 880, 80, 80});
+    EXPECT_TRUE(FingerShown());
+    Fire(E::Msg_TutorialRouletteClose);
+    EXPECT_FALSE(TutorialManager::IsTutorial);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(bus.Count(E::Msg_TutorialFinish), 1u);
+}
+
+class TutorialCardSteps : public TutorialPageSteps {
+protected:
+    void Tap() {
+        engine::InputInjector::PointerDown({5, 5});
+        world.Step();
+        engine::InputInjector::PointerUp({5, 5});
+        world.Step();
+    }
+};
+
+// The card button and the fragments button are cut out; neither ends by itself.
+TEST_F(TutorialCardSteps, CardMenuAndFragmentsButtonAreCutOut) {
+    struct Case {
+        const char* kind;
+        std::string path;
+    } cases[] = {
+        {"23", "UiMainInterface/RightLowerInterface/CardButton"},
+        {"24", "FunctionInterface/CardView(Clone)/GetDebris"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        At(c.path, {410, -800}, {130, 120});
+        Begin({{"1", c.kind, "2"}, {"2", "0", "0"}});
+        ExpectHole({410, -800, 130, 120});
+        EXPECT_TRUE(FingerShown());
+        EXPECT_FALSE(ReachesRow("2", 2));
+    }
+}
+
+// The card box's buy button of the first active box; on a row ending the chain, the next tap
+// anywhere ends the side tutorial, otherwise it only hides the finger.
+TEST_F(TutorialCardSteps, TheCardBoxTapHidesTheFingerOrEndsTheSideTutorial) {
+    struct Case {
+        const char* nextId;
+        size_t finish2;
+    } cases[] = {{"-1", 1}, {"2", 0}};
+    SceneObject& off = At("FunctionInterface/Shop/boxOff", {0, 0}, {300, 300});
+    off.AddComponent<BuyBoxItem>().SetEnabled(false);
+    At("FunctionInterface/Shop/boxOff/buyButton", {-400, 0}, {60, 60});
+    SceneObject& box = At("FunctionInterface/Shop/box", {0, -300}, {300, 300});
+    box.AddComponent<BuyBoxItem>();
+    At("FunctionInterface/Shop/box/buyButton", {100, 20}, {150, 70});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nextId);
+        testsupport::BusRecorder bus{E::Msg_TutorialFinish2};
+        TutorialManager::IsTutorial = true;
+        Begin({{"1", "25", c.nextId}, {"2", "0", "0"}});
+        ExpectHole({100, -280, 150, 70});
+        EXPECT_TRUE(FingerShown());
+        EXPECT_TRUE(tutorial->AutoHideFingerByClick);
+        Tap();
+        EXPECT_FALSE(FingerShown());
+        EXPECT_EQ(bus.Count(E::Msg_TutorialFinish2), c.finish2);
+        EXPECT_EQ(TutorialManager::IsTutorial, c.finish2 == 0);
+    }
+}
+
+// The card page's entry starts the card chain once, on map 1, when no tutorial runs.
+TEST_F(TutorialCardSteps, TheCardPageEntryStartsTheChainOnceOnMapOne) {
+    struct Case {
+        const char* map;
+        bool seenBefore;
+        bool running;
+        const char* row;  // the row shown; empty: none
+    } cases[] = {
+        {"1", false, false, "401"},
+        {"1", true, false, ""},
+        {"2", false, false, ""},
+        {"2", true, true, "401"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + (c.seenBefore ? " seen" : "") + (c.running ? " running" : ""));
+        Begin({{"401", "0", "0"}, {"1", "0", "0"}});
+        GlobalDataManater::Instance().m_mapId = c.map;
+        engine::Prefs::DeleteKey("CardTutorial");
+        if (c.seenBefore) engine::Prefs::SetInt("CardTutorial", 1);
+        TutorialManager::IsTutorial = c.running;
+        tutorial->OpenCardPageCallback();
+        EXPECT_EQ(tutorial->m_curTutorialId, *c.row ? c.row : "1");
+        EXPECT_EQ(TutorialManager::IsTutorial, *c.row != 0);
+        EXPECT_EQ(engine::Prefs::HasKey("CardTutorial"), c.seenBefore || *c.row);
+    }
+    Begin({{"403", "0", "0"}, {"1", "0", "0"}});
+    tutorial->OpenCardBoxPageCallback();
+    EXPECT_EQ(tutorial->m_curTutorialId, "403");
+}
+
+class TutorialServerStep : public TutorialPageSteps {};
+
+// Without the server character's report the chain ends 0.2 s after its step; with it, the
+// finger phase ends on the next frame, once, and a later call changes nothing.
+TEST_F(TutorialServerStep, TheChainEndsOnceWithOrWithoutTheServer) {
+    struct Case {
+        bool serverReports;
+        size_t logsFalse, logsTrue;  // the check logs the flag at the step and 0.2 s later
+    } cases[] = {{false, 2, 0}, {true, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serverReports);
+        testsupport::BusRecorder bus{E::Msg_TutorialFinish2, E::Msg_TutorialShowServerIcon};
+        world.Log().Clear();
+        tutorial->m_showServerIcon = false;
+        engine::Time::SetTimeScale(0);
+        Begin({{"1", "9", "2"}, {"2", "0", "0"}});
+        TutorialManager::IsTutorial = true;
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_EQ(bus.Count(E::Msg_TutorialShowServerIcon), 1u);
+        if (c.serverReports) {
+            MsgDispatcher::GetInstance().Fire(E::Msg_TutorialFirstServer, {std::any(0)});
+            EXPECT_TRUE(tutorial->m_showServerFinger);
+            world.Step();
+            world.Step();
+            EXPECT_FALSE(tutorial->m_showServerFinger);
+            EXPECT_EQ(bus.Count(E::Msg_TutorialFinish2), 1u);
+        }
+        StepReal(0.1);
+        EXPECT_EQ(bus.Count(E::Msg_TutorialFinish2), c.serverReports ? 1u : 0u);
+        StepReal(0.2);
+        EXPECT_EQ(bus.Count(E::Msg_TutorialFinish2), 1u);
+        EXPECT_EQ(world.Log().Count("server:False"), c.logsFalse);
+        EXPECT_EQ(world.Log().Count("server:True"), c.logsTrue);
+        // A late call or time-out must not end a tutorial that runs by then.
+        TutorialManager::IsTutorial = true;
+        Fire(E::Msg_TutorialCallServer);
+        Fire(E::Msg_TutorialServerTimeup);
+        EXPECT_EQ(bus.Count(E::Msg_TutorialFinish2), 1u);
+        EXPECT_TRUE(TutorialManager::IsTutorial);
+    }
+}
+
+}  // namespace
