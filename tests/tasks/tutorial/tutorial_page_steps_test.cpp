@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "shop/BuyBoxItem.h"
+#include "startup/LoadingHubWindow.h"
 #include "support/BusRecorder.h"
 #include "tasks/tutorial/OverlayFixture.h"
 #include "tests/world/WorldFixture.h"
@@ -231,6 +232,25 @@ TEST_F(TutorialProduceStep, AnUnconfirmedStartShowsTheHintAgain) {
     Drag({1, true});
     Drag({3});
     EXPECT_TRUE(ReachesRow("2"));
+}
+
+// While the blocking spinner shows, the start is still awaited; once it hides with no
+// confirmation, the hint comes back within a second.
+TEST_F(TutorialProduceStep, TheSpinnerKeepsTheStartAwaited) {
+    Lay(5);
+    Start();
+    auto& spinner = SceneObject::Create("LoadingWindow(Clone)");
+    LoadingHubWindow::Instance().m_panel = engine::Ref<SceneObject>(&spinner);
+    Drag({1, true});
+    StepReal(3.5);
+    ExpectNoHole();
+    EXPECT_TRUE(tutorial->checkProduceState);
+    spinner.SetActive(false);
+    StepReal(1.05);
+    ExpectHint();
+    EXPECT_FALSE(tutorial->checkProduceState);
+    LoadingHubWindow::Instance().m_panel = {};
+    SceneObject::DestroyImmediate(&spinner);
 }
 
 // Fewer than five production lines: logged, no highlight, and the drag messages go unheard.
