@@ -436,28 +436,7 @@ void TutorialManager::ShowUpgradeBtn() { StepNotBuilt("Upgrade button"); }
 void TutorialManager::ShowEmployBtn() { StepNotBuilt("Employ button"); }
 void TutorialManager::ShowRegion(const std::string&) { StepNotBuilt("ShowRegion"); }
 void TutorialManager::Employ() { StepNotBuilt("Employ"); }
-void TutorialManager::ShowServerIcon() { StepNotBuilt("Server"); }
-void TutorialManager::OnFirstServer(const std::vector<std::any>&) { StepNotBuilt("Server finger"); }
-void TutorialManager::FinishServer() { StepNotBuilt("Server end"); }
-void TutorialManager::ShowChip() { StepNotBuilt("SelectChip"); }
-void TutorialManager::ShowBets() { StepNotBuilt("Betting"); }
-void TutorialManager::BetCallback() { StepNotBuilt("Betting answer"); }
-void TutorialManager::ShowRouletterClose() { StepNotBuilt("CloseRouletter"); }
-void TutorialManager::ShowProduceItem() { StepNotBuilt("Produce"); }
-void TutorialManager::OnDragProduce(const std::vector<std::any>&) { StepNotBuilt("Produce drag"); }
-engine::Routine TutorialManager::WaitProduceFinish() {
-    StepNotBuilt("GainProduce");
-    co_return;
-}
-void TutorialManager::OnGainProduceClick() { StepNotBuilt("GainProduce tap"); }
-void TutorialManager::ShowSendOrderBtn() { StepNotBuilt("SendOrder"); }
 void TutorialManager::ShowBuildBtn() { StepNotBuilt("Build"); }
-void TutorialManager::ShowOrderMenu() { StepNotBuilt("ShowOrderMenu"); }
-void TutorialManager::ShowOrderItem() { StepNotBuilt("ShowOrderItem"); }
-void TutorialManager::ShowOrderGoto() { StepNotBuilt("ShowOrderGoto"); }
-void TutorialManager::ShowCardMenu() { StepNotBuilt("ShowCardMenu"); }
-void TutorialManager::ShowCardPieceBtn() { StepNotBuilt("ShowCardPieceBtn"); }
-void TutorialManager::ShowCardBoxBtn() { StepNotBuilt("ShowCardBoxBtn"); }
 void TutorialManager::OpenRegionUICallback() { StepNotBuilt("ShowRegionClick tap"); }
 engine::Routine TutorialManager::OpenBuildPage() {
     StepNotBuilt("ShowBuildTips tap");

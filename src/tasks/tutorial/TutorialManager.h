@@ -127,6 +127,31 @@ public:
     void OpenRegionUICallback();
     engine::Routine OpenBuildPage();
 
+    // ---- Page steps: production, orders, roulette, cards, server (TutorialPageSteps.cpp) ----
+    // A production start awaits its confirmation.
+    bool checkProduceState = false;
+    // The bet highlights shown in this scene; never reset.
+    int32_t m_betIndex = 0;
+    // The server character reported itself.
+    bool m_showServerIcon = false;
+    engine::Routine CheckProduceState();
+    void OnProcduce(bool success);
+    void ShowProduceReward();
+    engine::Routine CheckGainProduce();
+    void OnGainProduce(bool success);
+    void ShowRouletteBtn();
+    void OpenCardPageCallback();
+    void OpenCardBoxPageCallback();
+    engine::Routine CheckServerIcon();
+    void CallServer();
+
+private:
+    // Resumes, highlights the control and waits for its end message.
+    void ShowPageControl(const engine::Vector4& rect, const char* endMessage);
+    engine::RoutineHandle m_produceCheck;
+
+public:
+
     // ---- Overlay: mask, finger and dialog (TutorialManagerOverlay.cpp) ----
     // Overlay rectangles are (centre x, centre y, width, height) in overlay units: the UI root is
     // ScreenWidth units wide and ScreenHeight() high, origin at its centre.
