@@ -420,22 +420,6 @@ void TutorialManager::StepNotBuilt(const char* step) {
     engine::Log::Info(std::string("tutorial step ") + step + " (row " + m_curTutorialId + ") does nothing yet");
 }
 
-engine::Routine TutorialManager::CreateCustom() {
-    StepNotBuilt("NewCustom");
-    co_return;
-}
-engine::Routine TutorialManager::CreateCar() {
-    StepNotBuilt("CreateCar");
-    co_return;
-}
-void TutorialManager::SetFollow(const std::string&) { StepNotBuilt("Follow"); }
-void TutorialManager::ShowUpgradeRegion(const std::string&, float, int) { StepNotBuilt("ShowRegionClick"); }
-void TutorialManager::ShowBuildRegionTips(const std::string&) { StepNotBuilt("ShowBuildTips"); }
-void TutorialManager::ShowUpgradeItem(int) { StepNotBuilt("Upgrade"); }
-void TutorialManager::ShowUpgradeBtn() { StepNotBuilt("Upgrade button"); }
-void TutorialManager::ShowEmployBtn() { StepNotBuilt("Employ button"); }
-void TutorialManager::ShowRegion(const std::string&) { StepNotBuilt("ShowRegion"); }
-void TutorialManager::Employ() { StepNotBuilt("Employ"); }
 void TutorialManager::ShowServerIcon() { StepNotBuilt("Server"); }
 void TutorialManager::OnFirstServer(const std::vector<std::any>&) { StepNotBuilt("Server finger"); }
 void TutorialManager::FinishServer() { StepNotBuilt("Server end"); }
@@ -451,17 +435,11 @@ engine::Routine TutorialManager::WaitProduceFinish() {
 }
 void TutorialManager::OnGainProduceClick() { StepNotBuilt("GainProduce tap"); }
 void TutorialManager::ShowSendOrderBtn() { StepNotBuilt("SendOrder"); }
-void TutorialManager::ShowBuildBtn() { StepNotBuilt("Build"); }
 void TutorialManager::ShowOrderMenu() { StepNotBuilt("ShowOrderMenu"); }
 void TutorialManager::ShowOrderItem() { StepNotBuilt("ShowOrderItem"); }
 void TutorialManager::ShowOrderGoto() { StepNotBuilt("ShowOrderGoto"); }
 void TutorialManager::ShowCardMenu() { StepNotBuilt("ShowCardMenu"); }
 void TutorialManager::ShowCardPieceBtn() { StepNotBuilt("ShowCardPieceBtn"); }
 void TutorialManager::ShowCardBoxBtn() { StepNotBuilt("ShowCardBoxBtn"); }
-void TutorialManager::OpenRegionUICallback() { StepNotBuilt("ShowRegionClick tap"); }
-engine::Routine TutorialManager::OpenBuildPage() {
-    StepNotBuilt("ShowBuildTips tap");
-    co_return;
-}
 
 }  // namespace Tutorial
