@@ -121,4 +121,58 @@ TEST_F(Map1TutorialWorld, TheBarIsBuiltThroughItsMarkerAndTheBuildButton) {
     EXPECT_FALSE(world.Log().Contains("tutorial error:"));
 }
 
+// The side chains end on a finger: the oxygen chain allows exactly one upgrade and points at the
+// upgrade button, the hiring chain shows the fixed hire cut-out with the game running; the next
+// tap anywhere ends the side tutorial.
+struct SideChainCase {
+    const char* start;   // the message that starts the side chain
+    const char* first;   // its dialog row
+    const char* guide;   // its region row
+    const char* last;    // its last row
+    const char* finger;  // the page's message that leads to the last highlight
+    bool oxygen;
+};
+
+class Map1TutorialSideChain : public Map1TutorialWorld {
+protected:
+    void Run(const SideChainCase& c) {
+        TutorialManager* t = StartAt(9);  // the main tutorial is over
+        ASSERT_NE(t, nullptr);
+        ASSERT_FALSE(TutorialManager::IsTutorial);
+        testsupport::BusRecorder ended{GameEvents::Msg_TutorialFinish2};
+        MsgDispatcher::GetInstance().Fire(c.start);
+        ASSERT_TRUE(TapDialog(*t, c.first));
+        ASSERT_TRUE(ReachRow(*t, c.guide));
+        ASSERT_TRUE(world.StepUntil([&] { return t->_openRegion; }, 5));
+        Tap({540, 960});
+        ASSERT_TRUE(ReachRow(*t, c.last));
+        EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+        if (c.oxygen) {
+            EXPECT_EQ(t->m_curUpgradeIndex, 2);
+            EXPECT_EQ(t->m_upgradeNum, 3);
+        } else {
+            EXPECT_EQ(t->m_curEmployIndex, 0);
+        }
+        MsgDispatcher::GetInstance().Fire(c.finger);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+        EXPECT_FALSE(t->m_tutorialOxygen);
+        if (!c.oxygen) EXPECT_EQ(t->m_curEmployIndex, 1);
+        ASSERT_TRUE(world.StepUntil([&] { return t->AutoHideFingerByClick; }, 5));
+        EXPECT_TRUE(TutorialManager::IsTutorial);
+        EXPECT_EQ(ended.Count(GameEvents::Msg_TutorialFinish2), 0u);
+        Tap({540, 960});
+        EXPECT_FALSE(TutorialManager::IsTutorial);
+        EXPECT_EQ(ended.Count(GameEvents::Msg_TutorialFinish2), 1u);
+        EXPECT_FALSE(world.Log().Contains("tutorial error:"));
+    }
+};
+
+TEST_F(Map1TutorialSideChain, TheOxygenChainEndsOnTheTapAfterTheUpgradeButtonsFinger) {
+    Run({GameEvents::Msg_TutorialStartOxygen, "100", "101", "102", GameEvents::Msg_TutorialSelectItem, true});
+}
+
+TEST_F(Map1TutorialSideChain, TheHiringChainEndsOnTheTapAfterTheHireCutOut) {
+    Run({GameEvents::Msg_TutorialFrontDeskEmploy, "200", "201", "202", GameEvents::Msg_TutorialClickStaffeBtn, false});
+}
+
 }  // namespace
