@@ -3,12 +3,16 @@
 // guide (build marker, build button), each reaching its next row.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ExcelDataHelper.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/Time.h"
 #include "facilities/GoodsProperty.h"
+#include "world/CameraController.h"
 #include "tasks/tutorial/Dialog.h"
 #include "tasks/tutorial/TutorialManager.h"
 #include "tests/facilities/Map1ScreenFixture.h"
@@ -173,6 +177,121 @@ TEST_F(Map1TutorialSideChain, TheOxygenChainEndsOnTheTapAfterTheUpgradeButtonsFi
 
 TEST_F(Map1TutorialSideChain, TheHiringChainEndsOnTheTapAfterTheHireCutOut) {
     Run({GameEvents::Msg_TutorialFrontDeskEmploy, "200", "201", "202", GameEvents::Msg_TutorialClickStaffeBtn, false});
+}
+
+// Rows written by the test into the loaded "Tutorial" table, on map 1 after the main tutorial.
+class Map1TutorialRows : public Map1TutorialWorld {
+protected:
+    struct ExtraRow {
+        std::string id, type, nextId, regionId, more = {}, moreValue = {};
+    };
+    TutorialManager* StartWithRows(const std::vector<ExtraRow>& rows) {
+        TutorialManager* t = StartAt(9);
+        if (!t) return nullptr;
+        auto& helper = Manager::ExcelDataHelper::Instance();
+        auto data = std::make_shared<ExcelData>(*helper.excelData());
+        for (TableData& table : data->DataArray) {
+            if (table.filename != "Tutorial") continue;
+            for (const auto& r : rows) {
+                RowData row;
+                row.id = r.id;
+                row.fileName = "Tutorial";
+                for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+                         {"id", r.id}, {"type", r.type}, {"nextId", r.nextId}, {"regionId", r.regionId}})
+                    row.Add(k, v);
+                if (!r.more.empty()) row.Add(r.more, r.moreValue);
+                table.rowList.push_back(std::move(row));
+            }
+        }
+        helper.SetExcelData(std::move(data));
+        TutorialManager::IsTutorial = true;
+        return t;
+    }
+    void NextTutorialEvent(TutorialManager& t) {
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent,
+                                          {std::any(21), std::any(t.m_customTf)});
+    }
+};
+
+// A follow row raises its behaviour event on the scripted character, the camera follows it, and
+// only the next-step event moves on; a scripted car row (whose model this map's test pools lack)
+// logs and still ends on that event.
+TEST_F(Map1TutorialRows, FollowAndCarRowsEndOnTheNextStepEvent) {
+    TutorialManager* t = StartWithRows({{"901", "3", "902", "", "sendAIEvent", "5"},
+                                        {"902", "18", "903", ""},
+                                        {"903", "0", "0", ""}});
+    ASSERT_NE(t, nullptr);
+    CameraController* camera = CameraController::Instance.Get();
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject& guest = engine::SceneObject::Create("ScriptedGuest");
+    t->m_customTf = engine::Ref<engine::SceneObject>(&guest);
+    testsupport::BusRecorder events{GameEvents::Msg_AIActionEvent};
+    t->ShowTutorial("901");
+    ASSERT_EQ(events.Count(GameEvents::Msg_AIActionEvent), 1u);
+    EXPECT_TRUE(camera->IsFollowing());
+    // Another behaviour event leaves the step where it is.
+    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_AIActionEvent, {std::any(20), std::any(t->m_customTf)});
+    for (int i = 0; i < 40; ++i) world.Step();
+    EXPECT_EQ(t->m_curTutorialId, "901");
+    EXPECT_TRUE(camera->IsFollowing());
+    NextTutorialEvent(*t);
+    EXPECT_FALSE(camera->IsFollowing());
+    ASSERT_TRUE(ReachRow(*t, "902"));
+    EXPECT_EQ(events.Count(GameEvents::Msg_AIActionEvent), 3u);  // a car row raises none of its own
+    ASSERT_TRUE(world.StepUntil([&] { return world.Log().Contains("the scripted car was not created (row 902)"); }, 3));
+    NextTutorialEvent(*t);
+    ASSERT_TRUE(ReachRow(*t, "903"));
+    EXPECT_TRUE(TutorialManager::IsTutorial);
+    engine::SceneObject::DestroyImmediate(&guest);
+}
+
+// Rows whose world data is missing end the tutorial with their own log line.
+TEST_F(Map1TutorialRows, BadWorldRowsEndTheTutorialWithTheirLogLine) {
+    struct Case {
+        const char* id;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"910", "Tutorial create custom data error!!!"},  // two parts
+        {"911", "Tutorial create custom data error!!!"},  // no such behaviour row
+        {"912", "Tutorial create custom data error!!!"},  // no way point in that region
+        {"920", "Tutorial error:920"},                    // no build marker
+    };
+    TutorialManager* t = StartWithRows({{"910", "2", "0", "front_desk#2"},
+                                        {"911", "2", "0", "front_desk#2#99999999"},
+                                        {"912", "2", "0", "no_such_region#2#1001"},
+                                        {"920", "5", "0", "no_such_region"}});
+    ASSERT_NE(t, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        world.Log().Clear();
+        TutorialManager::IsTutorial = true;
+        t->ShowTutorial(c.id);
+        ASSERT_TRUE(world.StepUntil([&] { return world.Log().Contains(c.log); }, 3));
+        EXPECT_FALSE(TutorialManager::IsTutorial);
+        EXPECT_EQ(t->m_customTf.Get(), nullptr);
+    }
+}
+
+// An upgrade row past the allowance with no close button on screen logs, still masks, and moves
+// on when a page closes; a camera move to the default view ends on arrival and lights no region.
+TEST_F(Map1TutorialRows, CloseWithoutButtonAndDefaultViewReachTheirNextRows) {
+    TutorialManager* t = StartWithRows({{"930", "6", "931", "", "num", "0"},
+                                        {"931", "7", "932", "0", "cameraSize", "28"},
+                                        {"932", "0", "0", ""}});
+    ASSERT_NE(t, nullptr);
+    t->m_upgradeNum = 0;
+    t->ShowTutorial("930");
+    EXPECT_TRUE(world.Log().Contains("tutorial could not found the close btn:930"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_TutorialCloseUI);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    ASSERT_TRUE(ReachRow(*t, "931"));
+    ASSERT_TRUE(ReachRow(*t, "932"));
+    // A second close reaches nothing: the subscription ended with the row.
+    MsgDispatcher::GetInstance().Fire(GameEvents::Msg_TutorialCloseUI);
+    for (int i = 0; i < 60; ++i) world.Step();
+    EXPECT_EQ(t->m_curTutorialId, "932");
 }
 
 }  // namespace
