@@ -414,33 +414,4 @@ bool TutorialManager::OnMsgHandler(const std::string& msgName, const std::vector
     return false;
 }
 
-// ---- Steps of the world and page kinds, built with their own issue ----
-
-void TutorialManager::StepNotBuilt(const char* step) {
-    engine::Log::Info(std::string("tutorial step ") + step + " (row " + m_curTutorialId + ") does nothing yet");
-}
-
-engine::Routine TutorialManager::CreateCustom() {
-    StepNotBuilt("NewCustom");
-    co_return;
-}
-engine::Routine TutorialManager::CreateCar() {
-    StepNotBuilt("CreateCar");
-    co_return;
-}
-void TutorialManager::SetFollow(const std::string&) { StepNotBuilt("Follow"); }
-void TutorialManager::ShowUpgradeRegion(const std::string&, float, int) { StepNotBuilt("ShowRegionClick"); }
-void TutorialManager::ShowBuildRegionTips(const std::string&) { StepNotBuilt("ShowBuildTips"); }
-void TutorialManager::ShowUpgradeItem(int) { StepNotBuilt("Upgrade"); }
-void TutorialManager::ShowUpgradeBtn() { StepNotBuilt("Upgrade button"); }
-void TutorialManager::ShowEmployBtn() { StepNotBuilt("Employ button"); }
-void TutorialManager::ShowRegion(const std::string&) { StepNotBuilt("ShowRegion"); }
-void TutorialManager::Employ() { StepNotBuilt("Employ"); }
-void TutorialManager::ShowBuildBtn() { StepNotBuilt("Build"); }
-void TutorialManager::OpenRegionUICallback() { StepNotBuilt("ShowRegionClick tap"); }
-engine::Routine TutorialManager::OpenBuildPage() {
-    StepNotBuilt("ShowBuildTips tap");
-    co_return;
-}
-
 }  // namespace Tutorial

@@ -74,7 +74,7 @@ public:
     engine::Routine StartCardTutorial();
     engine::Routine ShowServerTutorial();
 
-    // Steps of the world and page kinds; each logs its kind and does nothing yet.
+    // Steps of the world and page kinds.
     engine::Routine CreateCustom();
     engine::Routine CreateCar();
     void SetFollow(const std::string& eventType);
@@ -104,9 +104,32 @@ public:
     void ShowCardPieceBtn();
     void ShowCardBoxBtn();
 
+    // ---- World steps: scripted characters, camera moves, region and construction guides
+    // (TutorialWorldSteps.cpp) ----
+    // The camera target of the default view.
+    static constexpr engine::Vector3 DefaultPos{120, 0, -214};
+    // The scripted guest or car the chain created last; it stays in the world after its step.
+    engine::Ref<engine::SceneObject> m_customTf;
+    // The running region guide: its region and tips marker (0: none).
+    std::string _regionId;
+    int32_t regionTips = 0;
+    // The hiring guide's stage (0 staff button, 1 hire button); kept across guides.
+    int32_t m_curEmployIndex = 0;
+    // The construction guide's region and build marker.
+    std::string _buildRegionName;
+    engine::Ref<engine::SceneObject> _buildTipsTf;
+
+    void ShowRegionClickCallback();
+    void ShowStaffBtn();
+    void EmployCallback();
+    void ShowRegionCloseBtn();
+    void FinishOxygenTutorial(engine::Ref<engine::SceneObject> item);
+    void ShowFingerOnModelWithMask(engine::Ref<engine::SceneObject> node);
+    void SetCameraTargetCallback();
+    void ShowRegionCallback();
+    engine::Routine EmployEffectDelay();
+
 private:
-    // Logs the step kind whose own operation is not built yet.
-    void StepNotBuilt(const char* step);
     // The next row's wait; one at a time, and none after an end.
     engine::RoutineHandle m_nextDelay;
 
