@@ -267,4 +267,25 @@ TEST_F(OfferDialog, TheBusComesWithThePassengersShownAndTheActivityMapHasItsOwnR
     EXPECT_TRUE(Sent("702a").empty());
 }
 
+TEST_F(OfferDialog, TheSponsorsAmountIsBookedAfterItsDialogHasSlidOut) {
+    struct Case {
+        bool activity;
+        const char* id;
+    } cases[] = {{false, "702b"}, {true, "706a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Map().IsActivityScene = c.activity;
+        hud->CurAddGreenBackVal = 0;
+        UiDataManager::GetInstance().playerSaveData.eventFirstFree[0] = true;
+        PromptDialogBox* d = Open(0);
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_sponsorIncomeSuccess, {std::any(1500)});
+        EXPECT_EQ(d->investmentText->text, "1500");
+        Tap(d, "RightButton");
+        Finish();
+        ASSERT_FALSE(Exists());
+        MsgDispatcher::GetInstance().Fire(GameEvents::Msg_updateMapValue, {std::any(std::string(c.id))});
+        EXPECT_EQ(hud->CurAddGreenBackVal, 1500);
+    }
+}
+
 }  // namespace
