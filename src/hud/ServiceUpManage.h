@@ -192,7 +192,7 @@ public:
     double CurAddGreenBackVal = 0;
     // The sponsor's offered amount as last written into the offer dialog; kept, because the
     // dialog has slid out before the server books the money.
-    int sponsorInvestment = 0;
+    std::optional<int> sponsorInvestment;
     double CurAddDiamondVal = 0;
     double secondCount = 0;
     int buffSecondTime = 0;
