@@ -190,6 +190,9 @@ public:
     double curGlodSum = 0;
     double urbanProsperityMax = 0;
     double CurAddGreenBackVal = 0;
+    // The sponsor's offered amount as last written into the offer dialog; kept, because the
+    // dialog has slid out before the server books the money.
+    std::optional<int> sponsorInvestment;
     double CurAddDiamondVal = 0;
     double secondCount = 0;
     int buffSecondTime = 0;

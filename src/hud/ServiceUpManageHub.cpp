@@ -206,10 +206,12 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
         const int investment = Int(Arg(args, 0));
         PromptDialogBox* dialog = events ? events->promptDialogBoxScr.Get() : nullptr;
         engine::Text* label = dialog ? dialog->investmentText.Get() : nullptr;
-        if (label)
+        if (label) {
             label->text = std::to_string(investment);
-        else
+            sponsorInvestment = investment;
+        } else {
             NoPage(m, "PromptDialogBox");
+        }
     } else if (m == E::Msg_AdDoneCallback) {
         AdDoneCallback(args);
     } else if (m == E::Msg_employSuccess) {
@@ -517,11 +519,15 @@ void ServiceUpManage::UpdateMapValue(const std::string& id) {
     } else if (id == "702b" || id == "706a") {
         // The sponsor's money is booked: this answers the held sponsor request, and no other.
         if (resendSendSave.sendType == id) resendSendSave.sendType.clear();
+        // The dialog has usually slid out by now: then the amount kept when it was written.
         PromptDialogBox* dialog = events ? events->promptDialogBoxScr.Get() : nullptr;
         if (engine::Text* label = dialog ? dialog->investmentText.Get() : nullptr)
             CurAddGreenBackVal = ExtensionString::ToDouble(label->text);
+        else if (sponsorInvestment)
+            CurAddGreenBackVal = *sponsorInvestment;
         else
             NoPage(route, "PromptDialogBox");
+        sponsorInvestment.reset();  // booked once
         if (events) events->SendSucceed();
     } else if (id == "7029" || id == "706c") {
         if (OfflineEarnings* popup = offlineEarnings.Get()) {

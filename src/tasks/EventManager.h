@@ -29,4 +29,8 @@ public:
     void FindToGetEvent(int iType) { (void)iType; }
     // The sponsor leaves after payment.
     void SendSucceed() {}
+    // Moves the camera to the event's area (2: the bus area).
+    void GoToTheLocationArea(int iType) { (void)iType; }
+    // The first sponsor dialog has been closed: stored so it is not hinted again.
+    void SetFirstAppearanceSave() {}
 };
