@@ -263,7 +263,11 @@ engine::Routine EventManager::CheckQueue() {
 
 PromptDialogBox* EventManager::OpenDialog(int kind, const std::string& typeName, engine::Transform* parentTf) {
     engine::SceneObject* made = CreateDialogBoxObj();
-    PromptDialogBox* dialog = made ? made->GetComponent<PromptDialogBox>() : nullptr;
+    if (!made) {
+        engine::Log::Warning("EventManager: no promptDialogBox template; no offer");
+        return nullptr;
+    }
+    PromptDialogBox* dialog = made->GetComponent<PromptDialogBox>();
     if (!dialog) {
         if (made) engine::SceneObject::Destroy(made);
         engine::Log::Error("EventManager: the promptDialogBox template has no PromptDialogBox; no offer");
