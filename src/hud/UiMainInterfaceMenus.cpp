@@ -105,17 +105,10 @@ void UiMainInterface::CardRedIcoActive(bool isActive) { Show(cardRedIcoRt.Get(),
 bool UiMainInterface::IsCanGetAchievementAward() {
     auto map = GlobalDataManater::Instance().GetCurMapData();
     std::shared_ptr<AchieveGroupData> group = map ? map->CurAchieveGroup() : nullptr;
-    if (!group || group->IsFinished) return false;
-    bool allTaken = true;
-    for (size_t i = 0; i < group->AchieveDatas.size(); ++i) {
-        const AchieveData& a = group->AchieveDatas[i];
-        if (!a.IsFinish && a.CurValue >= a.TargetValue) {
-            engine::Log::Info("当前完成的任务下标是：" + std::to_string(i) + "   Id:" + a.Id);
-            return true;
-        }
-        allTaken = allTaken && a.IsFinish;
-    }
-    return allTaken;
+    int ready = -1;
+    if (!group || !group->HasAwardToClaim(&ready)) return false;
+    if (ready >= 0) engine::Log::Info("当前完成的任务下标是：" + std::to_string(ready) + "   Id:" + group->AchieveDatas[ready].Id);
+    return true;
 }
 
 void UiMainInterface::IsStarRedIcoActive() {

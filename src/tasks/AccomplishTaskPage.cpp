@@ -330,17 +330,10 @@ engine::Routine AccomplishTaskPage::ItemRefresh() {
 bool AccomplishTaskPage::IsCanGetAchievementAward() {
     auto map = GlobalDataManater::Instance().GetCurMapData();
     std::shared_ptr<AchieveGroupData> group = map ? map->CurAchieveGroup() : nullptr;
-    if (!group || group->IsFinished) return false;
-    bool allTaken = true;
-    for (size_t i = 0; i < group->AchieveDatas.size(); ++i) {
-        const AchieveData& a = group->AchieveDatas[i];
-        if (!a.IsFinish && a.CurValue >= a.TargetValue) {
-            engine::Log::Info("achievement ready to claim: index " + std::to_string(i) + "   Id:" + a.Id);
-            return true;
-        }
-        allTaken = allTaken && a.IsFinish;
-    }
-    return allTaken;
+    int ready = -1;
+    if (!group || !group->HasAwardToClaim(&ready)) return false;
+    if (ready >= 0) engine::Log::Info("achievement ready to claim: index " + std::to_string(ready) + "   Id:" + group->AchieveDatas[ready].Id);
+    return true;
 }
 
 void AccomplishTaskPage::IsStarRedIcoActive() {

@@ -79,3 +79,18 @@ void AchieveGroupData::Update(const std::vector<int>& finishedSubAchieve) {
     }
     for (int i = 0; i < claimed; ++i) MsgDispatcher::GetInstance().Fire(GameEvents::Msg_FinishSubAchieveReward);
 }
+
+bool AchieveGroupData::HasAwardToClaim(int* ready) const {
+    if (ready) *ready = -1;
+    if (IsFinished) return false;
+    bool allTaken = true;
+    for (size_t i = 0; i < AchieveDatas.size(); ++i) {
+        const AchieveData& a = AchieveDatas[i];
+        if (!a.IsFinish && a.CurValue >= a.TargetValue) {
+            if (ready) *ready = static_cast<int>(i);
+            return true;
+        }
+        allTaken = allTaken && a.IsFinish;
+    }
+    return allTaken;
+}

@@ -28,4 +28,8 @@ public:
     void Update(const nlohmann::ordered_json& achieveDataDic);
     // The claimed list. Fires "Msg_FinishSubAchieveReward" once per newly claimed entry.
     void Update(const std::vector<int>& finishedSubAchieve);
+    // Whether an award waits to be claimed (what the red dots show): a sub-achievement reached
+    // and not claimed (the first one's index in `ready`, else -1), or every one claimed and the
+    // group's own award left. Never for the last group on show once all are finished.
+    bool HasAwardToClaim(int* ready) const;
 };
