@@ -23,9 +23,9 @@ MsgDispatcher& PageBus() { return MsgDispatcher::GetInstance(); }
 void PagePause() { engine::Time::SetTimeScale(0); }
 void PageResume() { engine::Time::SetTimeScale(1); }
 
-const std::string kProduction = "FunctionInterface/GoodsProperty(Clone)/ProductionInterface/";
+const std::string kProduction = "FunctionInterface/goodsproperty(Clone)/ProductionInterface/";
 const std::string kOrders = "FunctionInterface/OrderInterface(Clone)/";
-const std::string kRoulette = "FunctionInterface/Roulette(Clone)/GameMainUI/";
+const std::string kRoulette = "FunctionInterface/roulette(Clone)/GameMainUI/";
 
 // The three bet fields of the tutorial round, in the order they are highlighted.
 const char* const kBetFields[] = {

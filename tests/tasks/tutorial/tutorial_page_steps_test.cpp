@@ -165,8 +165,8 @@ TEST_F(TutorialPageSteps, OrderStepsEndWithTheirPageMessage) {
 
 namespace {
 
-const char kRecipes[] = "FunctionInterface/GoodsProperty(Clone)/ProductionInterface/ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content";
-const char kLines[] = "FunctionInterface/GoodsProperty(Clone)/ProductionInterface/ProductionArea";
+const char kRecipes[] = "FunctionInterface/goodsproperty(Clone)/ProductionInterface/ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content";
+const char kLines[] = "FunctionInterface/goodsproperty(Clone)/ProductionInterface/ProductionArea";
 
 class TutorialProduceStep : public TutorialPageSteps {
 protected:
@@ -297,7 +297,7 @@ TEST_F(TutorialProduceStep, CollectionWaitsForTwoFinishedProducts) {
 
 namespace {
 
-const char kTable[] = "FunctionInterface/Roulette(Clone)/GameMainUI/";
+const char kTable[] = "FunctionInterface/roulette(Clone)/GameMainUI/";
 
 class TutorialRouletteSteps : public TutorialPageSteps {};
 
