@@ -53,9 +53,9 @@ CameraController* Camera(const std::string& why) {
     return camera;
 }
 
-constexpr char kUpgradeButton[] = "FunctionInterface/GoodsProperty(Clone)/PageLayout/MasterData/TopPanel/UpButton";
-constexpr char kStaffButton[] = "FunctionInterface/GoodsProperty(Clone)/PageLayout/employeeItem";
-constexpr char kBuildButton[] = "FunctionInterface/BuildingAreaPage(Clone)/DataItem/BuildArea/BuildButton";
+constexpr char kUpgradeButton[] = "FunctionInterface/goodsproperty(Clone)/PageLayout/Lower/LevelUpButton";
+constexpr char kStaffButton[] = "FunctionInterface/goodsproperty(Clone)/Tabs/EmployeeTab";
+constexpr char kBuildButton[] = "FunctionInterface/BuildingAreaPage(Clone)/Panel/BuildRow/BuildButton";
 // The guest's vehicle of the tutorial and the behaviour row it starts at.
 constexpr char kCarRole[] = "301";
 constexpr char kCarStartAction[] = "11001";
