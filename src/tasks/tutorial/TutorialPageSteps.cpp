@@ -3,6 +3,7 @@
 // own message.
 #include <string>
 
+#include "core/ExtensionString.h"
 #include "core/ExcelDataHelper.h"
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
@@ -50,8 +51,9 @@ namespace Tutorial {
 void TutorialManager::ShowProduceItem() {
     const RowData* row = Manager::ExcelDataHelper::Instance().GetRow("Tutorial", m_curTutorialId);
     const std::string* num = row ? row->GetValue("num") : nullptr;
-    const UiRect tile = GetUIItem(kProduction + "ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content/" +
-                                  (num ? *num : std::string()));
+    // The row's "num" is the tile's place among the recipe tiles (they keep their template's name).
+    const UiRect tile = GetUIItemChild(kProduction + "ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content",
+                                       ExtensionString::ToInt(num ? *num : std::string()));
     engine::SceneObject* area = GetUI(kProduction + "ProductionArea").Get();
     if (!area || area->transform().ChildCount() <= kDropTargetIndex) {
         engine::Log::Error("Tutorial Exception:could not found dragTarget!!!");

@@ -170,10 +170,12 @@ const char kLines[] = "FunctionInterface/goodsproperty(Clone)/ProductionInterfac
 
 class TutorialProduceStep : public TutorialPageSteps {
 protected:
-    // The recipe tiles (the row's "num" picks tile "2") and the production lines.
+    // The recipe tiles (the row's "num" picks the third, whatever the tiles are named) and the
+    // production lines.
     void Lay(int lines) {
+        At(std::string(kRecipes) + "/2", {-550, 300}, {80, 80});
         At(std::string(kRecipes) + "/1", {-400, 300}, {80, 80});
-        At(std::string(kRecipes) + "/2", {-250, 300}, {120, 110});
+        At(std::string(kRecipes) + "/localProducts(Clone)", {-250, 300}, {120, 110});
         for (int i = 0; i < lines; ++i)
             At(std::string(kLines) + "/line" + std::to_string(i), {-300.0f + 150 * i, -200}, {100, 100});
     }
