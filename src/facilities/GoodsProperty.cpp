@@ -395,8 +395,9 @@ void GoodsProperty::EnterRenderDataInit(std::shared_ptr<AreaEmployeeAttribute> a
 }
 
 void GoodsProperty::ItemAppear() {
+    // On real time: the tutorial opens the panel while the game is paused.
     for (const auto& part : {upperTf, lowerTf})
-        if (engine::RectTransform* rt = part.Get()) engine::Tweens::Scale(rt->transform(), 1.0f, 0.1f);
+        if (engine::RectTransform* rt = part.Get()) engine::Tweens::Scale(rt->transform(), 1.0f, 0.1f).SetUnscaledTime();
 }
 
 void GoodsProperty::ZeroInit() {
@@ -904,7 +905,7 @@ void GoodsProperty::SpecialDataOnClick(int index) {
         if (engine::RectTransform* master = MasterDataRt.Get()) {
             master->gameObject().SetActive(true);
             master->transform().SetLocalScale({1, 0, 1});
-            engine::Tweens::Scale(master->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds);
+            engine::Tweens::Scale(master->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds).SetUnscaledTime();
         }
         return;
     }
@@ -922,7 +923,7 @@ void GoodsProperty::KeyDownTypeButton(int index) {
     if (engine::RectTransform* list = electricRoomPanel.Get()) {
         list->transform().SetLocalScale({1, 0, 1});
         list->gameObject().SetActive(true);
-        engine::Tweens::Scale(list->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds);
+        engine::Tweens::Scale(list->transform(), engine::Vector3{1, 1, 1}, kPartTweenSeconds).SetUnscaledTime();
     }
 }
 

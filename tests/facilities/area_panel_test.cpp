@@ -8,6 +8,7 @@
 
 #include "core/GlobalDataManater.h"
 #include "core/UiDataManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "facilities/PowerConsumptionIterm.h"
@@ -526,6 +527,26 @@ TEST_F(AreaPanel, TheStaffTabKeepsTheHoursOrSitsTheStaffPanelHigherWithoutThem) 
     EXPECT_FALSE(panel->businessHoursPart->ActiveSelf());
     EXPECT_EQ(panel->employeePageManagement->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition,
               engine::Vector2(0, 383));
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial pauses the game with the area panel open: its tabs still fold and unfold their
+// pages on real time.
+TEST_F(AreaPanel, TheTabsShowTheirPagesWhileTheGameIsPaused) {
+    Area({"13", "bar", "1"});
+    GoodsProperty* panel = Open("bar");
+    ASSERT_NE(panel, nullptr);
+    engine::Transform& lower = panel->lowerTf->transform();
+    hud->EmployeeOnClick();
+    EXPECT_EQ(lower.LocalScale(), engine::Vector3(0, 0, 0));
+    engine::Time::SetTimeScale(0);
+    hud->ServiceOnClick();
+    world.Seconds(0.2);
+    engine::Time::SetTimeScale(1);
+    EXPECT_EQ(lower.LocalScale(), engine::Vector3(1, 1, 1));
 }
 
 }  // namespace

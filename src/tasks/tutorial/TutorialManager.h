@@ -92,6 +92,7 @@ public:
     void BetCallback();
     void ShowRouletterClose();
     void ShowProduceItem();
+    engine::Routine AwaitProduceTiles(int index);
     void OnDragProduce(const std::vector<std::any>& args);
     engine::Routine WaitProduceFinish();
     void OnGainProduceClick();
@@ -153,6 +154,8 @@ public:
     // ---- Page steps: production, orders, roulette, cards, server (TutorialPageSteps.cpp) ----
     // A production start awaits its confirmation.
     bool checkProduceState = false;
+    // The production step is waiting for the area panel to lay out its recipe tiles.
+    bool m_produceTilesAwaited = false;
     // The bet highlights shown in this scene; never reset.
     int32_t m_betIndex = 0;
     // The server character reported itself.

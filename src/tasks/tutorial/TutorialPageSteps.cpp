@@ -25,6 +25,8 @@ void PagePause() { engine::Time::SetTimeScale(0); }
 void PageResume() { engine::Time::SetTimeScale(1); }
 
 const std::string kProduction = "FunctionInterface/goodsproperty(Clone)/ProductionInterface/";
+const std::string kRecipeTiles = kProduction + "ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content";
+constexpr int kTileWaitFrames = 10;
 const std::string kOrders = "FunctionInterface/OrderInterface(Clone)/";
 const std::string kRoulette = "FunctionInterface/roulette(Clone)/GameMainUI/";
 
@@ -52,8 +54,19 @@ void TutorialManager::ShowProduceItem() {
     const RowData* row = Manager::ExcelDataHelper::Instance().GetRow("Tutorial", m_curTutorialId);
     const std::string* num = row ? row->GetValue("num") : nullptr;
     // The row's "num" is the tile's place among the recipe tiles (they keep their template's name).
-    const UiRect tile = GetUIItemChild(kProduction + "ChoiceArea/PrimaryCommodity/primaryView/Viewport/Content",
-                                       ExtensionString::ToInt(num ? *num : std::string()));
+    const int index = ExtensionString::ToInt(num ? *num : std::string());
+    // The area panel opened by the step before lays its tiles out on its first frame: wait for
+    // them, a few frames at most, before looking.
+    if (!m_produceTilesAwaited) {
+        engine::SceneObject* tiles = GetUI(kRecipeTiles).Get();
+        if (!tiles || tiles->transform().ChildCount() <= index) {
+            m_produceTilesAwaited = true;
+            StartRoutine(AwaitProduceTiles(index));
+            return;
+        }
+    }
+    m_produceTilesAwaited = false;
+    const UiRect tile = GetUIItemChild(kRecipeTiles, index);
     engine::SceneObject* area = GetUI(kProduction + "ProductionArea").Get();
     if (!area || area->transform().ChildCount() <= kDropTargetIndex) {
         engine::Log::Error("Tutorial Exception:could not found dragTarget!!!");
@@ -62,6 +75,18 @@ void TutorialManager::ShowProduceItem() {
     engine::Ref<engine::SceneObject> target(&area->transform().GetChild(kDropTargetIndex)->gameObject());
     SetMask(tile, true, true, 0.9f, target);
     PageBus().Subscribe(E::Msg_TutorialDragItem, this);
+}
+
+engine::Routine TutorialManager::AwaitProduceTiles(int index) {
+    const std::string row = m_curTutorialId;
+    for (int frame = 0; frame < kTileWaitFrames; ++frame) {
+        engine::SceneObject* tiles = GetUI(kRecipeTiles).Get();
+        if (tiles && tiles->transform().ChildCount() > index) break;
+        co_yield engine::NextFrame{};
+    }
+    // Another row may have taken over meanwhile.
+    if (m_curTutorialId == row) ShowProduceItem();
+    else m_produceTilesAwaited = false;
 }
 
 void TutorialManager::OnDragProduce(const std::vector<std::any>& args) {
@@ -164,14 +189,14 @@ void TutorialManager::ShowOrderMenu() {
     ShowPageControl(GetUIItem("UiMainInterface/RightLowerInterface/TrucksButton"), E::Msg_TutorialOpenUI);
 }
 void TutorialManager::ShowOrderItem() {
-    ShowPageControl(GetUIItemChild(kOrders + "halfBottomData/OrderBg/Items", 0), E::Msg_TutorialOpenUI);
+    ShowPageControl(GetUIItemChild(kOrders + "Panel/Items", 0), E::Msg_TutorialOpenUI);
 }
 void TutorialManager::ShowOrderGoto() {
-    ShowPageControl(GetUIItem(kOrders + "ItemDetails/InterfaceData/ProductiveMaterial/productiveButton"),
+    ShowPageControl(GetUIItem(kOrders + "Panel/InformationDetails/Panel/ProductPage/GoProduce"),
                     E::Msg_TutorialCloseUI);
 }
 void TutorialManager::ShowSendOrderBtn() {
-    ShowPageControl(GetUIItem(kOrders + "halfBottomData/OrderBg/SendButton"), E::Msg_TutorialCloseUI);
+    ShowPageControl(GetUIItem(kOrders + "Panel/Ship"), E::Msg_TutorialCloseUI);
 }
 
 // ---- Roulette ----

@@ -133,11 +133,11 @@ TEST_F(TutorialPageSteps, OrderStepsEndWithTheirPageMessage) {
         const char* otherMessage;
     } cases[] = {
         {"20", "UiMainInterface/RightLowerInterface/TrucksButton", false, E::Msg_TutorialOpenUI, E::Msg_TutorialCloseUI},
-        {"21", "FunctionInterface/OrderInterface(Clone)/halfBottomData/OrderBg/Items", true, E::Msg_TutorialOpenUI,
+        {"21", "FunctionInterface/OrderInterface(Clone)/Panel/Items", true, E::Msg_TutorialOpenUI,
          E::Msg_TutorialCloseUI},
-        {"22", "FunctionInterface/OrderInterface(Clone)/ItemDetails/InterfaceData/ProductiveMaterial/productiveButton",
+        {"22", "FunctionInterface/OrderInterface(Clone)/Panel/InformationDetails/Panel/ProductPage/GoProduce",
          false, E::Msg_TutorialCloseUI, E::Msg_TutorialOpenUI},
-        {"16", "FunctionInterface/OrderInterface(Clone)/halfBottomData/OrderBg/SendButton", false,
+        {"16", "FunctionInterface/OrderInterface(Clone)/Panel/Ship", false,
          E::Msg_TutorialCloseUI, E::Msg_TutorialOpenUI},
     };
     for (const Case& c : cases) {
