@@ -540,6 +540,7 @@ TEST_F(AreaPanel, TheTabsShowTheirPagesWhileTheGameIsPaused) {
     GoodsProperty* panel = Open("bar");
     ASSERT_NE(panel, nullptr);
     engine::Transform& lower = panel->lowerTf->transform();
+    world.Seconds(0.5);  // the panel has started and chosen its first tab
     hud->EmployeeOnClick();
     EXPECT_EQ(lower.LocalScale(), engine::Vector3(0, 0, 0));
     engine::Time::SetTimeScale(0);
