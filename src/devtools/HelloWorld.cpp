@@ -21,7 +21,7 @@ void HelloWorld::OnDestroy() { MsgDispatcher::GetInstance().UnSubscribe(this); }
 void HelloWorld::OnGUI() {
     float y = 10;
     for (const std::string& line : onTexts) {
-        engine::Gui::Label({10, y, 600, 24}, line);
+        engine::Gui::Label({200, y, 600, 24}, line);  // beside the task panel buttons
         y += 26;
     }
 }
