@@ -30,6 +30,12 @@ constexpr Needed kNeeded[] = {
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
     {"roulette", "RouletteController"},
+    {"UIMail", "UIMail"},
+    {"UIMailGrid", "UIMailGrid"},
+    {"UIMailContent", "UIMailContent"},
+    {"UiMailSuccessReceive", "UiMailSuccessReceive"},
+    {"SpecialShopInterface", "SpecialShopInterface"},
+    {"SpecialShopItem", "SpecialShopItem"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
