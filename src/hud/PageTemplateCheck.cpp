@@ -30,6 +30,11 @@ constexpr Needed kNeeded[] = {
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
     {"roulette", "RouletteController"},
+    {"Shop", "Shop"},
+    {"title", "TitleItem"},
+    {"Aditem", "Aditem"},
+    {"diamondBuyingItem", "DiamondBuyingItem"},
+    {"BuyBoxItem", "BuyBoxItem"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
