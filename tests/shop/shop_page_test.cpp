@@ -11,6 +11,7 @@
 #include "shop/BuyBoxItem.h"
 #include "shop/DiamondBuyingItem.h"
 #include "tests/shop/ShopPageFixture.h"
+#include "tests/staff/CardBoxFixture.h"
 
 namespace {
 
@@ -227,6 +228,26 @@ TEST_F(ShopPage, ClosingGivesTheMainScreenBack) {
     EXPECT_FALSE(hud->IsOpenShopOrCardPage());
     EXPECT_GT(Clicks(), clicks);
     EXPECT_EQ(engine::SceneObject::Find("Shop(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tables lay out a whole shop whose tiles find every row and sprite they name.
+TEST_F(ShopPage, TheShippedTablesMakeAWholeShop) {
+    cardboxtest::ShippedTables({"RechargeGoogle", "CardBoxFront", "CardBox", "UILanguage"}).Install();
+    world.Log().Clear();
+    Shop* page = Open(false, 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Tiles<Aditem>(*page).size(), 2u);
+    EXPECT_EQ(Tiles<DiamondBuyingItem>(*page).size(), 6u);
+    EXPECT_EQ(Tiles<BuyBoxItem>(*page).size(), 3u);
+    EXPECT_LT(page->minY, Shop::kShortListY);
+    EXPECT_FALSE(world.Log().Contains("missing"));
+    EXPECT_FALSE(world.Log().Contains("no sprite"));
+    EXPECT_FALSE(world.Log().Contains("not a"));
+    EXPECT_EQ(TextAt(*Tiles<BuyBoxItem>(*page)[2], "buyButton/Text"), "300");
 }
 
 }  // namespace
