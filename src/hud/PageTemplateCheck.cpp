@@ -35,6 +35,7 @@ constexpr Needed kNeeded[] = {
     {"Aditem", "Aditem"},
     {"diamondBuyingItem", "DiamondBuyingItem"},
     {"BuyBoxItem", "BuyBoxItem"},
+    {"VipPurchaseInterface", "VipPurchaseInterface"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
