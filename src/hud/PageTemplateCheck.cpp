@@ -36,6 +36,10 @@ constexpr Needed kNeeded[] = {
     {"diamondBuyingItem", "DiamondBuyingItem"},
     {"BuyBoxItem", "BuyBoxItem"},
     {"VipPurchaseInterface", "VipPurchaseInterface"},
+    {"ExchangeAndWithdrawalInterface", "ExchangeAndWithdrawalInterface"},
+    {"exchangeItem", "ExchangeItem"},
+    {"withdrawalItem", "WithdrawalItem"},
+    {"withdrawalRulesHint", "WithdrawalRulesHint"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
