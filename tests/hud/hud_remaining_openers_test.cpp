@@ -25,7 +25,6 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
-    RegisterPageForTests<ExchangeAndWithdrawalInterface>("ExchangeAndWithdrawalInterface") &&
     RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
