@@ -36,6 +36,16 @@ constexpr Needed kNeeded[] = {
     {"UiMailSuccessReceive", "UiMailSuccessReceive"},
     {"SpecialShopInterface", "SpecialShopInterface"},
     {"SpecialShopItem", "SpecialShopItem"},
+    {"Shop", "Shop"},
+    {"title", "TitleItem"},
+    {"Aditem", "Aditem"},
+    {"diamondBuyingItem", "DiamondBuyingItem"},
+    {"BuyBoxItem", "BuyBoxItem"},
+    {"VipPurchaseInterface", "VipPurchaseInterface"},
+    {"ExchangeAndWithdrawalInterface", "ExchangeAndWithdrawalInterface"},
+    {"exchangeItem", "ExchangeItem"},
+    {"withdrawalItem", "WithdrawalItem"},
+    {"withdrawalRulesHint", "WithdrawalRulesHint"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

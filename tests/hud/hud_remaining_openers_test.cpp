@@ -24,7 +24,6 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
-    RegisterPageForTests<ExchangeAndWithdrawalInterface>("ExchangeAndWithdrawalInterface") &&
     RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
