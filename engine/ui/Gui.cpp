@@ -1,6 +1,7 @@
 #include "engine/ui/Gui.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/input/FrameHook.h"
 
@@ -10,6 +11,8 @@ namespace {
 struct Recorder {
     std::vector<Gui::Entry> entries;
     std::vector<std::string> queued, pressed;
+    std::map<int, std::string> queuedTexts, typed;
+    int fields = 0;  // text fields drawn in this frame
     FrameHook hook;
 
     Recorder()
@@ -18,11 +21,17 @@ struct Recorder {
                    entries.clear();
                    pressed = std::move(queued);
                    queued.clear();
+                   typed = std::move(queuedTexts);
+                   queuedTexts.clear();
+                   fields = 0;
                },
                [this] {
                    entries.clear();
                    queued.clear();
                    pressed.clear();
+                   queuedTexts.clear();
+                   typed.clear();
+                   fields = 0;
                }) {}
 };
 
@@ -42,6 +51,32 @@ bool Gui::Button(Rect rect, const std::string& text) {
     r.entries.push_back({Entry::Kind::Button, rect, text, hit});
     return hit;
 }
+
+std::string Gui::TextField(Rect rect, const std::string& text, int maxLength) {
+    Recorder& r = Get();
+    const int field = r.fields++;
+    auto it = r.typed.find(field);
+    std::string out = it != r.typed.end() ? it->second : text;
+    if (maxLength >= 0) {
+        // Whole UTF-8 characters only.
+        int chars = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+            if (chars == maxLength) {
+                out.resize(i);
+                break;
+            }
+            ++chars;
+        }
+    }
+    Entry e{Entry::Kind::TextField, rect, out, false};
+    e.maxLength = maxLength;
+    e.field = field;
+    r.entries.push_back(std::move(e));
+    return out;
+}
+
+void Gui::QueueText(int field, std::string text) { Get().queuedTexts[field] = std::move(text); }
 
 const std::vector<Gui::Entry>& Gui::Recorded() { return Get().entries; }
 

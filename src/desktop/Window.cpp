@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "desktop/FrameDrawer.h"
 #include "desktop/InputFeed.h"
@@ -137,6 +138,9 @@ void Window::PumpEvents(engine::Engine& eng) {
         // What lands on the GUI pass's buttons is the GUI's, not the game's.
         bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL;
         if (gui_ && mouse && ImGui::GetIO().WantCaptureMouse) continue;
+        // So are the keys typed into one of its text fields.
+        bool keys = e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
+        if (gui_ && keys && ImGui::GetIO().WantTextInput) continue;
         NoteTaps(e);
         input_->Handle(e, engine::Screen::Height());
     }
@@ -196,6 +200,14 @@ void Window::GuiPass() {
             ImGui::PushID(static_cast<int>(i));
             if (entry.kind == engine::Gui::Entry::Kind::Label) {
                 ImGui::TextUnformatted(entry.text.c_str());
+            } else if (entry.kind == engine::Gui::Entry::Kind::TextField) {
+                // Room for the longest text the field takes (4 bytes a character), else some more.
+                std::vector<char> buffer(entry.maxLength >= 0 ? static_cast<size_t>(entry.maxLength) * 4 + 1
+                                                              : entry.text.size() + 256);
+                std::copy_n(entry.text.begin(), std::min(entry.text.size(), buffer.size() - 1), buffer.begin());
+                ImGui::SetNextItemWidth(entry.rect.width);
+                if (ImGui::InputText("##field", buffer.data(), buffer.size()))
+                    engine::Gui::QueueText(entry.field, buffer.data());
             } else if (ImGui::Button(entry.text.c_str(), {entry.rect.width, entry.rect.height})) {
                 engine::Gui::QueuePress(entry.text);
             }

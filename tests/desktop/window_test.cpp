@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "desktop/Palette.h"
@@ -30,6 +31,14 @@ public:
     void OnGUI() override {
         if (engine::Gui::Button({40, 30, 120, 40}, "Build")) ++presses;
     }
+};
+
+// Records one text field over a text it keeps.
+class FieldPanel : public engine::Component {
+public:
+    std::string text = "7";
+    void Awake() override { SetReceivesGui(true); }
+    void OnGUI() override { text = engine::Gui::TextField({40, 30, 120, 24}, text, 4); }
 };
 
 class WindowTest : public ::testing::Test {
@@ -184,6 +193,41 @@ TEST_F(WindowTest, GuiPassButtonsResizesAndClosing) {
     SDL_PushEvent(&quit);
     world.Step();
     EXPECT_TRUE(world.Engine().QuitRequested());
+}
+
+// Text typed into a GUI text field after a click on it goes to the field, cut to its length,
+// and not to the game's typed text.
+TEST_F(WindowTest, GuiPassTextFieldTakesTypedText) {
+    testsupport::World world;
+    desktop::Window window;
+    std::string error;
+    ASSERT_TRUE(window.Open("resort test", 320, 240, error)) << error;
+    window.Attach(world.Engine());
+    auto& panel = engine::SceneObject::Create("Panel").AddComponent<FieldPanel>();
+    world.Step(3);
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    SDL_SetWindowInputFocus(shown);
+    SDL_WarpMouseInWindow(shown, 100, 42);
+    world.Step(3);
+    PushButton(SDL_MOUSEBUTTONDOWN, 100, 42);
+    world.Step(2);
+    PushButton(SDL_MOUSEBUTTONUP, 100, 42);
+    world.Step(3);
+    bool gameSawText = false;
+    for (const char* typed : {"5", "0", "1", "2"}) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(shown);
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+        SDL_PushEvent(&e);
+        world.Step(2);
+        gameSawText = gameSawText || !engine::Input::InputString().empty();
+    }
+    world.Step(2);
+    EXPECT_EQ(panel.text, "7501") << "typed after the text, cut to 4 characters";
+    EXPECT_FALSE(gameSawText) << "the field's keys are not the game's";
 }
 
 }  // namespace

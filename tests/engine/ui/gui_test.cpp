@@ -48,3 +48,68 @@ TEST(Gui, RecordsEachPassInOrderAndPressesQueuedButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two fields over texts it keeps, as an editor window does: a size of at most 5 characters
+// and a free name.
+class GuiFieldsPanel : public engine::Component {
+public:
+    std::string size = "100", name = "room0";
+    void Awake() override { SetReceivesGui(true); }
+    void OnGUI() override {
+        engine::Gui::Label({10, 10, 60, 20}, "size:");
+        size = engine::Gui::TextField({80, 10, 60, 20}, size, 5);
+        name = engine::Gui::TextField({10, 40, 200, 20}, name);
+    }
+};
+
+TEST(Gui, TextFieldsTakeWhatIsQueuedForThemAndKeepTheirLength) {
+    struct Case {
+        int field;
+        std::string typed, size, name;
+    };
+    const Case cases[] = {
+        {0, "250", "250", "room0"},
+        {1, "lobby/2", "100", "lobby/2"},
+        {0, "1234567", "12345", "room0"},
+        {0, "长度长度长度", "长度长度长", "room0"},
+        {0, "", "", "room0"},
+        {2, "nobody", "100", "room0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + " <- " + c.typed);
+        testsupport::World world;
+        auto& panel = engine::SceneObject::Create("panel").AddComponent<GuiFieldsPanel>();
+        world.Step();
+        engine::Gui::QueueText(c.field, c.typed);
+        world.Step();
+        EXPECT_EQ(panel.size, c.size);
+        EXPECT_EQ(panel.name, c.name);
+        const auto& rec = engine::Gui::Recorded();
+        ASSERT_EQ(rec.size(), 3u);
+        EXPECT_EQ(rec[1].kind, engine::Gui::Entry::Kind::TextField);
+        EXPECT_EQ(rec[1].text, c.size);
+        EXPECT_EQ(rec[1].maxLength, 5);
+        EXPECT_EQ(rec[1].field, 0);
+        EXPECT_EQ(rec[2].field, 1);
+        EXPECT_EQ(rec[2].text, c.name);
+        world.Step();
+        EXPECT_EQ(panel.size, c.size) << "the text stays with its keeper after the queued frame";
+        EXPECT_EQ(panel.name, c.name);
+    }
+}
+
+TEST(Gui, ALongTextGivenToAFieldIsCutAndTheLaterQueueWins) {
+    testsupport::World world;
+    auto& panel = engine::SceneObject::Create("panel").AddComponent<GuiFieldsPanel>();
+    panel.size = "99999999";
+    world.Step();
+    EXPECT_EQ(panel.size, "99999");
+    engine::Gui::QueueText(1, "first");
+    engine::Gui::QueueText(1, "second");
+    world.Step();
+    EXPECT_EQ(panel.name, "second");
+}
+
+}  // namespace
