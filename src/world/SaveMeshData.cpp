@@ -195,10 +195,20 @@ SaveMeshData::Json SaveMeshData::ToJson() const {
 
 std::string SaveMeshData::ToText() const { return ToJson().dump(); }
 
-void SaveMeshData::OnPaint() {
-    engine::Gui::Label(engine::Rect(0, 0, 380, 20), "地图的ID号：" + mapId);
-    engine::Gui::Label(engine::Rect(0, 0, 380, 20), "主集坐标：" + parentVec);
-    for (MeshData& m : meshDataList) m.OnPaint();
+void SaveMeshData::OnPaint(engine::Rect area) {
+    float y = area.y;
+    engine::Gui::Label(engine::Rect(area.x, y, 100, 20), "地图的ID号：");
+    mapId = engine::Gui::TextField(engine::Rect(area.x + 100, y, area.width - 100, 20), mapId);
+    y += 22;
+    engine::Gui::Label(engine::Rect(area.x, y, 100, 20), "主集坐标：");
+    parentVec = engine::Gui::TextField(engine::Rect(area.x + 100, y, area.width - 100, 20), parentVec);
+    y += 22;
+    // The GUI pass has no scroll view: the regions are listed from the top while they fit.
+    const float bottom = area.y + area.height;
+    for (MeshData& m : meshDataList) {
+        if (y + 22 * static_cast<float>(1 + m.areaMeshData.size()) > bottom) break;
+        y = m.OnPaint(area.x, y, area.width);
+    }
 }
 
 void SaveMeshData::CreateGameMesh() {}
