@@ -19,6 +19,8 @@
 #include "engine/render/Screen.h"
 #include "support/World.h"
 #include "world/FileSystemManager.h"
+#include "world/Model.h"
+#include "world/ModelManager.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ protected:
     }
     ~GridEditorTest() override { FileSystemManager::ProjectRoot.clear(); }
 
-    engine::Transform& Container(const char* name) { return engine::SceneObject::Find(std::string("AllItem/") + name)->transform(); }
+    engine::Transform& Container(const char* name) { return engine::SceneObject::Find(name)->transform(); }
     engine::SceneObject& Cell(int x, int z) {
         return Container("MeshParent").GetChild(x * std::stoi(editor->sceneWidth) + z)->gameObject();
     }
@@ -178,6 +180,37 @@ TEST_F(GridEditorTest, SavingARegionRecordsCellsInPickingOrderAndReplacesItsName
     // The replaced region's cells are painted plain again.
     EXPECT_EQ(Shared(Cell(3, 1)), "plain");
     EXPECT_EQ(Shared(Cell(0, 2)), "plain");
+}
+
+TEST_F(GridEditorTest, ARegionGetsWayPointsForItsFirstSixPickedCells) {
+    auto& builder = engine::SceneObject::Create("ModelManager").AddComponent<ModelManager>();
+    world.Step();
+    builder.Models.clear();
+    for (int i = 0; i <= 6; ++i) {
+        auto& marker = engine::SceneObject::Create("point" + std::to_string(i));
+        marker.SetActive(false);
+        builder.Models.push_back(&marker);
+    }
+    Build("4", "4");
+    struct Case { const char* name; std::vector<std::pair<int, int>> cells; int points; };
+    for (const Case& c : {Case{"none", {}, 0}, Case{"three", {{0, 1}, {2, 3}, {1, 1}}, 3},
+                          Case{"eight", {{3, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3, 0}}, 6}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = Container("EquipParent").ChildCount(); i-- > 0;)
+            engine::SceneObject::DestroyImmediate(&Container("EquipParent").GetChild(i)->gameObject());
+        for (auto [x, z] : c.cells) editor->SceneGUI(Cell(x, z));
+        editor->saveName = c.name;
+        editor->SaveRegion();
+        engine::Transform& points = Container("EquipParent");
+        ASSERT_EQ(points.ChildCount(), c.points);
+        for (int i = 0; i < c.points; ++i) {
+            const Model* m = points.GetChild(i)->gameObject().GetComponent<Model>();
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->RegionName, c.name);
+            EXPECT_EQ(m->StartPosition, (Vector3{float(c.cells[i].first), 0, float(c.cells[i].second)}));
+        }
+        EXPECT_EQ(editor->meshSaveData.meshDataList.back().areaMeshData.size(), c.cells.size());
+    }
 }
 
 TEST_F(GridEditorTest, SavingBeforeTheGridsExistAddsNothing) {
@@ -368,6 +401,46 @@ TEST_F(GridEditorTest, TheJKeyTogglesTheWindowAndItsButtonsWork) {
     InputInjector::KeyDown(engine::KeyCode::J);
     world.Step();
     EXPECT_FALSE(editor->IsRender());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridEditorTest, ARightDragPansAllContentAndTheWheelZooms) {
+    Build("4", "4");
+    using engine::InputInjector;
+    engine::Camera& camera = *engine::Camera::Main();
+    const engine::Vector2 from{300, 300}, to{420, 380};
+    const Vector3 start = Container("GridParent").Position();
+    const Vector3 grabbed = camera.ScreenToWorldPoint({from.x, from.y, 5});
+    InputInjector::PointerMove(from);
+    world.Step();
+    InputInjector::PointerDown(from, 1);
+    world.Step();
+    EXPECT_TRUE(Container("MeshParent").IsChildOf(&Container("MoveParent")));
+    InputInjector::PointerMove(to);
+    world.Step(3);
+    InputInjector::PointerUp(to, 1);
+    world.Step();
+    const Vector3 moved = camera.ScreenToWorldPoint({to.x, to.y, 10}) - grabbed;
+    for (const char* name : {"MeshParent", "GridParent", "EquipParent", "SelectParent"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Container(name).Parent(), &engine::SceneObject::Find("AllItem")->transform());
+    }
+    const Vector3 now = Container("GridParent").Position();
+    EXPECT_NEAR(now.x, start.x + moved.x, 1e-3f);
+    EXPECT_NEAR(now.y, start.y + moved.y, 1e-3f);
+    EXPECT_NEAR(now.z, start.z + moved.z, 1e-3f);
+    // The left button picks nothing while panning: no cell was picked.
+    EXPECT_TRUE(picker->Picked().empty());
+
+    InputInjector::Scroll({0, 1.5f});
+    world.Step();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 5);
+    InputInjector::Scroll({0, -0.5f});
+    world.Step();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 6);
 }
 
 }  // namespace
