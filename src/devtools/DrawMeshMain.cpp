@@ -58,12 +58,25 @@ void DrawMeshMain::Awake() {
     SetReceivesGui(true);
 }
 
-void DrawMeshMain::Start() {
+void DrawMeshMain::Subscribe() {
     if (SelectionObject* picker = SelectionObject::Selection()) {
         picker->AddOnClick(this, [this](engine::SceneObject& o) { SceneGUI(o); });
         picker->AddOnClickHold(this, [this](engine::SceneObject& o) { OnMouseHold(o); });
         subscribed_ = true;
     }
+}
+
+void DrawMeshMain::Unsubscribe() {
+    if (!subscribed_) return;
+    if (SelectionObject* picker = SelectionObject::Selection()) {
+        picker->RemoveOnClick(this);
+        picker->RemoveOnClickHold(this);
+    }
+    subscribed_ = false;
+}
+
+void DrawMeshMain::Start() {
+    Subscribe();
     meshSaveData = SaveMeshData{};
     meshSaveData.Init();
     if (selectMat) selectMat->SetColor("_RimColor", RimColor({157, 0, 11, 53}));
@@ -74,13 +87,7 @@ void DrawMeshMain::Update() {
 }
 
 void DrawMeshMain::OnDestroy() {
-    if (subscribed_) {
-        if (SelectionObject* picker = SelectionObject::Selection()) {
-            picker->RemoveOnClick(this);
-            picker->RemoveOnClickHold(this);
-        }
-        subscribed_ = false;
-    }
+    Unsubscribe();
     DestroyAll();
     if (instance_.Get() == this) instance_.Reset();
 }
