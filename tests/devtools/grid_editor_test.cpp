@@ -12,7 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Layers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -441,6 +445,42 @@ TEST_F(GridEditorTest, ARightDragPansAllContentAndTheWheelZooms) {
     InputInjector::Scroll({0, -0.5f});
     world.Step();
     EXPECT_FLOAT_EQ(camera.orthographicSize, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridEditorTest, ThePointerOverTheInterfacePicksNothingAndItsReleaseIsNotSeen) {
+    Build("8", "8");
+    auto& canvas = engine::SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    auto& panel = engine::SceneObject::Create("Panel", &canvas.transform());
+    panel.AddComponent<engine::RectTransform>().sizeDelta = {200, 200};
+    panel.AddComponent<engine::Image>();
+    world.Step();
+    using engine::InputInjector;
+    const engine::Vector2 covered = ScreenOf(4, 4), free = ScreenOf(0, 0);
+    InputInjector::PointerMove(covered);
+    world.Step();
+    InputInjector::PointerDown(covered);
+    world.Step();
+    EXPECT_TRUE(picker->Picked().empty());
+    EXPECT_FALSE(picker->holding);
+    InputInjector::PointerUp(covered);
+    world.Step();
+    InputInjector::PointerMove(free);
+    world.Step();
+    InputInjector::PointerDown(free);
+    world.Step();
+    ASSERT_EQ(picker->Picked().size(), 1u);
+    EXPECT_EQ(picker->Picked()[0].Get(), &Cell(0, 0));
+    InputInjector::PointerMove(covered);
+    world.Step();
+    InputInjector::PointerUp(covered);
+    world.Step();
+    EXPECT_TRUE(picker->holding);
 }
 
 }  // namespace
