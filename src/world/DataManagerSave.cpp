@@ -63,6 +63,10 @@ bool FindParent(engine::SceneObject& child, const std::function<bool(const engin
 
 bool DataManager::SaveMapItemData(engine::Transform& itemParentTransform, const std::string& mapName) {
     auto& tables = Manager::ExcelDataHelper::Instance();
+    if (!DrawMeshMain::Instance()) {
+        engine::Log::Error("SaveMapItemData: no grid editor in the scene; nothing written");
+        return false;
+    }
     DrawMeshMain& grid = *DrawMeshMain::Instance();
 
     std::vector<RegionSaveInfo> regions;

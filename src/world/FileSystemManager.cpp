@@ -17,10 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A development file name: one plain component, never a path.
-bool SafeName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != ".." && name.find('\0') == std::string::npos;
-}
+bool SafeName(const std::string& name) { return FileSystemManager::IsConfinedName(name); }
 
 bool ReadFile(const std::string& path, std::string& out) { return engine::Files::ReadBytes(path, out); }
 
@@ -37,6 +34,12 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 std::string FileSystemManager::DecodeText(const std::string& bytes) { return engine::TextCoding::Decode(bytes); }
 
 std::string FileSystemManager::EncodeUtf16Le(const std::string& utf8) { return engine::TextCoding::EncodeUtf16Le(utf8); }
+
+bool FileSystemManager::IsConfinedName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find(':') == std::string::npos &&
+           name.find('\0') == std::string::npos && name != ".";
+}
 
 std::string FileSystemManager::GetPath(FileType Type, const std::string& ResName) {
     switch (Type) {
@@ -141,9 +144,11 @@ bool FileSystemManager::SerializeObjectToXML(const SaveMeshData& Data, const std
         n.append_child("isRule").text().set(m.isRule);
         CellsToXml(n.append_child("areaMeshData"), m.areaMeshData);
     }
-    pugi::xml_node des = root.append_child("desGameList");
-    for (const auto& d : Data.desGameList) des.append_child("string").text().set(d.c_str());
-    root.append_child("scrollPosition").text().set(Data.scrollPosition.c_str());
+    // Region objects are scene state: the list is written empty, as in the grid file.
+    root.append_child("desGameList");
+    pugi::xml_node scroll = root.append_child("scrollPosition");
+    scroll.append_child("x").text().set(Data.scrollPosition.x);
+    scroll.append_child("y").text().set(Data.scrollPosition.y);
     std::ostringstream s;
     doc.save(s, "  ", pugi::format_default, pugi::encoding_utf8);
     return WriteFile(Place(FileType::FILE_XML, FileName), s.str());
@@ -163,7 +168,8 @@ bool FileSystemManager::DeserializeXMLToObject(const std::string& Path, SaveMesh
     }
     out.mapId = root.child_value("mapId");
     out.parentVec = root.child_value("parentVec");
-    out.scrollPosition = root.child_value("scrollPosition");
+    out.scrollPosition = {root.child("scrollPosition").child("x").text().as_float(0),
+                          root.child("scrollPosition").child("y").text().as_float(300)};
     for (pugi::xml_node n : root.child("meshDataList").children("MeshData")) {
         MeshData m;
         m.saveName = n.child_value("saveName");
@@ -174,7 +180,6 @@ bool FileSystemManager::DeserializeXMLToObject(const std::string& Path, SaveMesh
                                       c.child("z").text().as_int(), c.child_value("name")});
         out.meshDataList.push_back(std::move(m));
     }
-    for (pugi::xml_node d : root.child("desGameList").children("string")) out.desGameList.push_back(d.text().get());
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     bool BinaryWriterToFile(const SaveMeshData& obj, const std::string& FileName) const;
 
     static std::string GetPath(FileType Type, const std::string& ResName);
+    // A name the development tools may turn into a file below the project folder: not empty,
+    // no separator, no "..", no drive or absolute path.
+    static bool IsConfinedName(const std::string& name);
     // Where the development files go; the working folder unless set.
     static inline std::string ProjectRoot;
 

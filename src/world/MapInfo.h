@@ -7,13 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-class AreaMeshData {
-public:
-    int x = 0;
-    int y = 0;
-    int z = 0;
-    std::string name;
-};
+#include "world/AreaMeshData.h"
+#include "world/SaveMeshData.h"
+
 
 class ItemInfo {
 public:
@@ -61,28 +57,5 @@ public:
     // found without stopping the map. Returns false when the text is no JSON object at all.
     static bool FromJson(const Json& json, MapInfo& out, std::vector<std::string>* problems = nullptr);
     static bool Parse(const std::string& text, MapInfo& out, std::vector<std::string>* problems = nullptr);
-    Json ToJson() const;
-};
-
-// The editor's grid record of one region.
-class MeshData {
-public:
-    std::string saveName;
-    std::string levelId = "0";
-    bool isRule = true;
-    std::vector<AreaMeshData> areaMeshData;
-};
-
-// The grid editor's whole record; the file store keeps it without looking inside.
-class SaveMeshData {
-public:
-    std::string mapId;
-    std::string parentVec;
-    std::vector<MeshData> meshDataList;
-    std::vector<std::string> desGameList;
-    std::string scrollPosition;
-
-    using Json = nlohmann::ordered_json;
-    static bool FromJson(const Json& json, SaveMeshData& out);
     Json ToJson() const;
 };

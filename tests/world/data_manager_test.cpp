@@ -226,7 +226,7 @@ TEST(FileSystemManagerTest, LayoutWrittenInUtf16ReadsBackTheSame) {
     mesh.levelId = "2";
     mesh.areaMeshData.push_back({3, 0, 4, "room1"});
     grid.meshDataList.push_back(mesh);
-    grid.desGameList = {"a", "b"};
+    grid.scrollPosition = {1.5f, 250};
     for (auto type : {FileSystemManager::FileType::FILE_XML, FileSystemManager::FileType::FILE_BINARY}) {
         SCOPED_TRACE(static_cast<int>(type));
         files.SaveConfig(grid, type, "grid");

@@ -28,6 +28,7 @@ protected:
         tables.Install();
         parent = &engine::SceneObject::Create("EquipParent");
         FileSystemManager::ProjectRoot = dir.Str();
+        engine::SceneObject::Create("DrawMeshManager").AddComponent<DrawMeshMain>();
         DrawMeshMain::Instance()->meshSaveData = {};
         DrawMeshMain::Instance()->sceneLength = "40";
         DrawMeshMain::Instance()->sceneWidth = "30";
