@@ -30,6 +30,9 @@ constexpr Needed kNeeded[] = {
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
     {"roulette", "RouletteController"},
+    {"UIOpenPoint", "UIOpenPoint"},
+    {"UILimitActivityEntrance", "UILimitActivityEntrance"},
+    {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
