@@ -46,6 +46,9 @@ constexpr Needed kNeeded[] = {
     {"exchangeItem", "ExchangeItem"},
     {"withdrawalItem", "WithdrawalItem"},
     {"withdrawalRulesHint", "WithdrawalRulesHint"},
+    {"UIOpenPoint", "UIOpenPoint"},
+    {"UILimitActivityEntrance", "UILimitActivityEntrance"},
+    {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

@@ -9,6 +9,7 @@
 // stays empty until its page exists.
 #include <any>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -412,6 +413,11 @@ public:
     // The stage of the limited-time activity, set each second by the activity schedule.
     enum class ActivityStage : int { Null = 0, YURE = 1, NOSCENE = 2, OPEN = 3, RANK = 4 };
     ActivityStage EntranceShowStage = ActivityStage::Null;
+    // The activity calendar of this scene: per "ActivityCasino" row its open, warm-up start,
+    // close and show end on the server clock; built once by the main screen, unset until then.
+    std::optional<std::vector<std::vector<std::chrono::sys_time<std::chrono::milliseconds>>>> activityTimeList;
+    // The VIP button's effect on the activity map, from the UI template "EFF_VIP"; nullptr without it.
+    engine::Transform* VipButtonEffectInit();
     engine::Ref<Shop> shopPlanePage;
     engine::Ref<CardView> CardViewPlanePage;
     // The special-staff card detail popup opened last.
