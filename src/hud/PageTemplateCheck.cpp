@@ -30,6 +30,8 @@ constexpr Needed kNeeded[] = {
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
     {"roulette", "RouletteController"},
+    {"androidSettingPlanePage", "AndroidSettingPlanePage"},
+    {"otherSettingPlanePage", "OtherSettingPlanePage"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
