@@ -26,7 +26,6 @@ using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
     RegisterPageForTests<ExchangeAndWithdrawalInterface>("ExchangeAndWithdrawalInterface") &&
-    RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
