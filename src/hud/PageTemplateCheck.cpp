@@ -32,6 +32,9 @@ constexpr Needed kNeeded[] = {
     {"roulette", "RouletteController"},
     {"androidSettingPlanePage", "AndroidSettingPlanePage"},
     {"otherSettingPlanePage", "OtherSettingPlanePage"},
+    {"UIOpenPoint", "UIOpenPoint"},
+    {"UILimitActivityEntrance", "UILimitActivityEntrance"},
+    {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

@@ -9,6 +9,7 @@
 // stays empty until its page exists.
 #include <any>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -411,6 +412,9 @@ public:
     // The stage of the limited-time activity, set each second by the activity schedule.
     enum class ActivityStage : int { Null = 0, YURE = 1, NOSCENE = 2, OPEN = 3, RANK = 4 };
     ActivityStage EntranceShowStage = ActivityStage::Null;
+    // The activity calendar of this scene: per "ActivityCasino" row its open, warm-up start,
+    // close and show end on the server clock; built once by the main screen, unset until then.
+    std::optional<std::vector<std::vector<std::chrono::sys_time<std::chrono::milliseconds>>>> activityTimeList;
     engine::Ref<Shop> shopPlanePage;
     engine::Ref<CardView> CardViewPlanePage;
     // The special-staff card detail popup opened last.
