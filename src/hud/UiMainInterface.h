@@ -7,6 +7,7 @@
 // it subscribes to nothing. A figure is written only when it changed.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "casino/UIOpenPoint.h"
+#include "core/ExcelDataHelper.h"
 #include "hud/UiMainInterfaceSource.h"
 
 class ServiceUpManage;
@@ -154,16 +157,32 @@ public:
     // The buff countdown text: "mm:ss" under an hour, else "HH:mm" with the hours not wrapped.
     static std::string FormatBuffTime(int64_t seconds);
 
-    // ---- Activity entrance; filled with the limited-time activity ----
+    // ---- Activity entrance (UiMainInterfaceActivity.cpp) ----
+    // The entrance is shown: an activity is current and the player may take part.
+    bool limitGambleSwitch = false;
+    // The "ActivityCasino" rows the HUD's time table was built from; unset until then.
+    std::optional<std::vector<RowData>> activityList;
+    // The current activity's "ActivityCasinoTask" rows and the track's points, made once per view.
+    std::optional<std::vector<RowData>> taskExcelList;
+    std::vector<engine::Ref<UIOpenPoint>> openPointList;
+    int countdownDay = 0, countdownHour = 0, CountDownMinute = 0;
+
+    // On the activity map: the rank page takes the task button's place.
     void ActivitySceneEntrance();
-    void InitActivityStage() {}
-    void IsShowActivityRedPoint() {}
-    void RefreshTaskProcess() {}
-    void SetProcessBgSize() {}
-    void SetIsClickBtnSize() {}
-    void IsShowActivityEntrance() {}
-    void RefreshLimitActivityEntrance() {}
-    void RefreshCountDown() {}
+    // The stage the scene starts in, from the server clock.
+    void InitActivityStage();
+    void IsShowActivityRedPoint();
+    void RefreshTaskProcess();
+    void InitOpenPointList();
+    void RefreshPointListState();
+    void SetProcessBgSize();
+    void SetIsClickBtnSize();
+    // The once-a-second advance of the stage and the entrance's looks.
+    void IsShowActivityEntrance();
+    void RefreshLimitActivityEntrance();
+    void RefreshActivityIcon();
+    // The close countdown, once a second.
+    void RefreshCountDown();
 
     // ---- Menus, badges, hints and panels (UiMainInterfaceMenus.cpp) ----
     // A main-screen button's click: nothing while a page is open; else the view's own steps for
@@ -222,5 +241,9 @@ private:
     std::vector<std::pair<engine::Ref<engine::Button>, int>> listeners_;
     // Menus: a finger hint is held.
     bool fingerShowing_ = false;
+    // Activity: the track's points were made (once per view), and its missing points were reported.
+    bool openPointsMade_ = false, noPointsLogged_ = false;
+    ServiceUpManage* Hud() const;
+    void BuildActivityTimeTable();
     void RequestFinger(int state);
 };

@@ -42,6 +42,10 @@ protected:
             .Row("Cost", "102", {{"numValue", "8000"}})
             .Row("Scene", "1", {{"market_icon", "zjm_market"}, {"star_id", "1"}})
             .Row("SceneNumber", "1", {{"star_id", "1"}});
+        // One activity, far from the clock: a main screen without the calendar reports it.
+        tables.Row("ActivityCasino", "1", {{"open_month_time", "7"}, {"open_day_time", "1"}, {"open_hour_time", "12"},
+                                           {"open_minute_time", "0"}, {"warming_times", "0"}, {"persistent_time", "1"},
+                                           {"show_time", "0"}, {"open_scene", "101"}});
         int id = 1;
         for (const char* need : {"0", "100", "300", "600", "1000", "1500"})
             tables.Row("SceneStar", std::to_string(id++), {{"star_id", "1"}, {"need_prosperity", need}});
