@@ -1,8 +1,8 @@
 #include "casino/UILimitGamble.h"
 
-#include <chrono>
-#include <cstdlib>
+#include <optional>
 
+#include "casino/ActivitySchedule.h"
 #include "casino/ActivitySprites.h"
 #include "casino/UILimitGambleShopGrid.h"
 #include "casino/UILimitGambleTaskGrid.h"
@@ -118,13 +118,9 @@ bool UILimitGamble::LookUpScene() {
         engine::Log::Error("Error! curActivity is null");
         return false;
     }
-    if (curActivitySceneID == -1) {
-        const TableData* table = Manager::ExcelDataHelper::Instance().GetTable("ActivityCasino");
-        const RowData* row = table && activity >= 1 && static_cast<size_t>(activity) <= table->rowList.size()
-                                 ? &table->rowList[static_cast<size_t>(activity - 1)]
-                                 : nullptr;
-        curActivitySceneID = ExtensionString::ToInt(Manager::ExcelDataHelper::Instance().GetValue(row, "open_scene"));
-    }
+    if (curActivitySceneID == -1)
+        curActivitySceneID = ExtensionString::ToInt(
+            Manager::ExcelDataHelper::Instance().GetValue(ActivitySchedule::ActivityRow(activity), "open_scene"));
     return true;
 }
 
@@ -237,18 +233,14 @@ void UILimitGamble::SendGetRankDataMessage() {
 
 void UILimitGamble::RefreshCountDown() {
     ServiceUpManage* hud = ServiceUpManage::instance.Get();
-    const int activity = CurActivity();
-    if (!hud || activity < 1 || !hud->activityTimeList || static_cast<size_t>(activity) > hud->activityTimeList->size() ||
-        (*hud->activityTimeList)[static_cast<size_t>(activity - 1)].size() < 3) {
-        engine::Log::Error("UILimitGamble: no close time for activity " + std::to_string(activity));
+    const std::optional<ActivitySchedule::Span> left =
+        hud ? ActivitySchedule::TimeLeft(*hud, ActivitySchedule::Close) : std::nullopt;
+    if (!left) {
+        engine::Log::Error("UILimitGamble: no close time for activity " + std::to_string(CurActivity()));
         return;
     }
-    using namespace std::chrono;
-    const auto close = (*hud->activityTimeList)[static_cast<size_t>(activity - 1)][2];
-    const milliseconds span = close - GlobalDataManater::Instance().GetCurrServerTime();
-    const auto spanDays = duration_cast<days>(span);
-    countdownDay = static_cast<int>(spanDays.count());
-    countdownHour = static_cast<int>(duration_cast<hours>(span - spanDays).count());
+    countdownDay = left->days;
+    countdownHour = left->hours;
     const int shownHour = countdownHour < 1 ? 1 : countdownHour;
     if (engine::Text* t = overtimeTxt.Get())
         t->text = FormatTwo(countdownStr, std::to_string(countdownDay), std::to_string(shownHour));

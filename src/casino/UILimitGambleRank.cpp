@@ -1,5 +1,6 @@
 #include "casino/UILimitGambleRank.h"
 
+#include "casino/ActivitySchedule.h"
 #include "casino/ActivitySprites.h"
 #include "casino/UILimitGambleRankGrid.h"
 #include "core/ExcelDataHelper.h"
@@ -66,12 +67,7 @@ void UILimitGambleRank::RefreshCurRankAwardGroupList() {
     const bool shown = stage == Stage::NOSCENE || stage == Stage::OPEN || stage == Stage::RANK;
     if (shown && rankScope.empty()) {
         auto& tables = Manager::ExcelDataHelper::Instance();
-        const int activity = hud->curActivity;
-        const TableData* table = tables.GetTable("ActivityCasino");
-        const RowData* row = table && activity >= 1 && static_cast<size_t>(activity) <= table->rowList.size()
-                                 ? &table->rowList[static_cast<size_t>(activity - 1)]
-                                 : nullptr;
-        const std::string scene = tables.GetValue(row, "open_scene");
+        const std::string scene = tables.GetValue(ActivitySchedule::ActivityRow(hud->curActivity), "open_scene");
         const int group = ExtensionString::ToInt(tables.GetValue("ActivityCasinoScene", scene, "act_rank"));
         if (const TableData* ranks = tables.GetTable("ActivityCasinoRank"))
             for (const RowData& r : ranks->rowList)

@@ -30,6 +30,13 @@ constexpr Needed kNeeded[] = {
     {"tutorialmanager", "Dialog"},
     {"accomplishTaskPage", "AccomplishTaskPage"},
     {"roulette", "RouletteController"},
+    {"UILimitGamble", "UILimitGamble"},
+    {"UILimitGambleTaskGrid", "UILimitGambleTaskGrid"},
+    {"UILimitGambleTaskInfo", "UILimitGambleTaskInfo"},
+    {"UILimitGambleShopGrid", "UILimitGambleShopGrid"},
+    {"UILimitGambleRank", "UILimitGambleRank"},
+    {"UILimitGambleRankGrid", "UILimitGambleRankGrid"},
+    {"UILimitGambleHelp", "UILimitGambleHelp"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
