@@ -88,7 +88,7 @@ protected:
             .Row("ActivityCasinoRank", "2", {{"group", "5"}, {"rank_start", "1"}, {"rank_end", "99"}, {"show_zuan", "1"}})
             .Row("ActivityCasinoRank", "3", {{"group", "9"}, {"rank_start", "2"}, {"rank_end", "3"}, {"show_zuan", "300"}})
             .Row("ActivityCasinoRank", "4", {{"group", "09"}, {"rank_start", "4"}, {"rank_end", "10"}, {"show_zuan", "100"}});
-        t.Row("Head", "0", {{"id", "0"}, {"icon", "icon_head_01"}, {"rank_icon", "icon_head_02"}})
+        t.Row("Head", "0", {{"id", "0"}, {"icon", "qw2_cj_icon_001_keren01"}, {"rank_icon", "icon_head_02"}})
             .Row("Head", "5", {{"id", "5"}, {"icon", "icon_head_02"}, {"rank_icon", "hddc_icon_01_huangguan02"}})
             .Row("Head", "6", {{"id", "6"}, {"icon", "icon_head_02"}, {"rank_icon", "hddc_icon_01_huangguan03"}});
         t.Row("UILanguage", "1", {{"name", "NoRankLabel"}, {"English", "Not ranked"}})
