@@ -35,6 +35,13 @@ constexpr Needed kNeeded[] = {
     {"UIOpenPoint", "UIOpenPoint"},
     {"UILimitActivityEntrance", "UILimitActivityEntrance"},
     {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
+    {"UILimitGamble", "UILimitGamble"},
+    {"UILimitGambleTaskGrid", "UILimitGambleTaskGrid"},
+    {"UILimitGambleTaskInfo", "UILimitGambleTaskInfo"},
+    {"UILimitGambleShopGrid", "UILimitGambleShopGrid"},
+    {"UILimitGambleRank", "UILimitGambleRank"},
+    {"UILimitGambleRankGrid", "UILimitGambleRankGrid"},
+    {"UILimitGambleHelp", "UILimitGambleHelp"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
