@@ -42,6 +42,12 @@ constexpr Needed kNeeded[] = {
     {"UILimitGambleRank", "UILimitGambleRank"},
     {"UILimitGambleRankGrid", "UILimitGambleRankGrid"},
     {"UILimitGambleHelp", "UILimitGambleHelp"},
+    {"Shop", "Shop"},
+    {"title", "TitleItem"},
+    {"Aditem", "Aditem"},
+    {"diamondBuyingItem", "DiamondBuyingItem"},
+    {"BuyBoxItem", "BuyBoxItem"},
+    {"VipPurchaseInterface", "VipPurchaseInterface"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

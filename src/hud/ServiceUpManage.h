@@ -104,6 +104,7 @@ class ExchangeAndWithdrawalInterface;
 class OtherSettingPlanePage;
 class ProsperityInterface;
 class UIMailContent;
+class VipPurchaseInterface;
 
 class ServiceUpManage : public engine::Component, public IMsgReceiver {
 public:
@@ -574,6 +575,9 @@ public:
     engine::Ref<AccomplishTaskHint> accomplishTaskHint;
 
     void StorePlanePageInit();
+    // The VIP offer; does nothing while another page is recorded.
+    engine::Ref<VipPurchaseInterface> vipPurchaseInterface;
+    void VipPurchaseInterfaceInit();
     void OtherSettingPlanePageInit();
     void MailContentOpen(int id);
     void AccomplishTaskHintInit(const std::string& id);

@@ -34,6 +34,7 @@
 #include "production/WarehouseInterface.h"
 #include "shop/AndroidSettingPlanePage.h"
 #include "shop/SpecialShopInterface.h"
+#include "shop/VipPurchaseInterface.h"
 #include "staff/CardData.h"
 #include "staff/CardPage.h"
 #include "staff/EmployeePageManagement.h"
@@ -242,6 +243,7 @@ bool ServiceUpManage::OnMsgHandler(const std::string& m, const std::vector<std::
             page->RefreshShopList();
         else
             NoPage(m, "UILimitGamble");
+        if (VipPurchaseInterface* vip = vipPurchaseInterface.Get()) vip->SetNotBuy();
     } else if (m == E::Msg_UpdatePlayerHead) {
         if (AndroidSettingPlanePage* page = androidSettingPlanePage.Get()) page->RefreshPlayerHeadImg();
         if (UISelectHead* picker = selectHead.Get()) picker->CloseView();

@@ -42,6 +42,7 @@
 #include "shop/SpecialShopInterface.h"
 #include "shop/UIMail.h"
 #include "shop/UIMailContent.h"
+#include "shop/VipPurchaseInterface.h"
 #include "staff/CardPage.h"
 #include "staff/CardView.h"
 #include "staff/DispatchPage.h"
@@ -148,6 +149,9 @@ void ServiceUpManage::SelectMapAction(const std::string& buttonName) {
     } else if (b == "RapidChangeButton") {
         AudioPlay(true);
         ShopToBx();
+    } else if (b == "VipButton") {
+        AudioPlay(true);
+        VipPurchaseInterfaceInit();
     } else if (b == "CardButton") {
         AudioPlay(true);
         CardViewPlanePageInit();
@@ -612,6 +616,12 @@ void ServiceUpManage::StorePlanePageInit() {
     if (!page) return;
     storePlanePage = page;
     page->Innit();
+}
+
+void ServiceUpManage::VipPurchaseInterfaceInit() {
+    if (!PageAreaFree()) return;
+    if (auto* page = OpenPage<VipPurchaseInterface>("VipPurchaseInterfaceInit", "VipPurchaseInterface"))
+        vipPurchaseInterface = page;
 }
 
 void ServiceUpManage::OtherSettingPlanePageInit() {

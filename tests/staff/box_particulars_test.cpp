@@ -170,7 +170,7 @@ TEST_F(BoxPopup, TheFreeBoxWithTheAdvertisingManager) {
 TEST_F(BoxPopup, TheFreeBoxWithoutTheManagerWaitsForTheAdvertisement) {
     auto& ads = engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
     auto& paidTile = engine::SceneObject::Create("PaidTile").AddComponent<BuyBoxItem>();
-    paidTile.index = 1;
+    paidTile.m_index = 1;
     world.Step();
     Open(0);
     EXPECT_EQ(popup->MoneyNum->text, "AD");
