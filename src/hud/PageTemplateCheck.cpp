@@ -48,6 +48,12 @@ constexpr Needed kNeeded[] = {
     {"diamondBuyingItem", "DiamondBuyingItem"},
     {"BuyBoxItem", "BuyBoxItem"},
     {"VipPurchaseInterface", "VipPurchaseInterface"},
+    {"UIMail", "UIMail"},
+    {"UIMailGrid", "UIMailGrid"},
+    {"UIMailContent", "UIMailContent"},
+    {"UiMailSuccessReceive", "UiMailSuccessReceive"},
+    {"SpecialShopInterface", "SpecialShopInterface"},
+    {"SpecialShopItem", "SpecialShopItem"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {
