@@ -242,7 +242,7 @@ private:
     // Menus: a finger hint is held.
     bool fingerShowing_ = false;
     // Activity: the track's points were made (once per view), and its missing points were reported.
-    bool openPointsMade_ = false, noPointsLogged_ = false;
+    bool openPointsMade_ = false, noPointsLogged_ = false, noCalendarLogged_ = false;
     ServiceUpManage* Hud() const;
     void BuildActivityTimeTable();
     void RequestFinger(int state);

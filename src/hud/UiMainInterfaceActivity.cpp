@@ -100,7 +100,9 @@ void UiMainInterface::IsShowActivityEntrance() {
     if (player.CurMapNum() >= kMinOrdinaryMaps && starMap && starMap->StarNum >= kMinStars) {
         BuildActivityTimeTable();
         if (!hud->activityTimeList || hud->activityTimeList->empty()) {
-            engine::Log::Error("Error! activityTimeStampList is null or zero");
+            // The calendar never changes within the scene: said once, not every second.
+            if (!noCalendarLogged_) engine::Log::Error("Error! activityTimeStampList is null or zero");
+            noCalendarLogged_ = true;
             return;
         }
         const std::vector<RowData> noRows;
@@ -228,7 +230,7 @@ void UiMainInterface::SetProcessBgSize() {
 
 void UiMainInterface::SetIsClickBtnSize() {
     engine::Button* button = limitActiveIsClickBtn.Get();
-    if (!limitActiveIsClickBtnSize && button) limitActiveIsClickBtnSize = button->GetComponent<engine::RectTransform>();
+    if (button) limitActiveIsClickBtnSize = button->GetComponent<engine::RectTransform>();
     engine::RectTransform* rect = limitActiveIsClickBtnSize.Get();
     if (!rect) return;
     ServiceUpManage* hud = Hud();
