@@ -54,6 +54,10 @@ constexpr Needed kNeeded[] = {
     {"UiMailSuccessReceive", "UiMailSuccessReceive"},
     {"SpecialShopInterface", "SpecialShopInterface"},
     {"SpecialShopItem", "SpecialShopItem"},
+    {"ExchangeAndWithdrawalInterface", "ExchangeAndWithdrawalInterface"},
+    {"exchangeItem", "ExchangeItem"},
+    {"withdrawalItem", "WithdrawalItem"},
+    {"withdrawalRulesHint", "WithdrawalRulesHint"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

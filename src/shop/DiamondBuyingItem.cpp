@@ -1,8 +1,6 @@
 #include "shop/DiamondBuyingItem.h"
 
-#include <cmath>
-#include <sstream>
-
+#include "core/NumberFormat.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -30,12 +28,6 @@ void SetSprite(engine::Image* image, const std::string& name, const std::shared_
         return;
     }
     image->sprite = sprite;
-}
-
-std::string PlainNumber(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
 }
 
 void Rebuild(engine::Component* c) {
@@ -82,7 +74,7 @@ void DiamondBuyingItem::SetBuyDataInit(int _type, const std::string& _buyId, int
     if (buyType == GoldPack) {
         SetSprite(minIco.Get(), "exchangemall_store_icon_jtbjtb", curAtlas);
         SetSprite(maxIco.Get(), "exchangemall_store_icon_gold_0" + std::to_string(index + 1), curAtlas);
-        if (engine::Text* t = purchaseText.Get()) t->text = PlainNumber(buyVal);
+        if (engine::Text* t = purchaseText.Get()) t->text = NumberFormat::General(buyVal);
         if (engine::Text* t = buyValText.Get()) t->text = english ? "Gold" : "金砖";
         hideRow(0);
         hideRow(1);
