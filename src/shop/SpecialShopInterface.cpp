@@ -404,6 +404,10 @@ void SpecialShopInterface::RefreshReturn() {
     curIndex = 0;
     timeCount = 1;
     if (engine::RectTransform* c = contentRt.Get()) {
+        // A page move still running would carry the new offers to the old page: the new list
+        // always starts on its first page.
+        engine::Tweens::Kill(static_cast<const engine::Object&>(*c));
+        isMove = isRectMove = true;
         engine::Transform& row = c->transform();
         // Out of the row at once, so that the new tiles take the positions the answers name.
         while (row.ChildCount() > 0) {

@@ -344,6 +344,8 @@ TEST_F(SpecialMarketTest, ConfirmingDoesWhatTheDialogAsked) {
     EXPECT_EQ(page->id, (std::vector<std::string>{"102", "104"}));
     EXPECT_EQ(Tiles(*page).size(), 2u);
     EXPECT_EQ(page->curIndex, 0);
+    EXPECT_FLOAT_EQ(X(*page), 0) << "the new offers start on their first page";
+    EXPECT_FLOAT_EQ(page->curMovef, 0);
     EXPECT_EQ(page->refreshPriceText.Get()->text, "15");
 
     // Too few diamonds: the shop instead, and the market closes.
