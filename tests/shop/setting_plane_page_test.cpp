@@ -116,6 +116,17 @@ struct SettingsPageTest : hudtest::HudPagesTest {
 
 }  // namespace
 
+TEST_F(SettingsPageTest, TheMainScreensSettingButtonOpensTheAndroidPageOnce) {
+    hud->SelectMapAction("SettingButton");
+    world.Step();
+    ASSERT_TRUE(hud->androidSettingPlanePage);
+    EXPECT_EQ(hud->serviceType, ServiceType::settingPage);
+    EXPECT_EQ(Pages(), 1);
+    hud->SelectMapAction("SettingButton");
+    world.Step();
+    EXPECT_EQ(Pages(), 1);
+}
+
 TEST_F(SettingsPageTest, EachSwitchOpensAsTheStoredFlagsSay) {
     const struct Case {
         bool music, sound;
