@@ -30,15 +30,11 @@
 namespace {
 
 using hudtest::PageTemplate;
-using hudtest::RegisterPageForTests;
 using Stage = ServiceUpManage::ActivityStage;
-
-const bool g_pagesRegistered = RegisterPageForTests<Shop>("Shop");
 
 struct Buttons : hudtest::HudPagesTest {
     void SetUp() override { StartWith({}); }
     void StartWith(assettest::Files extra) {
-        ASSERT_TRUE(g_pagesRegistered);
         Start(std::move(extra));
         socket->ClearSentRequests();
         world.Log().Clear();

@@ -25,8 +25,6 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
-    RegisterPageForTests<ExchangeAndWithdrawalInterface>("ExchangeAndWithdrawalInterface") &&
-    RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
 // The page templates of these openers, by template name and page component.
