@@ -107,7 +107,9 @@ TEST_F(RankPage, RowsShowCrownsFramesAndColouredRanksAsTheServerSentThem) {
         EXPECT_EQ(r.gameObject().Name(), rows[i].name);
         EXPECT_EQ(r.GridID, static_cast<int>(i) + 1);
         EXPECT_EQ(Shown(r.CrownImg), *rows[i].crown != '\0');
-        if (*rows[i].crown) EXPECT_EQ(SpriteOf(r.CrownImg), rows[i].crown);
+        if (*rows[i].crown) {
+            EXPECT_EQ(SpriteOf(r.CrownImg), rows[i].crown);
+        }
         EXPECT_EQ(SpriteOf(r.rankBg), rows[i].frame);
         EXPECT_EQ(TextOf(r.RankTxt), rows[i].rank);
         EXPECT_EQ(TextOf(r.DiamonTxt), rows[i].reward);
