@@ -25,6 +25,8 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
+    RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
+    RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
 // The page templates of these openers, by template name and page component.

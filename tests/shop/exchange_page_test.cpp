@@ -3,6 +3,7 @@
 // exchange, withdrawal and help controls that send nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,36 @@ TEST_F(ExchangePage, ClosingGivesTheScreenBack) {
     EXPECT_FALSE(hud->storePlanePage);
     EXPECT_EQ(engine::SceneObject::Find("ExchangeAndWithdrawalInterface(Clone)"), nullptr);
     EXPECT_EQ(engine::SceneObject::Find("GiftsDescribeBg"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll arrow bobs, hides at the end of the diamond list and shows again above it.
+TEST_F(ExchangePage, TheScrollArrowHidesAtTheEndOfTheDiamondList) {
+    OpenPage();
+    engine::RectTransform& arrow = *page->jiantouRt;
+    const float y0 = arrow.transform().LocalPosition().y;
+    float low = y0, high = y0;
+    for (int f = 0; f < 64; ++f) {
+        world.Seconds(1.0f / 32);
+        low = std::min(low, arrow.transform().LocalPosition().y);
+        high = std::max(high, arrow.transform().LocalPosition().y);
+    }
+    EXPECT_NEAR(low, y0 - 6, 0.5f);
+    EXPECT_FLOAT_EQ(high, y0);
+    struct Case {
+        float position;
+        bool shown;
+    } cases[] = {{0.5f, true}, {0, false}, {0.01f, true}, {0, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        page->diamondScroll->SetVerticalNormalizedPosition(c.position);
+        page->diamondScroll->StopMovement();
+        world.Step();
+        EXPECT_EQ(arrow.gameObject().ActiveSelf(), c.shown);
+    }
 }
 
 }  // namespace

@@ -251,3 +251,34 @@ TEST_F(ShopPage, TheShippedTablesMakeAWholeShop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page fills the page area, and its list is seen through a window between the top bar and
+// the tabs: the first rows of tiles lie side by side inside the page.
+TEST_F(ShopPage, TheFirstTilesLieInsideThePage) {
+    hud->FunctionInterfaceTf->anchorMin = {0, 0};
+    hud->FunctionInterfaceTf->anchorMax = {1, 1};
+    hud->FunctionInterfaceTf->sizeDelta = {0, 0};
+    Shop* page = Open(false, 0);
+    ASSERT_NE(page, nullptr);
+    const engine::Rect area = hud->FunctionInterfaceTf->ScreenRect();
+    const engine::Rect shop = page->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ(shop.width, area.width);
+    EXPECT_EQ(shop.height, area.height);
+    const engine::Rect view = page->scrollViewRt->ScreenRect();
+    const engine::Rect port = page->scrollRect->viewport->ScreenRect();
+    EXPECT_EQ(port.y, view.y);
+    EXPECT_EQ(port.height, view.height);
+    auto inside = [&shop](engine::Component& tile) {
+        const engine::Rect r = tile.GetComponent<engine::RectTransform>()->ScreenRect();
+        return r.x >= shop.x && r.x + r.width <= shop.x + shop.width;
+    };
+    for (Aditem* gift : Tiles<Aditem>(*page)) EXPECT_TRUE(inside(*gift));
+    for (DiamondBuyingItem* pack : Tiles<DiamondBuyingItem>(*page)) EXPECT_TRUE(inside(*pack));
+    const engine::Rect first = Tiles<Aditem>(*page)[0]->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(first.y + first.height, port.y + port.height);
+    EXPECT_GT(first.y, port.y);
+}
+
+}  // namespace
