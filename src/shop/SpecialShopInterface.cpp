@@ -173,8 +173,9 @@ void SpecialShopInterface::BuildOffers() {
     AlpsMallData* record = CurMallData();
     const std::string map = GlobalDataManater::Instance().CurMapId();
     if (!record || record->haveId.empty()) {
-        // Nothing to show: the page stays empty and offers no refresh.
-        engine::Log::Error("SpecialShopInterface: " + std::string(record ? "no offers" : "no market record") + " for map " + map +
+        // Nothing to show (an offline start has no market): the page stays empty and offers no
+        // refresh.
+        engine::Log::Warning("SpecialShopInterface: " + std::string(record ? "no offers" : "no market record") + " for map " + map +
                            "; the market is empty");
         if (engine::Button* b = refreshBtn.Get()) b->interactable = false;
         ShowPart(refreshPriceBox, false);

@@ -13,7 +13,6 @@
 #include "facilities/ProsperityInterface.h"
 #include "shop/ExchangeAndWithdrawalInterface.h"
 #include "shop/OtherSettingPlanePage.h"
-#include "shop/UIMailContent.h"
 #include "tasks/AccomplishTaskHint.h"
 #include "tasks/TaskFinishHint.h"
 #include "tests/hud/HudPagesFixture.h"
@@ -26,7 +25,6 @@ using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
     RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
-    RegisterPageForTests<UIMailContent>("UIMailContent") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
 // The page templates of these openers, by template name and page component.

@@ -47,8 +47,10 @@ struct MailBoxTest : hudtest::HudPagesTest {
         assettest::Files files;
         for (const char* t : kMailTemplates)
             if (std::find(leaveOut.begin(), leaveOut.end(), t) == leaveOut.end()) files[t] = testsupport::ShippedContent(t);
+        // The gold icon is the shop's; the test gives it.
+        files["Atlas/ui_goods.atlas"] = testsupport::ShippedContent("Atlas/ui_goods.atlas");
+        hudtest::AddAtlasSprites(files, R"([{"name": "exchangemall_store_icon_gold_01", "size": [128, 128]}])");
         Start(files);
-        assettest::Files sprites;
         worldtest::Tables()
             .Row("EmailReward", "1", {{"zuan", "10"}, {"gold", "0"}, {"card", "101#2"}, {"box", "0"}})
             .Row("EmailReward", "2", {{"zuan", "20"}, {"gold", "0"}, {"card", "101#1#102#5"}, {"box", "3"}})
