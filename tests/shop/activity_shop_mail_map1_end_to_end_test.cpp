@@ -10,6 +10,14 @@
 #include <vector>
 
 #include "casino/UILimitActivityEntrance.h"
+#include "casino/UILimitGamble.h"
+#include "casino/UILimitGambleTaskGrid.h"
+#include "core/GameConfigs.h"
+#include "core/GameEvents.h"
+#include "engine/assets/Bundle.h"
+#include "hud/UIGetItemGrid.h"
+#include "startup/assets/AssetManager.h"
+#include "world/DataManager.h"
 #include "core/AudioMannager.h"
 #include "core/GlobalDataManater.h"
 #include "core/UiDataManager.h"
@@ -193,6 +201,81 @@ TEST_F(Map1ActivityShopMail, EntranceShopMailAndSettingsOverTheServer) {
     hud->SetAudioValue();
     EXPECT_FALSE(UiDataManager::GetInstance().playerSaveData.isMusicOn);
     EXPECT_EQ(AudioMannager::GetMusicVolume(), 0.f);
+}
+
+// The activity page lives on the activity's own map, which this harness opens only at a login
+// (there is no map switch in it): the same player logs in on the casino map during the open
+// window, the main screen's entrance opens the activity page, a reached task point is claimed
+// and the server's answer opens the award popup with what the point pays.
+TEST_F(Map1ActivityShopMail, OnTheCasinoMapTheEntranceOpensTheActivityPageAndAClaimShowsItsAward) {
+    Json regions = Json::array(), levels = snapshot.Field(coretest::Login::regionData);
+    const struct {
+        const char* id;
+        std::vector<std::string> levels;
+    } owned[] = {{"10101", {"1", "1", "1"}}, {"10107", {"1"}}, {"10108", {"1", "1"}}};
+    for (const auto& r : owned) {
+        regions.push_back(worldtest::RegionRecord(r.id, 1, 0, 0));
+        levels[r.id] = worldtest::LevelData(r.levels);
+    }
+    Json casino = worldtest::MapRecord("101", regions, now - 600);
+    casino.erase("s");
+    casino.erase("sr");
+    casino["a"] = "2";
+    casino["ut"] = std::to_string(now - 3600);
+    casino["ot"] = std::to_string(now - 3600);
+    casino["te"] = "6000";  // past the first three task points
+    Json maps = snapshot.Field(coretest::Login::mapData);
+    maps.push_back(casino);
+    snapshot.Set(coretest::Login::mapData, maps)
+        .Set(coretest::Login::regionData, levels)
+        .Set(coretest::Login::mapId, "101");
+    // The map's load, the rank the page asks for as it opens, and the claim's answer (the points
+    // now claimed).
+    server.Reply("703d", {{"a00a", "28733", "0", "0"}});
+    server.Reply("706f", {{"a06c", "28783", "{}", "[]"}});
+    server.Reply("706e", {{"a06b", "28782", "[2]"}});
+
+    testsupport::BusRecorder bus{GameEvents::Msg_Login, GameEvents::Msg_LoadingMapFinish};
+    server.Reply("7000", {snapshot.Fields()});
+    for (auto& p : socket->ServerPort) p = server.Port();
+    socket->Init();
+    socket->Connect();
+    ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_Login) != nullptr; }, 10));
+    ASSERT_EQ(GlobalDataManater::Instance().CurMapId(), "101");
+    auto& store = DataManager::Instance();
+    store.InitConfiguration();
+    ASSERT_TRUE(world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10));
+    ASSERT_TRUE(Brindle::Asset::AssetManager::Instance().LoadBundle<engine::Bundle>(GameConfigs::GetScenePath("Level101")));
+    ASSERT_TRUE(world.Engine().Scenes().LoadScene("Level101"));
+    ASSERT_TRUE(world.StepUntil([&] { return bus.First(GameEvents::Msg_LoadingMapFinish) != nullptr; }, 30));
+    ServiceUpManage* hud = nullptr;
+    ASSERT_TRUE(world.StepUntil([&] {
+        hud = ServiceUpManage::instance.Get();
+        return hud && hud->uiMainInterface && hud->isKeyDown && SpinnerGone();
+    }, 10));
+    world.Seconds(1.5);
+    EXPECT_EQ(hud->EntranceShowStage, ServiceUpManage::ActivityStage::OPEN);
+    EXPECT_EQ(hud->curActivity, 2);
+    UiMainInterface* view = hud->uiMainInterface.Get();
+    ASSERT_TRUE(TapButton(view->limitActiveIsClickBtn.Get()));
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->limitgamble); }, 5));
+    UILimitGamble* page = hud->limitgamble.Get();
+    ASSERT_TRUE(TakeInAnswer("706f", 0));
+    ASSERT_TRUE(TakeInUntil([&] { return SpinnerGone(); }));
+    world.Seconds(1);
+    ASSERT_GE(page->taskObjList.size(), 3u);
+
+    // Point 2 pays 50 diamonds and is reached.
+    UILimitGambleTaskGrid* point = page->taskObjList[1].Get();
+    ASSERT_NE(point, nullptr);
+    ASSERT_TRUE(point->isClickBtn);
+    Tap(Centre(*point->isClickBtn->GetComponent<engine::RectTransform>()));
+    ASSERT_TRUE(TakeInAnswer("706e", 0));
+    EXPECT_EQ(ReceivedOf("706e").back(), (std::vector<std::string>{"706e", "2", "2"}));
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->uiMailGetItem); }, 5));
+    UIGetItem* popup = hud->uiMailGetItem.Get();
+    ASSERT_EQ(popup->awardObjList.size(), 1u);
+    EXPECT_EQ(popup->awardObjList[0]->itemNumTxt->text, "50");
 }
 
 }  // namespace
