@@ -1,6 +1,13 @@
 #pragma once
-// The rules page of the activity ranking. It comes with the activity screens; until then its
-// template is not shipped and the opener makes none.
+// The rules page of the activity ranking: text only, and a close button.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
-class UILimitGambleHelp : public engine::Component {};
+class UILimitGambleHelp : public engine::Component {
+public:
+    engine::Ref<engine::Button> closeBtn;
+
+    void Start() override;
+    void CloseView();
+};

@@ -1,6 +1,24 @@
 #pragma once
-// The task details of the limited-time activity. It comes with the activity screens; until then
-// its template is not shipped and the opener makes none.
-#include "engine/core/Component.h"
+// The reward popup of an activity task point, opened by a long press on the point: the icon, the
+// count, and the name and description of what the point pays, in the HUD's language.
+#include <string>
 
-class UILimitGambleTaskInfo : public engine::Component {};
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class UILimitGambleTaskInfo : public engine::Component {
+public:
+    engine::Ref<engine::Button> closeBtn;
+    engine::Ref<engine::Image> itemImg;
+    engine::Ref<engine::Text> itemNameTxt, itemNumTxt, itemInfoTxt;
+    // The count's format with the place {0}, read from the template text of itemNumTxt.
+    std::string itemNumStr;
+
+    void Start() override;
+    // Fills the popup from the HUD's ShowItemInfo.
+    void SetItemInfo();
+    void CloseView();
+};

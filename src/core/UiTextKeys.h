@@ -7,7 +7,8 @@
 #define UI_TEXT_KEYS(X)                                                                              \
     X(ConnectFail) X(loginErrorText) X(logInAgain) X(noText) X(DownloadTips) X(CheckUpdateTips)      \
     X(ADNotReady) X(UserTermURL) X(PrivateURL) X(tipsTex) X(noOpenScene) X(everyDayText) X(newTask) \
-    X(toBeCompleted) X(rouletteResults) X(everyone) X(singleDay)
+    X(toBeCompleted) X(rouletteResults) X(everyone) X(singleDay)                                       \
+    X(ShareLabel1) X(ShareLabel2)
 
 namespace UiTextKeys {
 

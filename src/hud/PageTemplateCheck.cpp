@@ -36,6 +36,18 @@ constexpr Needed kNeeded[] = {
     {"UiMailSuccessReceive", "UiMailSuccessReceive"},
     {"SpecialShopInterface", "SpecialShopInterface"},
     {"SpecialShopItem", "SpecialShopItem"},
+    {"androidSettingPlanePage", "AndroidSettingPlanePage"},
+    {"otherSettingPlanePage", "OtherSettingPlanePage"},
+    {"UIOpenPoint", "UIOpenPoint"},
+    {"UILimitActivityEntrance", "UILimitActivityEntrance"},
+    {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
+    {"UILimitGamble", "UILimitGamble"},
+    {"UILimitGambleTaskGrid", "UILimitGambleTaskGrid"},
+    {"UILimitGambleTaskInfo", "UILimitGambleTaskInfo"},
+    {"UILimitGambleShopGrid", "UILimitGambleShopGrid"},
+    {"UILimitGambleRank", "UILimitGambleRank"},
+    {"UILimitGambleRankGrid", "UILimitGambleRankGrid"},
+    {"UILimitGambleHelp", "UILimitGambleHelp"},
     {"Shop", "Shop"},
     {"title", "TitleItem"},
     {"Aditem", "Aditem"},
@@ -46,9 +58,6 @@ constexpr Needed kNeeded[] = {
     {"exchangeItem", "ExchangeItem"},
     {"withdrawalItem", "WithdrawalItem"},
     {"withdrawalRulesHint", "WithdrawalRulesHint"},
-    {"UIOpenPoint", "UIOpenPoint"},
-    {"UILimitActivityEntrance", "UILimitActivityEntrance"},
-    {"UILimitActivityEntranceAwardGrid", "UILimitActivityEntranceAwardGrid"},
 };
 
 std::string CheckPageTemplates(const std::string& contentDir) {

@@ -55,6 +55,7 @@ class Material;
 }  // namespace engine
 
 class AccomplishTaskPage;
+class RowData;
 class AndroidSettingPlanePage;
 class CardView;
 class CardDetails;
@@ -158,6 +159,8 @@ public:
     std::vector<engine::Ref<SuperpositionEarnings>> superpositionEarnings;
     std::vector<TTask> taskTask;
     std::vector<std::vector<std::any>> showAwardList;
+    // The activity task point whose reward popup is shown (its "ActivityCasinoTask" row).
+    const RowData* ShowItemInfo = nullptr;
     // The map selection entries, sorted by their order, filled when the main screen starts.
     std::vector<SelectMapData> selectMapDataList;
     std::array<double, 2> gDRollVal{};

@@ -216,6 +216,8 @@ void ServiceUpManage::SelectMapAction(const std::string& buttonName) {
     } else if (b == "adButton") {
         if (EventManager* events = eventManager.Get()) events->VehicleInit();
         SetAdButtonIsGrey(false);
+    } else if (b == "SettingButton") {
+        AndroidSettingPlanePageInit();
     } else if (b == "limitGambleIsClickBtn") {
         AudioButtonPlay();
         AudioPlay(true);

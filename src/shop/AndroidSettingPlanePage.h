@@ -1,18 +1,16 @@
 #pragma once
-// The settings page. It comes with the settings screens; until then no page of this kind is
-// ever open and callers skip it.
-#include <functional>
+// The settings page the main screen's "SettingButton" opens. Its sign-in line always shows the
+// player as signed in, its progress line counts the player's ordinary maps, and it hides itself
+// while the mail box it opens is showing (the mail box shows it again when it closes).
 #include <string>
 
-#include "engine/core/Component.h"
+#include "shop/SettingPlanePage.h"
 
-class AndroidSettingPlanePage : public engine::Component {
+class AndroidSettingPlanePage : public SettingPlanePage {
 public:
-    // The button router, given by the HUD controller.
-    std::function<void(const std::string&)> createAction;
-
-    // Shows the avatar of the player's head id.
-    void RefreshPlayerHeadImg() {}
-    // Refreshes the share label and tag after "7009".
-    void RefreshShare() {}
+    void IsShowLoginBtn() override;
+    void SetCurUnlockSceneName() override;
+    // The share line stays as the template has it.
+    void SetShareLabel() override {}
+    void OpenSettingSecondInferface(const std::string& buttonName) override;
 };

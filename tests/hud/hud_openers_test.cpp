@@ -89,8 +89,7 @@ TEST_F(Buttons, EveryMainScreenButtonOpensItsPageOrLogsThatItHasNone) {
          "LimitGambleEntrance has no page UILimitActivityEntrance", ""},
         {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::NOSCENE; },
          "LimitGambleEntrance has no page UILimitActivityEntrance", ""},
-        {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::OPEN; },
-         "LimitGambleOpen has no page UILimitGamble", ""},
+        {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::OPEN; }, "", "UILimitGamble(Clone)"},
         {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::RANK; },
          "LimitGambleRankOpen has no page UILimitGambleRank", ""},
         {"limitGambleIsClickBtn", [](Buttons& t) { t.hud->EntranceShowStage = Stage::Null; }, "", ""},
@@ -118,11 +117,13 @@ TEST_F(Buttons, EveryMainScreenButtonOpensItsPageOrLogsThatItHasNone) {
         }
         ASSERT_EQ(Pages(), *c.page ? 1 : 0);
         if (*c.page) EXPECT_EQ(ChildName(0), c.page);
-        EXPECT_EQ(hud->serviceType, ServiceType::nullPage);
+        // The activity page is the one of these that records itself as the open page.
+        EXPECT_EQ(hud->serviceType, std::string(c.page) == "UILimitGamble(Clone)" ? ServiceType::LimitGamble : ServiceType::nullPage);
         EXPECT_TRUE(Sent("7030").empty());
 
         // Back to the main screen as it was.
         for (int i = Pages() - 1; i >= 0; --i) engine::SceneObject::Destroy(&PageAt(i)->gameObject());
+        hud->serviceType = ServiceType::nullPage;
         world.Seconds(1);  // the sound ends
         UiDataManager::GetInstance().playerSaveData.isRouletteOpen = false;
         Map().IsActivityScene = false;

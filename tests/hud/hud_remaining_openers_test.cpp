@@ -24,7 +24,6 @@ using hudtest::PageTemplate;
 using hudtest::RegisterPageForTests;
 
 const bool g_pagesRegistered =
-    RegisterPageForTests<OtherSettingPlanePage>("OtherSettingPlanePage") &&
     RegisterPageForTests<AccomplishTaskHint>("AccomplishTaskHint");
 
 // The page templates of these openers, by template name and page component.

@@ -52,14 +52,16 @@ TEST_F(ShippedPickers, TheHeldTemplatesArriveAndTheChipDropPlaysForOneAndAHalfSe
     world.Step(10);
     EXPECT_EQ(bar.transform().ChildCount(), 0);
 
-    // The activity page's template is held, but the page itself is not built yet.
+    // The held activity page template makes the page; with no activity current it stays empty.
     world.Log().Clear();
     hud->EntranceShowStage = ServiceUpManage::ActivityStage::OPEN;
     hud->LimitGambleOpen();
-    EXPECT_TRUE(world.Log().Contains("LimitGambleOpen has no page UILimitGamble"));
-    EXPECT_EQ(hud->serviceType, ServiceType::nullPage);
+    EXPECT_FALSE(world.Log().Contains("LimitGambleOpen has no page UILimitGamble"));
+    EXPECT_TRUE(world.Log().Contains("Error! curActivity is null"));
+    EXPECT_EQ(hud->serviceType, ServiceType::LimitGamble);
     world.Step();
-    EXPECT_EQ(Pages(), 0);
+    ASSERT_EQ(Pages(), 1);
+    EXPECT_EQ(PageAt(0)->gameObject().Name(), "UILimitGamble(Clone)");
 }
 
 TEST_F(ShippedPickers, TheAvatarPickerListsEveryShippedHeadWithItsPicture) {

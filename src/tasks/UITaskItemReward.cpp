@@ -1,0 +1,5 @@
+#include "tasks/UITaskItemReward.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_COMPONENT(UITaskItemReward, FIELD(id), FIELD(amount));
