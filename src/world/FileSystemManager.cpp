@@ -1,7 +1,5 @@
 #include "world/FileSystemManager.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,8 +7,9 @@
 
 #include "engine/assets/ContentAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Strings.h"
+#include "engine/core/TextCoding.h"
 #include "world/DataManager.h"
 
 namespace {
@@ -20,89 +19,21 @@ using Json = nlohmann::ordered_json;
 // A development file name: one plain component, never a path.
 bool SafeName(const std::string& name) { return FileSystemManager::IsConfinedName(name); }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return engine::Files::ReadBytes(path, out); }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) {
+    if (!engine::Files::WriteBytes(path, bytes)) {
         engine::Log::Error("FileSystemManager: cannot write " + path);
         return false;
     }
     return true;
 }
 
-std::string FromUtf16(const std::string& bytes, size_t start, bool little) {
-    std::string out;
-    auto unit = [&](size_t i) {
-        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<uint32_t>(little ? (a | b << 8) : (a << 8 | b));
-    };
-    for (size_t i = start; i + 1 < bytes.size(); i += 2) {
-        uint32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-            uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                c = 0xFFFD;
-            }
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        engine::AppendUtf8(out, static_cast<char32_t>(c));
-    }
-    return out;
-}
-
 }  // namespace
 
-std::string FileSystemManager::DecodeText(const std::string& bytes) {
-    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return FromUtf16(bytes, 2, true);
-    if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return FromUtf16(bytes, 2, false);
-    if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return bytes.substr(3);
-    return bytes;
-}
+std::string FileSystemManager::DecodeText(const std::string& bytes) { return engine::TextCoding::Decode(bytes); }
 
-std::string FileSystemManager::EncodeUtf16Le(const std::string& utf8) {
-    std::string out = "\xFF\xFE";
-    auto put = [&](uint32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    };
-    for (size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        uint32_t c = 0xFFFD;
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > utf8.size()) {
-            len = 1;
-        } else {
-            c = len == 1 ? b : b & (0xFF >> (len + 1));
-            for (size_t k = 1; k < len; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += len;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
-    return out;
-}
+std::string FileSystemManager::EncodeUtf16Le(const std::string& utf8) { return engine::TextCoding::EncodeUtf16Le(utf8); }
 
 bool FileSystemManager::IsConfinedName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -167,12 +98,7 @@ bool FileSystemManager::SerializeObjectToJson(const SaveMeshData& Data, const st
     return WriteFile(Place(FileType::FILE_JSON, FileName), EncodeUtf16Le(Data.ToJson().dump()));
 }
 
-bool FileSystemManager::ReadText(const std::string& Path, std::string& text) {
-    std::string bytes;
-    if (!ReadFile(Path, bytes)) return false;
-    text = DecodeText(bytes);
-    return true;
-}
+bool FileSystemManager::ReadText(const std::string& Path, std::string& text) { return engine::Files::ReadText(Path, text); }
 
 SaveMeshData FileSystemManager::DecodeStreamToObject(const std::string& Path) const {
     SaveMeshData out;

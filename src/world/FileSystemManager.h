@@ -37,7 +37,8 @@ public:
     // Where the development files go; the working folder unless set.
     static inline std::string ProjectRoot;
 
-    // Text in UTF-8 from bytes in UTF-8 (byte-order mark dropped) or UTF-16 with a mark.
+    // Text in UTF-8 from bytes in UTF-8 (byte-order mark dropped) or UTF-16 with a mark
+    // (engine::TextCoding, which the grid file shares).
     static std::string DecodeText(const std::string& bytes);
     // The whole file as UTF-8 text, decoded as DecodeText does; false when it cannot be read.
     static bool ReadText(const std::string& Path, std::string& text);
