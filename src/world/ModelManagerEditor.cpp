@@ -39,9 +39,13 @@ using engine::Vector3;
 
 constexpr float kLayerRayLength = 1000;
 
+// A container of "AllItem"; while the mouse drags or pans, it rides on "MoveParent".
 Transform* Container(const Ref<SceneObject>& all, const char* name) {
     SceneObject* root = all.Get();
-    return root ? root->transform().Find(name) : nullptr;
+    if (!root) return nullptr;
+    if (Transform* t = root->transform().Find(name)) return t;
+    Transform* move = root->transform().Find(ModelConfig::MapTypeMove);
+    return move ? move->Find(name) : nullptr;
 }
 
 std::optional<engine::RaycastHit> MouseRay(int layerMask, float length) {
@@ -468,6 +472,29 @@ void ModelManager::SaveMapItemData(const std::string& mapName) {
     if (!equipParent) {
         engine::Log::Error("SaveMapItemData: the scene has no \"AllItem/EquipParent\"");
         return;
+    }
+    // A model just returned hangs 10 units up: let every falling model land before writing, so
+    // the layout holds the heights the models come to rest at.
+    std::vector<engine::Rigidbody*> falling;
+    for (SceneObject* o : ChildrenOf(equipParent))
+        if (auto* body = o->GetComponent<engine::Rigidbody>(); body && !body->isKinematic && o->ActiveInHierarchy())
+            falling.push_back(body);
+    constexpr float kStep = 1.f / 32;
+    for (int step = 0; step < 32 * 30 && !falling.empty(); ++step) {
+        std::vector<Vector3> before;
+        for (auto* body : falling) before.push_back(body->transform().Position());
+        engine::Rigidbody::Simulate(kStep);
+        bool moved = false;
+        for (size_t i = 0; i < falling.size(); ++i) moved = moved || falling[i]->transform().Position() != before[i];
+        if (!moved) break;
+    }
+    for (auto* body : falling) {
+        body->isKinematic = true;
+        body->velocity = {};
+        if (auto* gravity = body->GetComponent<CheckGravity>()) {
+            gravity->time = 0;
+            gravity->lastY = gravity->nowY = body->transform().LocalPosition().y;
+        }
     }
     DataManager::Instance().SaveMapItemData(*equipParent, mapName);
 }
