@@ -1,6 +1,9 @@
 #pragma once
-// The map editor's buttons, as the button-event table passes them to the controller.
-enum class BtnName : int {
+// The editor's buttons; each member's name is the scene-object name of its button.
+#include <optional>
+#include <string>
+
+enum class BtnName {
     Btn_edit = 0,
     Btn_editmap = 1,
     Btn_undo = 2,
@@ -13,3 +16,8 @@ enum class BtnName : int {
     Btn_cancelSelect = 9,
     Btn_getmodel = 10,
 };
+
+// The member's own name ("Btn_save"); the number for a value outside the list.
+std::string BtnNameText(BtnName name);
+// The member of that name, or none.
+std::optional<BtnName> ParseBtnName(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
+#include "devtools/ButtonManager.h"
 #include "devtools/CheckGravity.h"
 #include "devtools/DrawMeshMain.h"
 #include "devtools/ReadResources.h"
@@ -32,23 +33,6 @@ using engine::Transform;
 constexpr char kAddRegionInput[] = "BG/AddRegionText/AddRegionInput";
 constexpr char kRegionContent[] = "BG/RegionView/Viewport/Content";
 constexpr char kRegionEntry[] = "BG/RegionView/Viewport/RegionInfo";
-
-const char* ButtonName(BtnName name) {
-    switch (name) {
-        case BtnName::Btn_edit: return "Btn_edit";
-        case BtnName::Btn_editmap: return "Btn_editmap";
-        case BtnName::Btn_undo: return "Btn_undo";
-        case BtnName::Btn_save: return "Btn_save";
-        case BtnName::Btn_load: return "Btn_load";
-        case BtnName::Btn_creat: return "Btn_creat";
-        case BtnName::Btn_delete: return "Btn_delete";
-        case BtnName::Btn_addRegion: return "Btn_addRegion";
-        case BtnName::Btn_saveRegion: return "Btn_saveRegion";
-        case BtnName::Btn_cancelSelect: return "Btn_cancelSelect";
-        case BtnName::Btn_getmodel: return "Btn_getmodel";
-    }
-    return "?";
-}
 
 void SetLayerDeep(SceneObject& o, int layer) {
     o.SetLayer(layer);
@@ -127,11 +111,28 @@ void ControlllManager::OnDestroy() {
     if (instance_.Get() == this) instance_ = {};
 }
 
-void ControlllManager::RegisterButtons() {}
-void ControlllManager::UnregisterButtons() {}
+void ControlllManager::RegisterButtons() {
+    const CallBack<BtnName, CallBack<BtnName>> listener(this, &ControlllManager::BtnListener);
+    try {
+        for (BtnType type : {BtnType::Btn_edit, BtnType::Btn_drawMesh}) ButtonManager::AddListener(type, listener);
+    } catch (const ButtonEventException& e) {
+        engine::Log::Error(e.what());
+    }
+}
 
-void ControlllManager::BtnListener(BtnName btnName, const CallBack& callBack) {
-    engine::Log::Info(std::string("BtnListener:") + ButtonName(btnName));
+void ControlllManager::UnregisterButtons() {
+    const CallBack<BtnName, CallBack<BtnName>> listener(this, &ControlllManager::BtnListener);
+    for (BtnType type : {BtnType::Btn_edit, BtnType::Btn_drawMesh}) {
+        try {
+            ButtonManager::RemoveListener(type, listener);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+}
+
+void ControlllManager::BtnListener(BtnName btnName, CallBack<BtnName> callBack) {
+    engine::Log::Info("BtnListener:" + BtnNameText(btnName));
     auto* builder = itemManager ? itemManager->GetComponent<ModelManager>() : nullptr;
     switch (btnName) {
         case BtnName::Btn_edit: ToggleBrowser(); break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devtools/BtnName.h"
+#include "devtools/CallBack.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -24,7 +25,6 @@ class DrawMeshMain;
 
 class ControlllManager : public engine::Component {
 public:
-    using CallBack = std::function<void(BtnName)>;
     using BlueprintCallback = std::function<void(const std::vector<engine::Ref<engine::SceneObject>>*)>;
 
     // The editor scene's controller, or nullptr outside that scene.
@@ -54,7 +54,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    void BtnListener(BtnName btnName, const CallBack& callBack);
+    void BtnListener(BtnName btnName, CallBack<BtnName> callBack);
     // Lets the model list scroll, or holds it while a model is dragged out of it.
     void ChangeItemScroll(bool state);
     // Logs the name; for a name, adds the "area_id" of every "SceneArea" row of that map.

@@ -58,12 +58,25 @@ void DrawMeshMain::Awake() {
     SetReceivesGui(true);
 }
 
-void DrawMeshMain::Start() {
+void DrawMeshMain::Subscribe() {
     if (SelectionObject* picker = SelectionObject::Selection()) {
         picker->AddOnClick(this, [this](engine::SceneObject& o) { SceneGUI(o); });
         picker->AddOnClickHold(this, [this](engine::SceneObject& o) { OnMouseHold(o); });
         subscribed_ = true;
     }
+}
+
+void DrawMeshMain::Unsubscribe() {
+    if (!subscribed_) return;
+    if (SelectionObject* picker = SelectionObject::Selection()) {
+        picker->RemoveOnClick(this);
+        picker->RemoveOnClickHold(this);
+    }
+    subscribed_ = false;
+}
+
+void DrawMeshMain::Start() {
+    Subscribe();
     meshSaveData = SaveMeshData{};
     meshSaveData.Init();
     if (selectMat) selectMat->SetColor("_RimColor", RimColor({157, 0, 11, 53}));
@@ -74,13 +87,7 @@ void DrawMeshMain::Update() {
 }
 
 void DrawMeshMain::OnDestroy() {
-    if (subscribed_) {
-        if (SelectionObject* picker = SelectionObject::Selection()) {
-            picker->RemoveOnClick(this);
-            picker->RemoveOnClickHold(this);
-        }
-        subscribed_ = false;
-    }
+    Unsubscribe();
     DestroyAll();
     if (instance_.Get() == this) instance_.Reset();
 }
@@ -296,26 +303,42 @@ void DrawMeshMain::DoMyWindow(int) { OnPaint(); }
 
 void DrawMeshMain::OnPaint() {
     // Laid out from the window's corner, top to bottom.
-    float x = windowRect.x + 10, y = windowRect.y + 20, w = windowRect.width - 20;
+    const float left = windowRect.x + 10, w = windowRect.width - 20;
+    float y = windowRect.y + 20;
     auto row = [&](float h) {
-        engine::Rect r(x, y, w, h);
+        engine::Rect r(left, y, w, h);
         y += h + 4;
         return r;
     };
     engine::Gui::Label(row(20), "场景大小");
-    engine::Gui::Label(row(20), "长度：" + sceneLength);
-    engine::Gui::Label(row(20), "宽度：" + sceneWidth);
+    engine::Gui::Label(engine::Rect(left, y, 60, 20), "长度：");
+    sceneLength = engine::Gui::TextField(engine::Rect(left + 60, y, w - 60, 20), sceneLength, 5);
+    row(20);
+    engine::Gui::Label(engine::Rect(left, y, 60, 20), "宽度：");
+    sceneWidth = engine::Gui::TextField(engine::Rect(left + 60, y, w - 60, 20), sceneWidth, 5);
+    row(20);
     if (engine::Gui::Button(row(30), "创建网格")) {
         CreationMesh(0, 0);
         CreationMap(0, 0);
     }
     if (engine::Gui::Button(row(20), "删除编辑器物体")) DestroyAll();
     engine::Gui::Label(row(20), "保存的网格属性");
-    engine::Gui::Label(row(20), "名字:如房间1:room0 " + saveName + " 优先级ID:" + levelId);
-    if (engine::Gui::Button(row(20), "创建保存区域数据") && !saveName.empty()) SaveRegion();
-    meshSaveData.OnPaint();
-    if (engine::Gui::Button(row(20), "导入网格数据")) Import(meshSaveData.mapId);
+    engine::Gui::Label(engine::Rect(left, y, 120, 20), "名字:如房间1:room0");
+    saveName = engine::Gui::TextField(engine::Rect(left + 120, y, 80, 20), saveName);
+    engine::Gui::Label(engine::Rect(left + 204, y, 60, 20), "优先级ID:");
+    levelId = engine::Gui::TextField(engine::Rect(left + 264, y, 25, 20), levelId);
+    if (engine::Gui::Button(engine::Rect(left + 293, y, w - 293, 20), "创建保存区域数据") && !saveName.empty())
+        SaveRegion();
+    row(20);
+    meshSaveData.OnPaint(engine::Rect(left, y, 380, 360));
+    y += 364;
+    // The desktop open-file dialog is replaced by a name typed into this field: a grid file
+    // below the project's grid folder, without its extension.
+    engine::Gui::Label(engine::Rect(left, y, 120, 20), "导入文件名：");
+    importName_ = engine::Gui::TextField(engine::Rect(left + 120, y, w - 120, 20), importName_);
+    row(20);
+    if (engine::Gui::Button(row(20), "导入网格数据")) Import(importName_);
     if (engine::Gui::Button(row(20), "保存数据输出")) Export();
-    engine::Gui::Label(row(20), saveState);
+    saveState = engine::Gui::TextField(row(20), saveState);
     if (engine::Gui::Button(row(20), "取消当前区域的选择")) CancelSelect();
 }

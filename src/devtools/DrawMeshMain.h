@@ -61,12 +61,12 @@ public:
 
     // 0 takes the size from sceneLength / sceneWidth; a size text that is no whole number
     // changes nothing.
-    void CreationMesh(int mapMeshLength, int mapMeshWidth);
-    void CreationMap(int mapMeshLength, int mapMeshWidth);
-    void DestroyAll();
+    virtual void CreationMesh(int mapMeshLength, int mapMeshWidth);
+    virtual void CreationMap(int mapMeshLength, int mapMeshWidth);
+    virtual void DestroyAll();
     void SaveRegion();
     void CancelSelect();
-    void SelectMeshsRender();
+    virtual void SelectMeshsRender();
 
     void SceneGUI(engine::SceneObject& obj);
     void OnMouseHold(engine::SceneObject& obj);
@@ -80,6 +80,11 @@ public:
     // the desktop file dialog; the name is confined to the grid folder of the project.
     bool Import(const std::string& fileName);
     bool Export();
+
+protected:
+    // Hears the picker's clicks and holds.
+    void Subscribe();
+    void Unsubscribe();
 
 private:
     void Build(bool ground, int length, int width);

@@ -9,6 +9,7 @@ public:
     int z = 0;
     std::string name;
 
-    void OnPaint() const;
+    // One row of the grid editor's window at (x, y).
+    void OnPaint(float x, float y, float width) const;
     bool operator==(const AreaMeshData&) const = default;
 };

@@ -14,6 +14,7 @@ public:
 
     void AddAreaMeshData(const AreaMeshData& cell) { areaMeshData.push_back(cell); }
     void ClearList() { areaMeshData.clear(); }
-    // Draws the region's row and its cell rows in the grid editor's window.
-    void OnPaint();
+    // Draws the region's row and its cell rows in the grid editor's window from y down;
+    // returns the y below them.
+    float OnPaint(float x, float y, float width);
 };

@@ -4,7 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include <optional>
+
+#include "engine/assets/ContentAsset.h"
+#include "engine/assets/DocumentAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Renderer.h"
+#include "world/DataManager.h"
 #include "engine/ui/Gui.h"
 
 namespace {
@@ -195,10 +205,78 @@ SaveMeshData::Json SaveMeshData::ToJson() const {
 
 std::string SaveMeshData::ToText() const { return ToJson().dump(); }
 
-void SaveMeshData::OnPaint() {
-    engine::Gui::Label(engine::Rect(0, 0, 380, 20), "地图的ID号：" + mapId);
-    engine::Gui::Label(engine::Rect(0, 0, 380, 20), "主集坐标：" + parentVec);
-    for (MeshData& m : meshDataList) m.OnPaint();
+void SaveMeshData::OnPaint(engine::Rect area) {
+    float y = area.y;
+    engine::Gui::Label(engine::Rect(area.x, y, 100, 20), "地图的ID号：");
+    mapId = engine::Gui::TextField(engine::Rect(area.x + 100, y, area.width - 100, 20), mapId);
+    y += 22;
+    engine::Gui::Label(engine::Rect(area.x, y, 100, 20), "主集坐标：");
+    parentVec = engine::Gui::TextField(engine::Rect(area.x + 100, y, area.width - 100, 20), parentVec);
+    y += 22;
+    // The GUI pass has no scroll view: the regions are listed from the top while they fit.
+    const float bottom = area.y + area.height;
+    for (MeshData& m : meshDataList) {
+        if (y + 22 * static_cast<float>(1 + m.areaMeshData.size()) > bottom) break;
+        y = m.OnPaint(area.x, y, area.width);
+    }
 }
 
-void SaveMeshData::CreateGameMesh() {}
+void SaveMeshData::CreateGameMesh() {
+    auto& container = engine::SceneObject::Create("MeshParent");
+    container.transform().SetPosition(Parse(parentVec));
+    const auto& loaded = DataManager::Instance().ConfigurationBlueprints;
+    auto it = loaded.find("mesh");
+    auto cellTemplate = it != loaded.end() ? engine::AssetCast<engine::DocumentAsset>(it->second) : nullptr;
+    if (!initialised_) {
+        engine::Log::Info("删除链表为空！！！！！！！！！！！");
+        desGameList.clear();
+        initialised_ = true;
+    }
+    if (!cellTemplate) engine::Log::Error("CreateGameMesh: no preloaded cell template 'mesh'");
+    for (const MeshData& region : meshDataList) {
+        if (!cellTemplate) break;
+        // The cells' boxes in world space stand in for their combined mesh.
+        std::optional<engine::Bounds> box;
+        std::shared_ptr<engine::Material> material;
+        std::vector<engine::Bounds> cells;
+        for (const AreaMeshData& cell : region.areaMeshData) {
+            engine::SceneObject* copy = cellTemplate->Instantiate(&container.transform());
+            if (!copy) break;
+            copy->SetName(cell.name);
+            copy->transform().SetLocalPosition({float(cell.x), float(cell.y), float(cell.z)});
+            auto* r = copy->GetComponent<engine::Renderer>();
+            engine::Bounds b = r ? r->bounds() : engine::Bounds(copy->transform().Position(), {1, 0, 1});
+            if (r && !material) material = r->sharedMaterial();
+            cells.push_back(b);
+            if (box) box->Encapsulate(b);
+            else box = b;
+        }
+        if (!box) box = engine::Bounds(container.transform().Position(), {0, 0, 0});
+        auto& combined = engine::SceneObject::Create(region.saveName);
+        auto& renderer = combined.AddComponent<engine::Renderer>();
+        renderer.SetSharedMaterial(material);
+        renderer.localBounds = *box;
+        auto& holder = engine::SceneObject::Create(region.saveName);
+        holder.transform().SetPosition(box->center);
+        combined.transform().SetParent(&holder.transform(), true);
+        auto& level = engine::SceneObject::Create(region.levelId, &holder.transform());
+        level.transform().SetLocalPosition({0, 0, 0});
+        if (region.isRule) {
+            auto& collider = combined.AddComponent<engine::BoxCollider>();
+            collider.center = box->center;
+            collider.size = box->size;
+        } else {
+            // An irregular region takes the cells' top faces as its surface.
+            auto& collider = combined.AddComponent<engine::MeshCollider>();
+            for (const engine::Bounds& b : cells) {
+                const engine::Vector3 lo = b.Min(), hi = b.Max();
+                const int base = static_cast<int>(collider.vertices.size());
+                collider.vertices.insert(collider.vertices.end(),
+                                         {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}});
+                collider.triangles.insert(collider.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+        desGameList.push_back(&holder);
+    }
+    engine::SceneObject::Destroy(&container);
+}

@@ -34,8 +34,8 @@ public:
     int GetDataLevel(const std::string& areaName) const;
     // Removes every region and destroys every region object.
     void OnDestroyList();
-    // The region set's view in the grid editor's window.
-    void OnPaint();
+    // The region set's view in the grid editor's window, within the area given.
+    void OnPaint(engine::Rect area);
 
     using Json = nlohmann::ordered_json;
     // False (out unchanged) when the value is not a region set.
