@@ -145,7 +145,8 @@ void PlaceSceneTest::Start(const std::string& mapNameText) {
 
         controller = &SceneObject::Create("Controller").AddComponent<ControlllManager>();
     }
-    world.Step();
+    // The controller wires the model browser in a routine that waits a frame.
+    world.Step(2);
 }
 
 void PlaceSceneTest::Button(const std::string& name, bool gridPanel) {
