@@ -2,6 +2,7 @@
 
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
+#include "core/GlobalDataManater.h"
 #include "devtools/ButtonManager.h"
 #include "devtools/CheckGravity.h"
 #include "devtools/DrawMeshMain.h"
@@ -65,6 +66,8 @@ void SetText(Transform& under, const char* path, const std::string& text) {
 
 void ControlllManager::Awake() {
     instance_ = engine::Ref<ControlllManager>(this);
+    // The editor has no current map: positions are the layout's own, with no map shift.
+    GlobalDataManater::Instance().m_mapId.clear();
     allItem = engine::Ref<SceneObject>(SceneObject::Find("AllItem"));
 }
 
