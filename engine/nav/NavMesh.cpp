@@ -31,4 +31,36 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(Vector3 point, float maxDistan
     return hit;
 }
 
+std::vector<Vector3> NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask) {
+    std::vector<Vector3> corners;
+    NavMeshData* mesh = NavWorld::Get().Mesh();
+    if (!mesh) return corners;
+    const dtQueryFilter& filter = mesh->Filter(areaMask);
+    float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    float startAt[3], endAt[3];
+    dtPolyRef start = 0, end = 0;
+    if (dtStatusFailed(mesh->query->findNearestPoly(a, mesh->extents, &filter, &start, startAt)) || !start)
+        return corners;
+    if (dtStatusFailed(mesh->query->findNearestPoly(b, mesh->extents, &filter, &end, endAt)) || !end) return corners;
+    constexpr int kMaxPolys = 256;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int count = 0;
+    if (dtStatusFailed(mesh->query->findPath(start, end, startAt, endAt, &filter, polys.data(), &count, kMaxPolys)) ||
+        count == 0)
+        return corners;
+    if (polys[static_cast<size_t>(count - 1)] != end)
+        mesh->query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], endAt, endAt, nullptr);
+    constexpr int kMaxCorners = 256;
+    std::vector<float> points(kMaxCorners * 3);
+    int n = 0;
+    if (dtStatusFailed(mesh->query->findStraightPath(startAt, endAt, polys.data(), count, points.data(), nullptr,
+                                                     nullptr, &n, kMaxCorners)))
+        return corners;
+    for (int i = 0; i < n; ++i) {
+        const float* p = &points[static_cast<size_t>(i) * 3];
+        corners.push_back({p[0], p[1], p[2]});
+    }
+    return corners;
+}
+
 }  // namespace engine

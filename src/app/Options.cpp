@@ -151,6 +151,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.mode = v;
+        } else if (a == "--dev-scene") {
+            if (!value(v)) return std::nullopt;
+            if (v != "editor" && v != "drivers") {
+                error = "option --dev-scene needs editor or drivers, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.devScene = v;
         } else if (a == "--asset-server") {
             if (!value(v)) return std::nullopt;
             if (!ParseAssetServer(v, o.assetServer)) {
@@ -182,6 +189,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
+std::string Options::StartScene() const {
+    if (devScene == "editor") return "MapEditor";
+    if (devScene == "drivers") return "TestDrivers";
+    return "Loading";
+}
+
 std::string OptionsUsage() {
     return "usage: resort [options]\n"
            "  --headless      no window: frames on the virtual clock, as fast as they run, nothing drawn\n"
@@ -196,5 +209,7 @@ std::string OptionsUsage() {
            "  --offline       start with the connection to the game server switched off\n"
            "  --mode M        asset load mode: AssetBundler (default), LocalAssetBundler or Editor\n"
            "  --asset-server URL  the asset server, http://host[:port] or https://host[:port]\n"
+           "  --dev-scene S   open a development scene instead of the game: editor (the map editor) or\n"
+           "                  drivers (the test drivers); they read the packed content\n"
            "  --help          this text\n";
 }

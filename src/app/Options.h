@@ -20,6 +20,12 @@ struct Options {
     int serverPort = 0;
     std::string mode = "AssetBundler";  // --mode: where assets come from
     std::string assetServer;   // --asset-server URL, "http(s)://host[:port]"; empty: the default
+    // --dev-scene editor|drivers: a development scene (the map editor, the test drivers) in
+    // place of the game; empty: the game.
+    std::string devScene;
+
+    // The scene the run opens first.
+    std::string StartScene() const;
 };
 
 // Parses argv (without the program name). On failure returns nothing and sets error

@@ -31,6 +31,7 @@
 #include "engine/render/Screen.h"
 #include "startup/LoadingHubWindow.h"
 #include "startup/TestLauncher.h"
+#include "startup/assets/AssetManager.h"
 #include "startup/net/SocketManager.h"
 #include "world/DataManager.h"
 #include "world/MapData.h"
@@ -38,7 +39,6 @@
 namespace {
 
 constexpr const char* kAppName = "resort";
-constexpr const char* kStartScene = "Loading";
 constexpr const char* kPlatformFolder = "Android";
 
 // The packed content holds at least the manifest bundle, named after the platform folder.
@@ -229,8 +229,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resort: the built-in resources '%s' are missing or damaged\n", builtin.c_str());
         return 2;
     }
-    if (!eng.Scenes().LoadScene(kStartScene)) {
-        std::fprintf(stderr, "resort: the start scene '%s' is missing\n", kStartScene);
+    const std::string startScene = options->StartScene();
+    if (!options->devScene.empty()) {
+        // The development scenes skip the start-up road: they read the packed content, and
+        // the map editor has the layout store load its templates.
+        using Brindle::Asset::AssetLoadMode;
+        GameConfigs::LoadAssetMode = AssetLoadMode::LocalAssetBundler;
+        Brindle::Asset::AssetManager::Instance().InitMode(AssetLoadMode::LocalAssetBundler, -120, 100);
+        if (options->devScene == "editor") DataManager::Instance().InitConfiguration();
+        engine::Log::Info("resort: development scene " + startScene + " instead of the game");
+    }
+    if (!eng.Scenes().LoadScene(startScene)) {
+        std::fprintf(stderr, "resort: the start scene '%s' is missing\n", startScene.c_str());
         return 2;
     }
     MapBuiltLog mapBuilt;

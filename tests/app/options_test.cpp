@@ -129,3 +129,31 @@ TEST(Options, StartRoad) {
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
+
+TEST(Options, DevelopmentScenesOnlyWhenAsked) {
+    std::string error;
+    struct Case {
+        std::vector<std::string> args;
+        const char* scene;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {{}, "Loading"},
+        {{"--dev-scene", "editor"}, "MapEditor"},
+        {{"--dev-scene", "drivers", "--headless"}, "TestDrivers"},
+        {{"--dev-scene", "Editor"}, nullptr},
+        {{"--dev-scene", "Loading"}, nullptr},
+        {{"--dev-scene"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no options" : c.args.back());
+        auto o = ParseOptions(c.args, error);
+        if (!c.scene) {
+            EXPECT_FALSE(o);
+            EXPECT_NE(error.find("--dev-scene"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->StartScene(), c.scene);
+    }
+    EXPECT_NE(OptionsUsage().find("--dev-scene"), std::string::npos);
+}

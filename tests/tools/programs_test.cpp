@@ -109,6 +109,16 @@ TEST(ResortRun, OpensTheStartSceneFromTheBuiltInsAndPackedContent) {
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
 }
 
+// The drivers' scene opens only when asked, with each driver in it.
+TEST(ResortRun, TheDriversSceneOpensThroughItsSwitch) {
+    testsupport::TempDir dir;
+    Outcome r = Execute(Resort() + " --headless --seconds 1 --dev-scene drivers --data '" + dir.Str() + "/data'", dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scene loaded: TestDrivers"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("scene loaded: Loading"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+}
+
 TEST(ResortRun, MissingContentIsOneLineAndExitCodeTwo) {
     testsupport::TempDir dir;
     testsupport::TempDir empty;

@@ -1,0 +1,3 @@
+#include "devtools/TestABST.h"
+
+void TestABST::Test() {}
