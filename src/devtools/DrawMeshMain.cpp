@@ -1,5 +1,6 @@
 #include "devtools/DrawMeshMain.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "devtools/SelectionObject.h"
@@ -133,11 +134,10 @@ void DrawMeshMain::Build(bool ground, int length, int width) {
 }
 
 bool DrawMeshMain::IsSameObject(const engine::SceneObject& obj) const {
-    const SelectionObject* picker = SelectionObject::Selection();
+    SelectionObject* picker = SelectionObject::Selection();
     if (!picker) return false;
-    for (const auto& o : const_cast<SelectionObject*>(picker)->Picked())
-        if (o.Get() == &obj) return true;
-    return false;
+    const auto& picked = picker->Picked();
+    return std::any_of(picked.begin(), picked.end(), [&obj](const auto& o) { return o.Get() == &obj; });
 }
 
 void DrawMeshMain::SceneGUI(engine::SceneObject& obj) {

@@ -43,7 +43,11 @@ void SelectionObject::RemoveOnClickHold(const void* key) {
 }
 
 std::vector<engine::Ref<engine::SceneObject>>& SelectionObject::Picked() {
-    std::erase_if(picked_, [](const auto& r) { return !r; });
+    // Only a death since the last look can have emptied an entry.
+    if (const uint64_t deaths = engine::Object::DeathCount(); deaths != deathsSeen_) {
+        std::erase_if(picked_, [](const auto& r) { return !r; });
+        deathsSeen_ = deaths;
+    }
     return picked_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The grid editor's cell picker: left clicks and holds over region cells, right-button panning
 // of all map content and wheel zoom of the main camera.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,4 +41,5 @@ private:
     std::vector<std::pair<const void*, OnSceneGUIDelegate>> onClick_;
     std::vector<std::pair<const void*, OnSceneMouseHold>> onClickHold_;
     std::vector<engine::Ref<engine::SceneObject>> picked_;
+    uint64_t deathsSeen_ = 0;
 };
