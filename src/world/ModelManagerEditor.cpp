@@ -60,6 +60,19 @@ std::optional<engine::RaycastHit> MouseRayTo(const char* layer) {
     return MouseRay(1 << index, kLayerRayLength);
 }
 
+// The drop target under the mouse on the layer "Mesh": the region cells of the grid editor lie
+// over the ground cells, so the drop looks through them to the ground cell below.
+std::optional<engine::RaycastHit> MouseRayToGround() {
+    engine::Camera* camera = engine::Camera::Main();
+    const int index = engine::Layers::NameToLayer("Mesh");
+    if (!camera || index < 0) return std::nullopt;
+    auto hits = engine::Physics::RaycastAll(camera->ScreenPointToRay(Input::MousePosition()), kLayerRayLength, 1 << index);
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    for (const auto& hit : hits)
+        if (hit.object && !hit.object->CompareTag(ModelConfig::EditorTagDrawMesh)) return hit;
+    return std::nullopt;
+}
+
 std::optional<engine::RaycastHit> MouseRayAny() { return MouseRay(engine::Physics::kDefaultRaycastLayers, engine::Physics::kInfinity); }
 
 // The world point under the mouse, `depth` units along the view axis.
@@ -265,7 +278,7 @@ void ModelManager::CheckOperate() {
             if (moveParent->ChildCount() > 0) moveParent->GetChild(0)->SetParent(&all->transform());
             if (SceneObject* held = _choseSceneNode.Get()) {
                 held->SetActive(false);
-                auto hit = MouseRayTo("Mesh");
+                auto hit = MouseRayToGround();
                 if (hit && hit->object && hit->object->CompareTag(ModelConfig::EditorTagMapGrid)) {
                     SetState(*held, ModelStateType::Equip);
                     SetOnto(*held, *hit->object);
@@ -297,7 +310,7 @@ void ModelManager::CheckOperate() {
             } else {
                 for (const auto& ref : _selectSceneNodes)
                     if (ref) ref->SetActive(false);
-                auto hit = MouseRayTo("Mesh");
+                auto hit = MouseRayToGround();
                 if (!hit || !hit->object) {
                     for (const auto& ref : _selectSceneNodes)
                         if (ref) SceneObject::Destroy(ref.Get());

@@ -10,6 +10,7 @@
 #include "devtools/DrawMeshMain.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -74,6 +75,22 @@ TEST_F(PlacementTest, AModelTakenFromTheListIsDroppedOnTheCellOrLetGo) {
         SceneObject::Destroy(entry->transform().GetChild(1) ? &entry->transform().GetChild(1)->gameObject() : nullptr);
         world.Step();
     }
+}
+
+TEST_F(PlacementTest, ADropLooksThroughTheRegionCellsToTheGroundCell) {
+    // A region cell of the grid editor lies over the ground cell.
+    auto& region = SceneObject::Create("Mesh3-1", &all->transform().Find("MeshParent")->gameObject().transform());
+    region.SetTag("Mesh");
+    region.SetLayer(engine::Layers::NameToLayer("Mesh"));
+    region.transform().SetLocalPosition({3, 0.3f, 1});
+    region.AddComponent<engine::BoxCollider>().size = {1, 0.1f, 1};
+    ListEntry(*builder->Models[1]);
+    Press(EntryPoint());
+    MoveTo(ScreenOfCell(3, 1));
+    Release(ScreenOfCell(3, 1));
+    ASSERT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(Placed().front()->transform().Parent(), &select->transform());
+    ExpectAt(Local(*Placed().front()), 3, 1);
 }
 
 TEST_F(PlacementTest, AShiftDragStampsOneCopyPerCellAndDropsTheHeldModel) {
