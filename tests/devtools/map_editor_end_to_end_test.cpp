@@ -179,6 +179,20 @@ TEST_F(MapEditorEndToEnd, RegionsAndModelsDrawnInTheEditorBecomeMap1) {
     EXPECT_EQ(regions, (std::set<std::string>{"front_desk", "bar", "other"}));
     EXPECT_EQ(items, 2u);
 
+    // Loading the layout back in the editor replaces the placed models with the layout's and
+    // the grid editor's region set with the layout's regions.
+    grid->meshSaveData.meshDataList.clear();
+    ASSERT_TRUE(TapButton(ButtonAt("Canvas/Edit/Btn_load")));
+    world.Step(2);
+    size_t loaded = 0;
+    for (const auto& c : SceneObject::Find("AllItem/EquipParent")->Children())
+        if (auto* m = c->GetComponent<Model>(); m && !c->IsDestroying() && (m->ItemID == 1010101 || m->ItemID == 1030101))
+            ++loaded;
+    EXPECT_EQ(loaded, 2u);
+    std::set<std::string> reloaded;
+    for (const auto& mesh : grid->meshSaveData.meshDataList) reloaded.insert(mesh.saveName);
+    EXPECT_EQ(reloaded, (std::set<std::string>{"front_desk", "bar"}));
+
     // --- the layout as map 1
     GlobalDataManater::Instance().m_mapId = "1";
     store.NowLoadCount = 0;
