@@ -325,7 +325,8 @@ void ControlllManager::ChangeItemScroll(bool state) {
 
 engine::Routine ControlllManager::WireBrowser() {
     auto& store = DataManager::Instance();
-    co_yield engine::WaitUntil{[&store] { return store.NowLoadCount >= store.AllLoadCount; }};
+    engine::WaitUntil loaded{[&store] { return store.NowLoadCount >= store.AllLoadCount; }};
+    co_yield loaded;
     const auto topFloders = ReadResources::ReadGeneralFloder("");
     UIManager* ui = UIManager::getInst();
     if (!ui) {
