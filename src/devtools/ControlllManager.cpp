@@ -1,5 +1,7 @@
 #include "devtools/ControlllManager.h"
 
+#include <algorithm>
+
 #include "core/ExcelDataHelper.h"
 #include "core/ExtensionString.h"
 #include "core/GlobalDataManater.h"
@@ -74,6 +76,8 @@ void ControlllManager::Awake() {
 void ControlllManager::Start() {
     mCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
     ReadResources::Init();
+    // Opened by its switch, the editor skips the start-up that preloads the model templates.
+    if (DataManager::Instance().NowLoadCount == 0) DataManager::Instance().InitConfiguration();
     StartRoutine(WireBrowser());
     RegisterButtons();
 
@@ -327,6 +331,10 @@ engine::Routine ControlllManager::WireBrowser() {
     auto& store = DataManager::Instance();
     engine::WaitUntil loaded{[&store] { return store.NowLoadCount >= store.AllLoadCount; }};
     co_yield loaded;
+    // The scene builder sorted its templates before they had loaded.
+    if (ModelManager* builder = ModelManager::Instance.Get())
+        if (std::none_of(builder->Models.begin(), builder->Models.end(), [](const auto& m) { return bool(m); }))
+            builder->SortItems();
     const auto topFloders = ReadResources::ReadGeneralFloder("");
     UIManager* ui = UIManager::getInst();
     if (!ui) {

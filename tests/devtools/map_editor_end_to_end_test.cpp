@@ -5,6 +5,7 @@
 // the console's line goes out as "0000" and the server's cash push shows on the counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,16 +121,16 @@ protected:
 TEST_F(MapEditorEndToEnd, RegionsAndModelsDrawnInTheEditorBecomeMap1) {
     FileSystemManager::ProjectRoot = project.Str();
     auto& store = DataManager::Instance();
-    store.InitConfiguration();
-    ASSERT_TRUE(world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10));
 
-    // --- the editor
+    // --- the editor, opened without the start-up: it preloads the model templates itself
     ASSERT_TRUE(world.Engine().Scenes().LoadScene("MapEditor"));
+    ASSERT_TRUE(world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10));
     world.Step(3);
     ControlllManager* controller = ControlllManager::Instance();
     ASSERT_NE(controller, nullptr);
     ModelManager* builder = ModelManager::Instance.Get();
     ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(std::any_of(builder->Models.begin(), builder->Models.end(), [](const auto& m) { return bool(m); }));
     // The map-name field names map 1: its regions fill the drop-down.
     EXPECT_EQ(At<engine::InputField>("Canvas/Edit/InputMapName")->text, "1");
     ASSERT_FALSE(controller->regionOptions.empty());
