@@ -76,8 +76,6 @@ void ControlllManager::Awake() {
 void ControlllManager::Start() {
     mCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
     ReadResources::Init();
-    // Opened by its switch, the editor skips the start-up that preloads the model templates.
-    if (DataManager::Instance().NowLoadCount == 0) DataManager::Instance().InitConfiguration();
     StartRoutine(WireBrowser());
     RegisterButtons();
 

@@ -122,7 +122,8 @@ TEST_F(MapEditorEndToEnd, RegionsAndModelsDrawnInTheEditorBecomeMap1) {
     FileSystemManager::ProjectRoot = project.Str();
     auto& store = DataManager::Instance();
 
-    // --- the editor, opened without the start-up: it preloads the model templates itself
+    // --- the editor, opened as its switch opens it: the templates load while the scene starts
+    store.InitConfiguration();
     ASSERT_TRUE(world.Engine().Scenes().LoadScene("MapEditor"));
     ASSERT_TRUE(world.StepUntil([&] { return store.NowLoadCount == store.AllLoadCount; }, 10));
     world.Step(3);
