@@ -102,8 +102,21 @@ public:
                                     float time);
     engine::Routine MakeModelEff(engine::Ref<engine::SceneObject> model, float time);
     engine::Routine MakeModelAnimator(engine::Ref<engine::Animator> animator);
-    // The placement editor's input; the editor is not part of this build.
-    void CheckOperate() {}
+    // --- the placement editor (runs each frame while IsOpenOperate is set)
+    void CheckOperate();
+    // Puts models back under "EquipParent" 10 units up to fall onto the ground; an empty list
+    // means every selected model, and empties the selection.
+    void ResetSelectModel(const std::vector<engine::Ref<engine::SceneObject>>& resetObjects);
+    engine::Routine CheckPosByGravity(engine::Ref<engine::SceneObject> go);
+    void ChangeCameraRotation();
+    void CreatTips(engine::SceneObject& go, TipsType tipsType, bool show);
+    // Settles the selection, then writes the layout "Map" + mapName.
+    void SaveMapItemData(const std::string& mapName);
+    // Clears the placed models and loads the layout "Map" + layoutName from the editor's
+    // project folder; a name with a separator, "..", or an absolute path is refused.
+    void LoadMapItemData(const std::string& layoutName);
+    void OperatorResult() {}
+    void ClearTouchInfo() {}
 
     // --- facility level changes and look-ups
     virtual void UpgradeItem(const ItemInfo& itemInfo, const ItemDetails& itemDetails, bool upgrade, bool doAnim);

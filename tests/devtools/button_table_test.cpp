@@ -147,9 +147,10 @@ protected:
         gridPanel->LengthText = length;
         gridPanel->WidthText = width;
         grid = &engine::SceneObject::Create("DrawMeshManager").AddComponent<DrawMeshMain>();
-        ControlllManager::Instance()->regionOptions.clear();
+        // The controller is the scene's component; only its region list is used here, so it
+        // never starts (and never listens to the buttons itself).
+        engine::SceneObject::Create("ControlllManager").AddComponent<ControlllManager>().SetEnabled(false);
     }
-    ~EditorPanelsTest() override { ControlllManager::Instance()->regionOptions.clear(); }
 
     void Tap(const std::string& path) {
         engine::SceneObject* o = engine::SceneObject::Find(path);

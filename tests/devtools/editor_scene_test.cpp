@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "support/ShippedContent.h"
 #include "support/World.h"
@@ -44,10 +45,15 @@ protected:
 TEST_F(EditorSceneTest, ThePanelBuildsTheGridsAndTheCameraPicksTheirCells) {
     ASSERT_TRUE(world.Engine().Scenes().LoadScene("MapEditor"));
     world.Step();
+    // Grid mode hides the placed models' container.
+    EXPECT_NE(engine::SceneObject::Find("AllItem/EquipParent"), nullptr);
+    // The editor controller starts with the panels hidden; the edit bar's button opens grid mode.
+    engine::SceneObject::Find("Canvas/Edit/Btn_editmap")->GetComponent<engine::Button>()->onClick.Invoke();
+    world.Step();
     DrawMeshMain* grid = DrawMeshMain::Instance();
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(SelectionObject::Selection(), nullptr);
-    for (const char* path : {"AllItem/MeshParent", "AllItem/GridParent", "AllItem/EquipParent", "AllItem/SelectParent",
+    for (const char* path : {"AllItem/MeshParent", "AllItem/GridParent", "AllItem/SelectParent",
                              "AllItem/MoveParent", "Canvas/Edit/Btn_getmodel", "Canvas/DrawMesh/BG/Btn_cancelSelect",
                              "Canvas/DrawMesh/BG/ChoseRegionText/ChoseRegionDropdown",
                              "Canvas/DrawMesh/BG/RegionRankText/RegionRankInput"})
