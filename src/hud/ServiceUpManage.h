@@ -418,6 +418,8 @@ public:
     // The activity calendar of this scene: per "ActivityCasino" row its open, warm-up start,
     // close and show end on the server clock; built once by the main screen, unset until then.
     std::optional<std::vector<std::vector<std::chrono::sys_time<std::chrono::milliseconds>>>> activityTimeList;
+    // The VIP button's effect on the activity map, from the UI template "EFF_VIP"; nullptr without it.
+    engine::Transform* VipButtonEffectInit();
     engine::Ref<Shop> shopPlanePage;
     engine::Ref<CardView> CardViewPlanePage;
     // The special-staff card detail popup opened last.

@@ -341,3 +341,12 @@ void ServiceUpManage::DestroyCardEff(engine::Ref<engine::SceneObject> obj) {
         if (engine::SceneObject* o = eff.Get()) engine::SceneObject::Destroy(o);
     }(std::move(obj)));
 }
+
+engine::Transform* ServiceUpManage::VipButtonEffectInit() {
+    engine::SceneObject* made = Brindle::Asset::AssetManager::Instance().CreateObj(GameConfigs::GetUIPath("EFF_VIP"));
+    if (!made) {
+        engine::Log::Info("ServiceUpManage: VipButtonEffectInit has no effect EFF_VIP");
+        return nullptr;
+    }
+    return &made->transform();
+}

@@ -20,6 +20,7 @@
 #include "startup/net/SocketManager.h"
 #include "tasks/tutorial/TutorialManager.h"
 #include "world/MapData.h"
+#include "world/SpecialEffectAdaptation.h"
 
 ENGINE_COMPONENT(UiMainInterface, FIELD(buyButton), FIELD(functionSelect), FIELD(selectMapButton),
                  FIELD(selectMapButton1), FIELD(selectMapButton2), FIELD(selectMapButton3), FIELD(handlerButton),
@@ -37,7 +38,7 @@ ENGINE_COMPONENT(UiMainInterface, FIELD(buyButton), FIELD(functionSelect), FIELD
                  FIELD(limitGamble), FIELD(gambleIconImg), FIELD(notOpenCountdownTxt), FIELD(notSceneCountDownTxt),
                  FIELD(nextProcessTxt), FIELD(openProcessBgImg), FIELD(openProcessContent), FIELD(limitGambleYuRe),
                  FIELD(limitGambleNoScene), FIELD(limitGambleOpen), FIELD(limitGambleShow), FIELD(activiteRedPoint),
-                 FIELD(activityEndTime), FIELD(limitActiveIsClickBtnSize));
+                 FIELD(activityEndTime), FIELD(limitActiveIsClickBtnSize), FIELD(vipButton));
 
 namespace {
 
@@ -204,7 +205,7 @@ void UiMainInterface::BindButtons() {
                               &selectMapButton3, &handlerButton, &storeButton, &taskButton, &facilitiesButton,
                               &settingButton, &earningsButton, &starsButton, &adButton, &receptionBoxButton,
                               &specialServiceButton, &limitActiveIsClickBtn, &rapidChangeButton, &cardButton,
-                              &statisticsButton, &specialShopButton}) {
+                              &statisticsButton, &specialShopButton, &vipButton}) {
         engine::Button* button = field->Get();
         if (!button) continue;
         const std::string name = button->gameObject().Name();
@@ -425,4 +426,12 @@ void UiMainInterface::ActivitySceneEntrance() {
         icon->SetNativeSize();
     }
     Show(rapidChangeButton.Get(), false);
+    engine::Button* vip = vipButton.Get();
+    Show(vip, true);
+    ServiceUpManage* hud = serviceUpManage ? serviceUpManage.Get() : ServiceUpManage::instance.Get();
+    if (!vip || !hud) return;
+    if (engine::Transform* effect = hud->VipButtonEffectInit()) {
+        effect->SetParent(&vip->transform(), false);
+        effect->gameObject().GetOrAddComponent<SpecialEffectAdaptation>();
+    }
 }

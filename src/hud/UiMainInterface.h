@@ -41,6 +41,8 @@ public:
         selectMapButton3, handlerButton, storeButton, taskButton, facilitiesButton, settingButton, earningsButton,
         starsButton, adButton, receptionBoxButton, specialServiceButton, limitActiveIsClickBtn, rapidChangeButton,
         cardButton, statisticsButton, specialShopButton;
+    // Shown on the activity map only, where it takes the quick-change button's place.
+    engine::Ref<engine::Button> vipButton;
     // Figures.
     engine::Ref<engine::Text> greenBackSumText, diamondSumText, goldText, amText, hourlyEarningsText, receptionValText,
         oxygenText, bufTimeText;

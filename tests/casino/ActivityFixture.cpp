@@ -54,7 +54,7 @@ void ActivityTest::Begin(Time now, const std::string& mapId, bool eligible, asse
     tables.Install();
     SetNow(now);
     for (const char* t : {"Blueprints/UIOpenPoint.blueprint", "Blueprints/UILimitActivityEntrance.blueprint",
-                          "Blueprints/UILimitActivityEntranceAwardGrid.blueprint"})
+                          "Blueprints/UILimitActivityEntranceAwardGrid.blueprint", "Blueprints/EFF_VIP.blueprint"})
         if (!extra.count(t)) extra[t] = testsupport::ShippedContent(t);
     for (auto it = extra.begin(); it != extra.end();)
         it = it->second.empty() ? extra.erase(it) : std::next(it);

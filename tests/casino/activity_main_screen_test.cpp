@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "tests/casino/ActivityFixture.h"
+#include "world/SpecialEffectAdaptation.h"
 
 namespace {
 
@@ -234,6 +235,9 @@ TEST_F(ActivityMainScreen, OffTheActivityMapTheTapAreaIsTheClosedButton) {
     Begin(At(2031, 3, 21), "1");
     ASSERT_EQ(hud->EntranceShowStage, Stage::NOSCENE);
     EXPECT_TRUE(Points().empty());
+    // An ordinary map keeps its quick-change button and shows no VIP button.
+    EXPECT_FALSE(View().vipButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(View().rapidChangeButton->gameObject().ActiveSelf());
     const auto tap = View().limitActiveIsClickBtn->GetComponent<engine::RectTransform>()->RectSize();
     EXPECT_FLOAT_EQ(tap.x, 126);
     EXPECT_FLOAT_EQ(tap.y, 124);
@@ -283,6 +287,17 @@ TEST_F(ActivityMainScreen, TheEntranceButtonOpensTheEntrancePageInTheWarmUpAndOn
         world.Step();
         EXPECT_EQ(bool(hud->limitactivityentrance), c.page);
     }
+}
+
+TEST_F(ActivityMainScreen, TheActivityMapShowsTheVipButtonWithItsEffectInPlaceOfTheQuickChange) {
+    Begin(At(2031, 3, 21), "101");
+    UiMainInterface& view = View();
+    EXPECT_TRUE(view.vipButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(view.rapidChangeButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(view.starsButton->gameObject().ActiveSelf());
+    engine::Transform* effect = view.vipButton->transform().Find("EFF_VIP(Clone)");
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->gameObject().GetComponent<SpecialEffectAdaptation>());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ const std::vector<std::string> kHudTemplates = {
     "EFF_wupinjiangli_tuowei", "hintBalloons", "EFF_zanzhushang", "EFF_vip_xingguang", "EFF_daba_daoda",
     "EFF_qingsao_shijian", "EFF_shangdian_goumai", "EFF_shangdian_baoxiang", "EFF_zuanshi_xingguang01",
     "EFF_zuanshi_xingguang02", "EFF_kapai_feixing", "EFF_kapai_huode", "EFF_kapai_shengji", "EFF_kapai_baoxiang",
-    "EFF_kapai_guangquan", "EFF_kapai_suipian", "EFF_shengxing"};
+    "EFF_kapai_guangquan", "EFF_kapai_suipian", "EFF_shengxing", "EFF_VIP"};
 
 assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut) {
     std::vector<std::string> paths = {"Atlas/ui_goods.atlas", "materials/ui-gray.material", "materials/M_lizi.material",
