@@ -168,7 +168,7 @@ TEST_F(Map1Bubbles, FindToGetEventTapsTheFirstSponsorAndTheServersAcceptanceSend
     EXPECT_EQ(Bubbles().size(), 1u);
 }
 
-// The shipped bus of map 1: its bubble comes after "bus_time" seconds of play; the offer is no
+// The shipped bus of map 1: its bubble comes when the bus interval has run out; the offer is no
 // longer free, so taking it plays an advertisement; the host reports it watched, the offer is
 // reported taken and the tour bus drives in with the camera following it.
 TEST_F(Map1Bubbles, TheBusIsTakenAfterAnAdvertisementTheHostPlaysAndDrivesIn) {
@@ -176,7 +176,9 @@ TEST_F(Map1Bubbles, TheBusIsTakenAfterAnAdvertisementTheHostPlaysAndDrivesIn) {
     ASSERT_TRUE(Load());
     UiDataManager::GetInstance().playerSaveData.eventFirstFree = {false, false, false, false, false};
     ASSERT_GT(events->busMax, 0);
-    ASSERT_TRUE(world.StepUntil([&] { return Bubble(2) != nullptr; }, 200));
+    // Most of the map's bus interval has passed (the timer itself is covered on its own).
+    events->initTime = events->busRefreshTime - 2;
+    ASSERT_TRUE(world.StepUntil([&] { return Bubble(2) != nullptr; }, 10));
     EXPECT_TRUE(events->isHaveBus);
     world.Seconds(0.5);  // the bubble slides in
     // The start-up's character models, so the bus has its model to drive (pooled only now: cars
@@ -232,7 +234,9 @@ TEST_F(Map1Bubbles, TheBusIsTakenAfterAnAdvertisementTheHostPlaysAndDrivesIn) {
 TEST_F(Map1Bubbles, TheFirstBusOfferIsFreeAndItsHintShowsNoFinger) {
     ASSERT_TRUE(Load());
     UiDataManager::GetInstance().playerSaveData.eventFirstFree = {false, false, true, false, false};
-    ASSERT_TRUE(world.StepUntil([&] { return Bubble(2) != nullptr; }, 200));
+    // Most of the map's bus interval has passed (the timer itself is covered on its own).
+    events->initTime = events->busRefreshTime - 2;
+    ASSERT_TRUE(world.StepUntil([&] { return Bubble(2) != nullptr; }, 10));
     world.Seconds(0.5);
     ASSERT_TRUE(TapButton(Bubble(2)->triggerButton.Get()));
     PromptDialogBox* offer = Dialog();
