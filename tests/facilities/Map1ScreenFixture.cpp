@@ -1,5 +1,9 @@
 #include "tests/facilities/Map1ScreenFixture.h"
 
+#include <memory>
+
+#include "startup/platform/AdManager.h"
+
 namespace map1test {
 
 Map1Screen::Map1Screen() = default;
@@ -25,6 +29,17 @@ ServiceUpManage* Map1Screen::LoadScreen() {
     if (!TakeInAnswer("703d", 0)) return nullptr;
     world.Step(3);
     return hud;
+}
+
+engine::DesktopHost& Map1Screen::HostPlayingAdvertisements() {
+    auto bridge = std::make_unique<engine::DesktopHost>();
+    engine::DesktopHost& host = *bridge;
+    engine::HostBridge::SetCurrent(std::move(bridge));
+    host.SetDefaultAnswer("AdButton", engine::DesktopHost::Answer{"AdButtonCallBack", "0"});
+    AdManager& ads = engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
+    engine::SceneObject::KeepAcrossLoads(&ads.gameObject());
+    ads.EnableTradPlus = false;
+    return host;
 }
 
 void Map1Screen::Tap(engine::Vector2 at) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -31,6 +32,10 @@ protected:
     // Logs in over the scripted server and loads map 1 on a phone-sized screen; the HUD once it
     // takes taps, or null.
     ServiceUpManage* LoadScreen();
+    // Makes current a desktop host that plays every advertisement to its end, and adds the
+    // start-up scene's advertisement service (which the map fixture skips), kept across loads,
+    // without its second network; call before LoadScreen. The host.
+    engine::DesktopHost& HostPlayingAdvertisements();
     void Tap(engine::Vector2 at);
     static engine::Vector2 Centre(const engine::RectTransform& rt);
     // A finger on the middle of a shown button; false when another control is on top there.
