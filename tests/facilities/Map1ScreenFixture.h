@@ -23,6 +23,9 @@
 #include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 
+class GoodsAttribute;
+class GoodsProperty;
+
 namespace map1test {
 
 class Map1Screen : public Map1World {
@@ -59,6 +62,10 @@ protected:
 
     // The first point of a grid over the screen where the region is hit and no control covers it.
     std::optional<engine::Vector2> RegionOnScreen(const std::string& name);
+    // Taps the restaurant open, shows its panel's service tab and raises the kitchen (the slot
+    // selected first) from level 1 with the server's answer to level 2 taken in; the panel and
+    // the kitchen, left null where a step fails the test.
+    void RaiseTheKitchen(ServiceUpManage& hud, GoodsProperty*& panel, GoodsAttribute*& kitchen);
 };
 
 }  // namespace map1test
