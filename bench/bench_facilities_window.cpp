@@ -172,40 +172,52 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& totals, co
     state.counters["worst_frame_ms"] = *std::max_element(heaviest.begin(), heaviest.end()) * 1e3;
 }
 
-void BM_OpenFacilitiesWindowOnStatistics(benchmark::State& state) {
-    engine::Log::SetStderr(false);
-    Map1Hud map;
-    if (!map.Error().empty()) {
-        state.SkipWithError(map.Error().c_str());
-        return;
-    }
-    const int filled = map.FillCategories();
+// Runs an iteration of TimeOpening each, skipping with `failure` once nothing opened, and
+// reports the frames; the iterations timed.
+template <typename Open, typename Opened, typename Close>
+size_t TimeOpenings(benchmark::State& state, Map1Hud& map, const std::string& failure, Open open, Opened opened,
+                    Close close) {
     std::vector<double> totals, heaviest;
-    double rows = 0;
     for (auto _ : state) {
-        const bool ok = TimeOpening(
-            state, map, totals, heaviest, [&] { OpenFrame(map); },
-            [&] { return bool(map.Hud().facilitiesManagement); },
-            [&] {
-                FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
-                int listed = 0;
-                if (auto* page = window->informationPage.size() > 3 && window->informationPage[3]
-                                     ? window->informationPage[3]->gameObject().GetComponent<StatisticalDataPage>()
-                                     : nullptr)
-                    for (int c = 0; c < StatisticalDataPage::kCategories; ++c)
-                        listed += static_cast<int>(page->Rows(c).size());
-                rows += listed;
-                engine::SceneObject::Destroy(&window->gameObject());
-            });
-        if (!ok) {
-            state.SkipWithError("the facilities window did not open");
+        if (!TimeOpening(state, map, totals, heaviest, open, opened, close)) {
+            state.SkipWithError(failure.c_str());
             break;
         }
     }
-    if (totals.empty()) return;
-    ReportFrames(state, totals, heaviest);
+    if (!totals.empty()) ReportFrames(state, totals, heaviest);
+    return totals.size();
+}
+
+// False, with the benchmark skipped, when map 1 did not come up.
+bool MapReady(benchmark::State& state, const Map1Hud& map) {
+    if (map.Error().empty()) return true;
+    state.SkipWithError(map.Error().c_str());
+    return false;
+}
+
+void BM_OpenFacilitiesWindowOnStatistics(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    Map1Hud map;
+    if (!MapReady(state, map)) return;
+    const int filled = map.FillCategories();
+    double rows = 0;
+    const size_t timed = TimeOpenings(
+        state, map, "the facilities window did not open", [&] { OpenFrame(map); },
+        [&] { return bool(map.Hud().facilitiesManagement); },
+        [&] {
+            FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
+            int listed = 0;
+            if (auto* page = window->informationPage.size() > 3 && window->informationPage[3]
+                                 ? window->informationPage[3]->gameObject().GetComponent<StatisticalDataPage>()
+                                 : nullptr)
+                for (int c = 0; c < StatisticalDataPage::kCategories; ++c)
+                    listed += static_cast<int>(page->Rows(c).size());
+            rows += listed;
+            engine::SceneObject::Destroy(&window->gameObject());
+        });
+    if (timed == 0) return;
     state.counters["categories_filled"] = filled;
-    state.counters["rows"] = rows / static_cast<double>(totals.size());
+    state.counters["rows"] = rows / static_cast<double>(timed);
 }
 BENCHMARK(BM_OpenFacilitiesWindowOnStatistics)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -214,30 +226,19 @@ BENCHMARK(BM_OpenFacilitiesWindowOnStatistics)->UseManualTime()->Unit(benchmark:
 void BM_OpenFacilitiesWindowOnEmployee(benchmark::State& state) {
     engine::Log::SetStderr(false);
     Map1Hud map;
-    if (!map.Error().empty()) {
-        state.SkipWithError(map.Error().c_str());
-        return;
-    }
-    std::vector<double> totals, heaviest;
+    if (!MapReady(state, map)) return;
     double rows = 0;
-    for (auto _ : state) {
-        const bool ok = TimeOpening(
-            state, map, totals, heaviest, [&] { OpenEmployeeFrame(map); },
-            [&] { return bool(map.Hud().facilitiesManagement); },
-            [&] {
-                FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
-                const engine::Transform* staffRows = window->RowParent(FacilitiesManagement::kEmployeeTab);
-                rows += staffRows ? staffRows->ChildCount() : 0;
-                engine::SceneObject::Destroy(&window->gameObject());
-            });
-        if (!ok) {
-            state.SkipWithError("the facilities window did not open");
-            break;
-        }
-    }
-    if (totals.empty()) return;
-    ReportFrames(state, totals, heaviest);
-    state.counters["rows"] = rows / static_cast<double>(totals.size());
+    const size_t timed = TimeOpenings(
+        state, map, "the facilities window did not open", [&] { OpenEmployeeFrame(map); },
+        [&] { return bool(map.Hud().facilitiesManagement); },
+        [&] {
+            FacilitiesManagement* window = map.Hud().facilitiesManagement.Get();
+            const engine::Transform* staffRows = window->RowParent(FacilitiesManagement::kEmployeeTab);
+            rows += staffRows ? staffRows->ChildCount() : 0;
+            engine::SceneObject::Destroy(&window->gameObject());
+        });
+    if (timed == 0) return;
+    state.counters["rows"] = rows / static_cast<double>(timed);
 }
 BENCHMARK(BM_OpenFacilitiesWindowOnEmployee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -246,10 +247,7 @@ BENCHMARK(BM_OpenFacilitiesWindowOnEmployee)->UseManualTime()->Unit(benchmark::k
 void BM_OpenLargestAreaPanel(benchmark::State& state) {
     engine::Log::SetStderr(false);
     Map1Hud map;
-    if (!map.Error().empty()) {
-        state.SkipWithError(map.Error().c_str());
-        return;
-    }
+    if (!MapReady(state, map)) return;
     std::shared_ptr<MapData> data = GlobalDataManater::Instance().GetCurMapData();
     std::string area;
     size_t slots = 0;
@@ -262,19 +260,10 @@ void BM_OpenLargestAreaPanel(benchmark::State& state) {
         state.SkipWithError("map 1 has no built area with slots");
         return;
     }
-    std::vector<double> totals, heaviest;
-    for (auto _ : state) {
-        const bool ok = TimeOpening(
-            state, map, totals, heaviest, [&] { OpenAreaFrame(map, area); },
-            [&] { return bool(map.Hud().goodsProperty); },
-            [&] { engine::SceneObject::Destroy(&map.Hud().goodsProperty->gameObject()); });
-        if (!ok) {
-            state.SkipWithError(("the area panel of " + area + " did not open").c_str());
-            break;
-        }
-    }
-    if (totals.empty()) return;
-    ReportFrames(state, totals, heaviest);
+    if (TimeOpenings(state, map, "the area panel of " + area + " did not open", [&] { OpenAreaFrame(map, area); },
+                     [&] { return bool(map.Hud().goodsProperty); },
+                     [&] { engine::SceneObject::Destroy(&map.Hud().goodsProperty->gameObject()); }) == 0)
+        return;
     state.counters["slots"] = static_cast<double>(slots);
     state.SetLabel(area);
 }

@@ -76,16 +76,7 @@ void BM_FrameOfFillingAndPaidBars(benchmark::State& state) {
     auto& socket = engine::SceneObject::Create("SocketManager").AddComponent<SocketManager>();
     world.Pack(hudtest::ShippedHudFiles(), world.Streaming(), true);
     world.Start(Brindle::Asset::AssetLoadMode::LocalAssetBundler);
-    engine::SceneObject::Create("Canvas").AddComponent<engine::Canvas>();
-    auto& cam = engine::SceneObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({30, 40, -20});
-    cam.AddComponent<engine::Camera>().orthographicSize = 17;
-    auto& root = engine::SceneObject::Create("ServiceUpManage");
-    auto& pages = engine::SceneObject::Create("FunctionInterface", &root.transform());
-    pages.AddComponent<engine::RectTransform>();
-    pages.AddComponent<engine::CanvasGroup>();
-    auto& hud = root.AddComponent<ServiceUpManage>();
+    ServiceUpManage& hud = hudtest::MakeHudScene();
     if (!world.StepUntil([&] {
             return hud.uiMainInterface && hud.eventProgressBarPre && hud.effQianxiaosanPre && hud.earningsSumTextPre &&
                    hud.hintBalloonsPre;

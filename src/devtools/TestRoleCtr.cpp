@@ -21,43 +21,38 @@ void TestRoleCtr::Creator(const std::string& id) {
 }
 
 void TestRoleCtr::CreateBody(const std::string& body, const std::string& head) {
-    const std::string path = GameConfigs::GetUIPath(body);
-    std::weak_ptr<TestRoleCtr*> weak = self_;
-    Brindle::Asset::AssetManager::Instance().LoadAssetAsync<engine::DocumentAsset>(
-        path, [weak, path, head](std::shared_ptr<engine::DocumentAsset> ob) {
-            auto self = weak.lock();
-            if (!self) return;
-            TestRoleCtr& ctr = **self;
-            if (!ob) {
-                engine::Log::Error("Error! ob is null, path is " + path);
-                return;
-            }
-            engine::SceneObject* made = ob->Instantiate();
-            if (!made) return;
-            ctr.m_selfTf = engine::Ref<engine::SceneObject>(*made);
-            made->transform().SetLocalPosition({});
-            ctr.SetAnimation("head");
-            ctr.CreateHead(head);
-        });
+    LoadPart(body, [head](TestRoleCtr& ctr, engine::DocumentAsset& ob) {
+        engine::SceneObject* made = ob.Instantiate();
+        if (!made) return;
+        ctr.m_selfTf = engine::Ref<engine::SceneObject>(*made);
+        made->transform().SetLocalPosition({});
+        ctr.SetAnimation("head");
+        ctr.CreateHead(head);
+    });
 }
 
 void TestRoleCtr::CreateHead(const std::string& head) {
-    const std::string path = GameConfigs::GetUIPath(head);
+    LoadPart(head, [](TestRoleCtr& ctr, engine::DocumentAsset& ob) {
+        engine::SceneObject* body = ctr.m_selfTf.Get();
+        engine::SceneObject* made = ob.Instantiate(body ? &body->transform() : nullptr);
+        if (!made) return;
+        made->transform().SetLocalPosition({});
+        ctr.SetAnimation("head");
+    });
+}
+
+void TestRoleCtr::LoadPart(const std::string& name, std::function<void(TestRoleCtr&, engine::DocumentAsset&)> loaded) {
+    const std::string path = GameConfigs::GetUIPath(name);
     std::weak_ptr<TestRoleCtr*> weak = self_;
     Brindle::Asset::AssetManager::Instance().LoadAssetAsync<engine::DocumentAsset>(
-        path, [weak, path](std::shared_ptr<engine::DocumentAsset> ob) {
+        path, [weak, path, loaded = std::move(loaded)](std::shared_ptr<engine::DocumentAsset> ob) {
             auto self = weak.lock();
             if (!self) return;
-            TestRoleCtr& ctr = **self;
             if (!ob) {
                 engine::Log::Error("Error! ob is null, path is " + path);
                 return;
             }
-            engine::SceneObject* body = ctr.m_selfTf.Get();
-            engine::SceneObject* made = ob->Instantiate(body ? &body->transform() : nullptr);
-            if (!made) return;
-            made->transform().SetLocalPosition({});
-            ctr.SetAnimation("head");
+            loaded(**self, *ob);
         });
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A test driver: builds a character from the head and the body that a row of "HotelAIRole"
 // names. Its state, target and animation operations are left empty.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
 
 namespace engine {
+class DocumentAsset;
 class SceneObject;
 class Transform;
 }
@@ -30,6 +32,9 @@ public:
     void Destroy();
 
 private:
+    // Loads the template `name` and hands it to `loaded` while this driver still exists; a
+    // template that does not load is logged.
+    void LoadPart(const std::string& name, std::function<void(TestRoleCtr&, engine::DocumentAsset&)> loaded);
     // Load callbacks hold this weakly: the driver may be gone when they run.
     std::shared_ptr<TestRoleCtr*> self_ = std::make_shared<TestRoleCtr*>(this);
 };

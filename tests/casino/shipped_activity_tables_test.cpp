@@ -14,17 +14,8 @@
 
 namespace {
 
+using testsupport::ShippedInt;
 using testsupport::ShippedTable;
-
-int ShippedInt(const std::string& s) {
-    try {
-        size_t used = 0;
-        const int v = std::stoi(s, &used);
-        return used == s.size() ? v : -1;
-    } catch (...) {
-        return -1;
-    }
-}
 
 std::set<std::string> ShippedSprites() {
     std::set<std::string> sprites;

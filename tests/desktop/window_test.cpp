@@ -66,7 +66,23 @@ void PushButton(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void PushButton(Uint32 type, int x, int y);
+// The window the test opened, or null.
+SDL_Window* ShownWindow() {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    return shown;
+}
+
+// A press and release at a point of the window, the pointer moved there for real first, as the
+// GUI reads its position from the window system; the frames after the release are the caller's.
+void ClickInWindow(testsupport::World& world, SDL_Window* shown, int x, int y) {
+    SDL_SetWindowInputFocus(shown);
+    SDL_WarpMouseInWindow(shown, x, y);
+    world.Step(3);
+    PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+    world.Step(2);
+    PushButton(SDL_MOUSEBUTTONUP, x, y);
+}
 
 // The first window shows the whole screen: at its size when the display's usable area holds
 // it with the window's frame, else smaller at the screen's aspect.
@@ -107,8 +123,7 @@ TEST_F(WindowTest, AScreenLargerThanTheDisplayIsShownScaled) {
     ASSERT_TRUE(window.Open("resort test", 1080, 1920, error)) << error;  // on a 1280 x 1024 display
     EXPECT_EQ(engine::Screen::Width(), 1080);
     EXPECT_EQ(engine::Screen::Height(), 1920);
-    SDL_Window* shown = nullptr;
-    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    SDL_Window* shown = ShownWindow();
     ASSERT_NE(shown, nullptr);
     int w = 0, h = 0;
     SDL_GetWindowSize(shown, &w, &h);
@@ -145,17 +160,10 @@ TEST_F(WindowTest, GuiPassButtonsResizesAndClosing) {
     world.Step(3);
     ASSERT_FALSE(engine::Gui::Recorded().empty());
 
-    // A press and release on the button: the GUI pass sees it and queues the press. The
-    // pointer is moved for real, as the GUI reads its position from the window system.
-    SDL_Window* shown = nullptr;
-    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    // A press and release on the button: the GUI pass sees it and queues the press.
+    SDL_Window* shown = ShownWindow();
     ASSERT_NE(shown, nullptr);
-    SDL_SetWindowInputFocus(shown);
-    SDL_WarpMouseInWindow(shown, 100, 50);
-    world.Step(3);
-    PushButton(SDL_MOUSEBUTTONDOWN, 100, 50);
-    world.Step(2);
-    PushButton(SDL_MOUSEBUTTONUP, 100, 50);
+    ClickInWindow(world, shown, 100, 50);
     world.Step(4);
     EXPECT_EQ(panel.presses, 1) << "the click on the GUI button comes back as one press";
 
@@ -205,15 +213,9 @@ TEST_F(WindowTest, GuiPassTextFieldTakesTypedText) {
     window.Attach(world.Engine());
     auto& panel = engine::SceneObject::Create("Panel").AddComponent<FieldPanel>();
     world.Step(3);
-    SDL_Window* shown = nullptr;
-    for (Uint32 id = 1; id < 8 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    SDL_Window* shown = ShownWindow();
     ASSERT_NE(shown, nullptr);
-    SDL_SetWindowInputFocus(shown);
-    SDL_WarpMouseInWindow(shown, 100, 42);
-    world.Step(3);
-    PushButton(SDL_MOUSEBUTTONDOWN, 100, 42);
-    world.Step(2);
-    PushButton(SDL_MOUSEBUTTONUP, 100, 42);
+    ClickInWindow(world, shown, 100, 42);
     world.Step(3);
     bool gameSawText = false;
     for (const char* typed : {"5", "0", "1", "2"}) {

@@ -24,10 +24,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "hud/ServiceUpManage.h"
-#include "hud/UiMainInterface.h"
 #include "startup/platform/AdManager.h"
 #include "support/TempDir.h"
-#include "tests/facilities/Map1ScreenFixture.h"
+#include "tests/devtools/Map1ConsoleFixture.h"
 #include "world/DataManager.h"
 #include "world/FileSystemManager.h"
 #include "world/MapData.h"
@@ -40,19 +39,10 @@ using engine::InputInjector;
 using engine::SceneObject;
 using engine::Vector2;
 
-class MapEditorEndToEnd : public map1test::Map1Screen {
+class MapEditorEndToEnd : public consoletest::Map1ConsoleScreen {
 protected:
     ~MapEditorEndToEnd() override { FileSystemManager::ProjectRoot.clear(); }
 
-    static engine::Button* ButtonAt(const std::string& path) {
-        SceneObject* o = SceneObject::Find(path);
-        return o ? o->GetComponent<engine::Button>() : nullptr;
-    }
-    template <class T>
-    static T* At(const std::string& path) {
-        SceneObject* o = SceneObject::Find(path);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
     Vector2 ScreenOf(const SceneObject& o) const {
         const engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(o.transform().Position());
         return {s.x, s.y};
@@ -221,22 +211,7 @@ TEST_F(MapEditorEndToEnd, RegionsAndModelsDrawnInTheEditorBecomeMap1) {
     EXPECT_EQ(models, 2u);
 
     // --- the console of map 1
-    ASSERT_TRUE(hud->curMapData);
-    ASSERT_TRUE(TapButton(ButtonAt("DebugCanvas/OpenBtn")));
-    auto* line = At<engine::InputField>("DebugCanvas/ModWindow/InputField");
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, "AddCash||100000");
-    const double cash = hud->curMapData->CashNum + 100000;
-    server.Reply("0000", {{"a020", "0", "1", std::to_string(static_cast<long long>(cash)),
-                           std::to_string(hud->curMapData->StarNum)}});
-    ASSERT_TRUE(TapButton(ButtonAt("DebugCanvas/ModWindow/OkBtn")));
-    ASSERT_TRUE(server.WaitForRequests(1, 5));
-    ASSERT_TRUE(TakeInUntil([&] { return hud->curMapData->CashNum == cash; }));
-    EXPECT_EQ(ReceivedOf("0000"), (std::vector<std::vector<std::string>>{{"0000", "AddCash||100000"}}));
-    world.Step(3);
-    UiMainInterface* view = hud->uiMainInterface.Get();
-    ASSERT_TRUE(view && view->greenBackSumText);
-    EXPECT_NE(view->greenBackSumText->text.find(",000"), std::string::npos) << view->greenBackSumText->text;
+    AddCashThroughConsole(*hud);
 }
 
 }  // namespace

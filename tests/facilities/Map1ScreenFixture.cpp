@@ -1,5 +1,11 @@
 #include "tests/facilities/Map1ScreenFixture.h"
 
+#include <memory>
+
+#include "facilities/GoodsAttribute.h"
+#include "facilities/GoodsProperty.h"
+#include "startup/platform/AdManager.h"
+
 namespace map1test {
 
 Map1Screen::Map1Screen() = default;
@@ -25,6 +31,17 @@ ServiceUpManage* Map1Screen::LoadScreen() {
     if (!TakeInAnswer("703d", 0)) return nullptr;
     world.Step(3);
     return hud;
+}
+
+engine::DesktopHost& Map1Screen::HostPlayingAdvertisements() {
+    auto bridge = std::make_unique<engine::DesktopHost>();
+    engine::DesktopHost& host = *bridge;
+    engine::HostBridge::SetCurrent(std::move(bridge));
+    host.SetDefaultAnswer("AdButton", engine::DesktopHost::Answer{"AdButtonCallBack", "0"});
+    AdManager& ads = engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
+    engine::SceneObject::KeepAcrossLoads(&ads.gameObject());
+    ads.EnableTradPlus = false;
+    return host;
 }
 
 void Map1Screen::Tap(engine::Vector2 at) {
@@ -108,6 +125,28 @@ std::optional<engine::Vector2> Map1Screen::RegionOnScreen(const std::string& nam
             if (!engine::EventSystem::IsPointerOverUI()) return engine::Vector2{x, y};
         }
     return std::nullopt;
+}
+
+void Map1Screen::RaiseTheKitchen(ServiceUpManage& hud, GoodsProperty*& panel, GoodsAttribute*& kitchen) {
+    panel = nullptr;
+    kitchen = nullptr;
+    const std::optional<engine::Vector2> restaurant = RegionOnScreen("restaurant");
+    ASSERT_TRUE(restaurant) << "the restaurant is not on the screen";
+    Tap(*restaurant);
+    ASSERT_TRUE(world.StepUntil([&] { return bool(hud.goodsProperty); }, 5));
+    GoodsProperty* shown = hud.goodsProperty.Get();
+    ASSERT_EQ(shown->GetAreaId(), 104);
+    world.Seconds(0.3);
+    ASSERT_TRUE(TapButton(shown->serviceButton.Get()));
+    world.Seconds(0.3);
+    auto* slot = shown->contentTf->transform().GetChild(0)->gameObject().GetComponent<GoodsAttribute>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->CurLevel(), 1);
+    server.Reply("7022", {{"a023", "28706", "104", "10400", "2"}});
+    ASSERT_TRUE(TapButton(shown->levelUpButton.Get()));
+    ASSERT_TRUE(TakeInAnswer("7022", 0));
+    panel = shown;
+    kitchen = slot;
 }
 
 }  // namespace map1test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +23,9 @@
 #include "support/PollUntil.h"
 #include "tests/world/Map1Fixture.h"
 
+class GoodsAttribute;
+class GoodsProperty;
+
 namespace map1test {
 
 class Map1Screen : public Map1World {
@@ -31,6 +35,10 @@ protected:
     // Logs in over the scripted server and loads map 1 on a phone-sized screen; the HUD once it
     // takes taps, or null.
     ServiceUpManage* LoadScreen();
+    // Makes current a desktop host that plays every advertisement to its end, and adds the
+    // start-up scene's advertisement service (which the map fixture skips), kept across loads,
+    // without its second network; call before LoadScreen. The host.
+    engine::DesktopHost& HostPlayingAdvertisements();
     void Tap(engine::Vector2 at);
     static engine::Vector2 Centre(const engine::RectTransform& rt);
     // A finger on the middle of a shown button; false when another control is on top there.
@@ -54,6 +62,10 @@ protected:
 
     // The first point of a grid over the screen where the region is hit and no control covers it.
     std::optional<engine::Vector2> RegionOnScreen(const std::string& name);
+    // Taps the restaurant open, shows its panel's service tab and raises the kitchen (the slot
+    // selected first) from level 1 with the server's answer to level 2 taken in; the panel and
+    // the kitchen, left null where a step fails the test.
+    void RaiseTheKitchen(ServiceUpManage& hud, GoodsProperty*& panel, GoodsAttribute*& kitchen);
 };
 
 }  // namespace map1test

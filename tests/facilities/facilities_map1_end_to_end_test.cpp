@@ -79,24 +79,11 @@ TEST_F(Map1Facilities, ABarsIncomeASlotUpgradeAndARecipeMadeAndCollected) {
     }
     EXPECT_TRUE(shown);
 
-    // A tap on the restaurant opens its panel.
-    const std::optional<engine::Vector2> found = RegionOnScreen("restaurant");
-    ASSERT_TRUE(found) << "the restaurant is not on the screen";
-    Tap(*found);
-    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
-    GoodsProperty* panel = hud->goodsProperty.Get();
-    ASSERT_EQ(panel->GetAreaId(), 104);
-    world.Seconds(0.3);
-
-    // The service tab shows the slots; the kitchen (selected first) goes to level 2.
-    ASSERT_TRUE(TapButton(panel->serviceButton.Get()));
-    world.Seconds(0.3);
-    auto* kitchen = panel->contentTf->transform().GetChild(0)->gameObject().GetComponent<GoodsAttribute>();
-    ASSERT_NE(kitchen, nullptr);
-    ASSERT_EQ(kitchen->CurLevel(), 1);
-    server.Reply("7022", {{"a023", "28706", "104", "10400", "2"}});
-    ASSERT_TRUE(TapButton(panel->levelUpButton.Get()));
-    ASSERT_TRUE(TakeInAnswer("7022", 0));
+    // A tap on the restaurant opens its panel; the service tab shows the slots; the kitchen
+    // (selected first) goes to level 2.
+    GoodsProperty* panel = nullptr;
+    GoodsAttribute* kitchen = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RaiseTheKitchen(*hud, panel, kitchen));
     ASSERT_TRUE(world.StepUntil([&] { return kitchen->CurLevel() == 2; }, 5));
     world.Seconds(0.3);
     EXPECT_EQ(panel->selectLevelText->text, "LV.2");

@@ -6,22 +6,16 @@
 
 #include <any>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameEvents.h"
 #include "core/GlobalDataManater.h"
-#include "engine/host/DesktopHost.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "facilities/OfflineEarnings.h"
 #include "hud/ServiceUpManage.h"
 #include "staff/OnlineDepartureInterface.h"
-#include "startup/platform/AdManager.h"
 #include "support/PollUntil.h"
 #include "tests/facilities/Map1ScreenFixture.h"
 #include "world/MapData.h"
@@ -30,8 +24,7 @@ namespace {
 
 class Map1Offline : public map1test::Map1Screen {
 protected:
-    // Takes in the server's lines as they arrive, one frame for each batch, until `done` holds;
-    // no frame runs while nothing has arrived.
+    // The notice of staff the server dismissed, once the HUD shows one.
     OnlineDepartureInterface* Notice(ServiceUpManage& hud) const {
         for (int i = 0; i < hud.transform().ChildCount(); ++i)
             if (auto* n = hud.transform().GetChild(i)->gameObject().GetComponent<OnlineDepartureInterface>()) return n;
@@ -40,14 +33,7 @@ protected:
 };
 
 TEST_F(Map1Offline, TheOfflineRecordIsShownAndClaimedTwiceAfterAnAdvertisement) {
-    // The host plays an advertisement to its end whenever one is asked for.
-    auto bridge = std::make_unique<engine::DesktopHost>();
-    engine::DesktopHost* host = bridge.get();
-    engine::HostBridge::SetCurrent(std::move(bridge));
-    host->SetDefaultAnswer("AdButton", engine::DesktopHost::Answer{"AdButtonCallBack", "0"});
-    AdManager& ads = engine::SceneObject::Create("AdManager").AddComponent<AdManager>();
-    engine::SceneObject::KeepAcrossLoads(&ads.gameObject());
-    ads.EnableTradPlus = false;
+    HostPlayingAdvertisements();
 
     // Away 27:05:09; 1500 kept; the restaurant's day worker left.
     afterLogin = {{"a028", "7000", "1", "97509", "1500", "1", "104", "0", "1", "0"}};

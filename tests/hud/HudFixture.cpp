@@ -49,8 +49,16 @@ void HudTest::PackHud(const assettest::Files& files) {
 }
 
 ServiceUpManage& HudTest::MakeHud() {
+    engine::Canvas* made = nullptr;
+    ServiceUpManage& hud = MakeHudScene(&made);
+    if (made) canvas = made;
+    return hud;
+}
+
+ServiceUpManage& MakeHudScene(engine::Canvas** made) {
     if (!engine::SceneObject::Find("Canvas")) {
-        canvas = &engine::SceneObject::Create("Canvas").AddComponent<engine::Canvas>();
+        engine::Canvas& canvas = engine::SceneObject::Create("Canvas").AddComponent<engine::Canvas>();
+        if (made) *made = &canvas;
         auto& cam = engine::SceneObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPosition({30, 40, -20});

@@ -43,6 +43,10 @@ assettest::Files ShippedHudFiles(const std::vector<std::string>& leaveOut = {});
 // Adds the sprites of a JSON list to the files' main atlas, keeping those it already names.
 void AddAtlasSprites(assettest::Files& files, const char* spritesJson);
 
+// The scene around the HUD: "Canvas" and a main camera unless the scene has a "Canvas", then the
+// HUD object with its page area "FunctionInterface"; the canvas it made, if any, in `made`.
+ServiceUpManage& MakeHudScene(engine::Canvas** made = nullptr);
+
 class HudTest : public ::testing::Test {
 protected:
     HudTest();

@@ -4,17 +4,9 @@
 
 #include <string>
 
-#include "engine/assets/ContentPacker.h"
-#include "support/TempDir.h"
+#include "support/LoneTemplatePack.h"
 
 namespace {
-
-std::string PackShopTemplate(const std::string& name, const std::string& rootComponents) {
-    testsupport::TempDir content, out;
-    content.Write("Blueprints/" + name + ".blueprint",
-                  R"({"kind": "template", "root": {"name": ")" + name + R"(", "components": [)" + rootComponents + "]}}");
-    return engine::ContentPacker::Pack({content.Str(), out.Str(), out.Str() + "/builtin.bundle", "Android"}).error;
-}
 
 TEST(ShopTemplateCheck, EachShopTemplateNeedsItsComponentAtTheRoot) {
     struct Case {
@@ -34,10 +26,10 @@ TEST(ShopTemplateCheck, EachShopTemplateNeedsItsComponentAtTheRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string refused = PackShopTemplate(c.name, R"({"type": "RectTransform"})");
+        const std::string refused = testsupport::PackLoneTemplate(c.name, R"({"type": "RectTransform"})");
         EXPECT_NE(refused.find(std::string("no ") + c.component + " component"), std::string::npos) << refused;
         EXPECT_NE(refused.find(std::string("Blueprints/") + c.name + ".blueprint"), std::string::npos) << refused;
-        EXPECT_EQ(PackShopTemplate(c.name, std::string(R"({"type": ")") + c.component + R"("})"), "");
+        EXPECT_EQ(testsupport::PackLoneTemplate(c.name, std::string(R"({"type": ")") + c.component + R"("})"), "");
     }
 }
 

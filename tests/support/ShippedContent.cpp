@@ -9,6 +9,16 @@ std::string ShippedContent(const std::string& relative) {
     return s.str();
 }
 
+int ShippedInt(const std::string& cell) {
+    try {
+        size_t used = 0;
+        const int v = std::stoi(cell, &used);
+        return used == cell.size() ? v : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 ShippedRows ShippedTable(const std::string& name) {
     std::vector<engine::CsvReader::Record> records;
     int line = 0;

@@ -20,6 +20,8 @@ std::string ShippedContent(const std::string& relative);
 // read fails the test and gives the rows read up to the fault.
 using ShippedRows = std::vector<std::map<std::string, std::string>>;
 ShippedRows ShippedTable(const std::string& name);
+// A cell that is a whole number and nothing else, as that number; -1 for any other cell.
+int ShippedInt(const std::string& cell);
 
 // Packs content/ into outDir/Android and the built-in resources into builtinFile; the report
 // says why when a document or table is refused.

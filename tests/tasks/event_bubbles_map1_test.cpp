@@ -23,6 +23,7 @@
 #include "tasks/TriggerEvent.h"
 #include "tasks/tutorial/TutorialManager.h"
 #include "tests/facilities/Map1ScreenFixture.h"
+#include "tests/tasks/EventBubbles.h"
 #include "world/CameraController.h"
 
 namespace {
@@ -50,14 +51,7 @@ protected:
         world.Seconds(1.1);  // the HUD hands the stack its atlas after a second
         return true;
     }
-    std::vector<TriggerEvent*> Bubbles() const {
-        std::vector<TriggerEvent*> out;
-        engine::Transform& node = events->transform();
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (auto* b = node.GetChild(i)->gameObject().GetComponent<TriggerEvent>(); b && !b->gameObject().IsDestroying())
-                out.push_back(b);
-        return out;
-    }
+    std::vector<TriggerEvent*> Bubbles() const { return eventtest::StackedBubbles(*events); }
     TriggerEvent* Bubble(int kind) const {
         for (TriggerEvent* b : Bubbles())
             if (b->type == kind) return b;

@@ -17,6 +17,7 @@
 #include "tasks/TriggerEvent.h"
 #include "tasks/tutorial/TutorialManager.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/tasks/EventBubbles.h"
 #include "tests/world/WorldFixture.h"
 
 namespace {
@@ -46,14 +47,7 @@ struct EventStack : hudtest::HudTest {
     }
     void TearDown() override { Tutorial::TutorialManager::IsTutorial = false; }
 
-    std::vector<TriggerEvent*> Bubbles() const {
-        std::vector<TriggerEvent*> out;
-        engine::Transform& node = events->transform();
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (auto* b = node.GetChild(i)->gameObject().GetComponent<TriggerEvent>(); b && !b->gameObject().IsDestroying())
-                out.push_back(b);
-        return out;
-    }
+    std::vector<TriggerEvent*> Bubbles() const { return eventtest::StackedBubbles(*events); }
     std::vector<int> Kinds() const {
         std::vector<int> out;
         for (TriggerEvent* b : Bubbles()) out.push_back(b->type);

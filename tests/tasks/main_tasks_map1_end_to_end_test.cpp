@@ -60,20 +60,9 @@ TEST_F(Map1MainTasks, AKitchenUpgradeAnsweredByTheServerReachesItsTaskAndTheBann
     EXPECT_EQ(toasts.Count(GameEvents::Msg_ShowTaskReward), 0u);
 
     // The restaurant's panel, its service tab, the kitchen (selected first) up to level 2.
-    const std::optional<engine::Vector2> restaurant = RegionOnScreen("restaurant");
-    ASSERT_TRUE(restaurant) << "the restaurant is not on the screen";
-    Tap(*restaurant);
-    ASSERT_TRUE(world.StepUntil([&] { return bool(hud->goodsProperty); }, 5));
-    GoodsProperty* panel = hud->goodsProperty.Get();
-    world.Seconds(0.3);
-    ASSERT_TRUE(TapButton(panel->serviceButton.Get()));
-    world.Seconds(0.3);
-    auto* kitchen = panel->contentTf->transform().GetChild(0)->gameObject().GetComponent<GoodsAttribute>();
-    ASSERT_NE(kitchen, nullptr);
-    ASSERT_EQ(kitchen->CurLevel(), 1);
-    server.Reply("7022", {{"a023", "28706", "104", "10400", "2"}});
-    ASSERT_TRUE(TapButton(panel->levelUpButton.Get()));
-    ASSERT_TRUE(TakeInAnswer("7022", 0));
+    GoodsProperty* panel = nullptr;
+    GoodsAttribute* kitchen = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RaiseTheKitchen(*hud, panel, kitchen));
 
     // The model hears of the new level a moment later; the task is reached and toasted.
     ASSERT_TRUE(world.StepUntil([&] { return toasts.Count(GameEvents::Msg_ShowTaskReward) > 0; }, 5));

@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::ShippedInt;
 using testsupport::ShippedRows;
 using testsupport::ShippedTable;
 
@@ -19,16 +20,6 @@ std::map<std::string, std::map<std::string, std::string>> ById(const ShippedRows
     std::map<std::string, std::map<std::string, std::string>> out;
     for (const auto& r : rows) out[r.at("id")] = r;
     return out;
-}
-
-int Int(const std::string& s) {
-    try {
-        size_t used = 0;
-        const int v = std::stoi(s, &used);
-        return used == s.size() ? v : -1;
-    } catch (...) {
-        return -1;
-    }
 }
 
 TEST(ShippedMainTasks, EveryMap1TaskCountsSomethingTheMapHasAndPaysSomething) {
@@ -61,17 +52,17 @@ TEST(ShippedMainTasks, EveryMap1TaskCountsSomethingTheMapHasAndPaysSomething) {
         const std::string id = task.at("id");
         SCOPED_TRACE("task " + id);
         ++tasks;
-        const int target = Int(task.at("target_count"));
+        const int target = ShippedInt(task.at("target_count"));
         EXPECT_GT(target, 0);
         ASSERT_TRUE(conditions.count(task.at("target")));
         const auto& cond = conditions.at(task.at("target"));
-        const int kind = Int(cond.at("target"));
+        const int kind = ShippedInt(cond.at("target"));
         const std::string param = cond.at("target_param");
         kinds.insert(kind);
         switch (kind) {
         case 1:
             ASSERT_TRUE(itemIds.count(param)) << param;
-            EXPECT_LE(target, Int(items.at(param).at("lv_max")));
+            EXPECT_LE(target, ShippedInt(items.at(param).at("lv_max")));
             break;
         case 2:
             EXPECT_TRUE(itemIds.count(param)) << param;
@@ -92,11 +83,11 @@ TEST(ShippedMainTasks, EveryMap1TaskCountsSomethingTheMapHasAndPaysSomething) {
 
         ASSERT_TRUE(rewards.count(task.at("reward")));
         const auto& reward = rewards.at(task.at("reward"));
-        const bool hasCash = Int(reward.at("money")) > 0, hasDiamonds = Int(reward.at("zuan")) > 0;
+        const bool hasCash = ShippedInt(reward.at("money")) > 0, hasDiamonds = ShippedInt(reward.at("zuan")) > 0;
         const bool hasMaterial = reward.at("material") != "0";
         if (hasMaterial) {
             EXPECT_TRUE(materials.count(reward.at("material")));
-            EXPECT_GT(Int(reward.at("count")), 0);
+            EXPECT_GT(ShippedInt(reward.at("count")), 0);
         }
         EXPECT_TRUE(hasCash || hasDiamonds || hasMaterial);
         cash = cash || hasCash;
