@@ -240,9 +240,25 @@ void ServiceUpManage::SelectMapAction(const std::string& buttonName) {
         engine::RectTransform* menu = view->functionParentTf.Get();
         const bool unfold = !view->IsUnfold();
         if (menu) {
-            engine::Vector3 to = menu->transform().LocalPosition();
-            to.y = unfold ? kMenuUnfoldedY : view->FY();
-            engine::Tweens::LocalMove(menu->transform(), to, kMenuSeconds);
+            // The layout places the menu by its anchored position; the local position follows
+            // along for those who read it.
+            engine::Ref<engine::RectTransform> target(menu);
+            engine::Tweens::Kill(menu->gameObject());
+            engine::Tweens::To(
+                [target] {
+                    engine::RectTransform* r = target.Get();
+                    return r ? r->anchoredPosition.y : 0.f;
+                },
+                [target](float y) {
+                    engine::RectTransform* r = target.Get();
+                    if (!r) return;
+                    r->anchoredPosition.y = y;
+                    engine::Vector3 p = r->transform().LocalPosition();
+                    p.y = y;
+                    r->transform().SetLocalPosition(p);
+                },
+                unfold ? kMenuUnfoldedY : view->FY(), kMenuSeconds)
+                .SetTarget(engine::Ref<engine::Object>(&menu->gameObject()));
         }
         view->SetIsUnfold(unfold);
         view->ChangeFunctionSelectImg();

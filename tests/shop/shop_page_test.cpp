@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "hud/TitleItem.h"
 #include "shop/Aditem.h"
 #include "shop/BuyBoxItem.h"
@@ -279,6 +281,40 @@ TEST_F(ShopPage, TheFirstTilesLieInsideThePage) {
     const engine::Rect first = Tiles<Aditem>(*page)[0]->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_LE(first.y + first.height, port.y + port.height);
     EXPECT_GT(first.y, port.y);
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone screen of either size the list's window runs from the top bar's lower edge down
+// to the tab bar's upper edge: no tile row hides under the tabs, and no band of the page is
+// left empty above the list.
+TEST_F(ShopPage, TheListWindowFillsTheRoomBetweenTheTopBarAndTheTabs) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1080, 1920}, Case{540, 960}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        hud->FunctionInterfaceTf->anchorMin = {0, 0};
+        hud->FunctionInterfaceTf->anchorMax = {1, 1};
+        hud->FunctionInterfaceTf->sizeDelta = {0, 0};
+        world.Step();
+        Shop* page = Open(false, 0);
+        ASSERT_NE(page, nullptr);
+        auto drawn = [page](const char* path) {
+            engine::Transform* t = page->transform().Find(path);
+            return t ? engine::RectTransform::DrawnScreenRectOf(t->gameObject()) : engine::Rect{};
+        };
+        const engine::Rect top = drawn("top"), tabs = drawn("tabs"), port = drawn("ScrollView/Viewport");
+        EXPECT_FLOAT_EQ(top.y + top.height, static_cast<float>(c.height));
+        EXPECT_FLOAT_EQ(tabs.y, 0);
+        EXPECT_FLOAT_EQ(port.y, tabs.y + tabs.height);
+        EXPECT_FLOAT_EQ(port.y + port.height, top.y);
+        page->BackOnClick();
+        world.Step();
+    }
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // fragments just gained.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameConfigs.h"
+#include "engine/ui/RectTransform.h"
 #include "staff/CardItem.h"
 #include "startup/assets/AssetManager.h"
 #include "tests/staff/CardScreensFixture.h"
@@ -214,6 +218,64 @@ TEST_F(CardTile, TheDetailButtonOpensThePopupOfItsCard) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(TextAt(popup, "card_data/name"), "Card 1");
     EXPECT_EQ(&popup->transform().Parent()->gameObject(), &hud->FunctionInterfaceTf->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+bool CardTileRectsMeet(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Whatever a tile shows (the fragment bar of either kind, the buttons), its texts, effect rows,
+// fragment bar and buttons each keep a place of their own inside the tile.
+TEST_F(CardTile, ItsPartsDoNotCoverEachOther) {
+    struct Case {
+        const char* name;
+        int fragments;
+        const char* level;  // nullptr: not held
+    } cases[] = {
+        {"not held, short", 1, nullptr},
+        {"not held, enough", 50, nullptr},
+        {"held, level raise offered", 5, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold({{"501", c.fragments}}, c.level ? std::vector<std::array<std::string, 3>>{{"1", c.level, "1"}}
+                                             : std::vector<std::array<std::string, 3>>{});
+        Fill("1");
+        world.Step();
+        const engine::Rect whole = engine::RectTransform::DrawnScreenRectOf(*root);
+        std::vector<std::pair<std::string, engine::Rect>> parts;
+        for (const char* path : {"TypeBg", "headline/name", "headline/numBG", "headline/earningsName", "headline/earningsHint",
+                                 "headline/littleIcon", "numericalHint/item_1", "numericalHint/item_2", "numericalHint/item_3",
+                                 "needNum", "needNum1", "LvButton", "buyButton"}) {
+            engine::Transform* t = root->transform().Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            if (t->gameObject().ActiveInHierarchy())
+                parts.emplace_back(path, engine::RectTransform::DrawnScreenRectOf(t->gameObject()));
+        }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const engine::Rect& r = parts[i].second;
+            EXPECT_TRUE(r.x >= whole.x && r.y >= whole.y && r.x + r.width <= whole.x + whole.width &&
+                        r.y + r.height <= whole.y + whole.height)
+                << parts[i].first;
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(CardTileRectsMeet(r, parts[j].second)) << parts[i].first << " and " << parts[j].first;
+        }
+        // The fragment bar's icon, bar and count side by side.
+        for (const char* bar : {"needNum", "needNum1"}) {
+            engine::Transform* t = root->transform().Find(bar);
+            if (!t->gameObject().ActiveInHierarchy()) continue;
+            const engine::Rect icon = engine::RectTransform::DrawnScreenRectOf(t->Find("Image")->gameObject());
+            const engine::Rect slider = engine::RectTransform::DrawnScreenRectOf(t->Find("Slider")->gameObject());
+            const engine::Rect count = engine::RectTransform::DrawnScreenRectOf(t->Find("num")->gameObject());
+            EXPECT_FALSE(CardTileRectsMeet(icon, slider)) << bar;
+            EXPECT_FALSE(CardTileRectsMeet(slider, count)) << bar;
+            EXPECT_LE(count.x + count.width, whole.x + whole.width) << bar;
+        }
+    }
 }
 
 }  // namespace

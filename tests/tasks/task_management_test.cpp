@@ -326,3 +326,40 @@ TEST_F(Window, TheJumpButtonClosesTheWindowAndWithoutARowTheEffectDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+bool TaskRowRectsMeet(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Each reward chip of a row, whichever are shown, lies inside the row's text column and clear
+// of the row's buttons, on phone screens of either size.
+TEST_F(Window, EveryRewardChipLiesInItsColumnClearOfTheButtons) {
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        worldtest::Tables t;
+        t.Row("TaskReward", "r1", {{"zuan", "20"}, {"money", "300"}, {"material", "101"}, {"count", "2"}}).Install();
+        TaskManagement* window = Open();
+        ASSERT_NE(window, nullptr);
+        TaskMessageItem* row = RowOf("1");
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(SlotsShown(*row), (std::vector<bool>{true, true, true}));
+        const engine::Rect column = engine::RectTransform::DrawnScreenRectOf(row->dataRt->gameObject());
+        const engine::Rect go = engine::RectTransform::DrawnScreenRectOf(row->leaveForButton->gameObject());
+        const engine::Rect claim = engine::RectTransform::DrawnScreenRectOf(row->getButton->gameObject());
+        for (size_t i = 0; i < row->rewardTypeRt.size(); ++i) {
+            SCOPED_TRACE("chip " + std::to_string(i));
+            const engine::Rect chip = engine::RectTransform::DrawnScreenRectOf(row->rewardTypeRt[i]->gameObject());
+            EXPECT_GE(chip.x, column.x);
+            EXPECT_LE(chip.x + chip.width, column.x + column.width);
+            EXPECT_FALSE(TaskRowRectsMeet(chip, go));
+            EXPECT_FALSE(TaskRowRectsMeet(chip, claim));
+        }
+        hud->EscTaskManagement("taskManagement");
+        world.Step();
+    }
+}
+
+}  // namespace
