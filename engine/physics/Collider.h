@@ -2,6 +2,7 @@
 // A shape that ray casts and overlaps find, placed by its object's world transform
 // (position, rotation and lossy scale). Disabled colliders and those of inactive objects
 // take no part.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,9 +30,19 @@ public:
 
     // Every collider that exists, in creation order.
     static const std::vector<Collider*>& All();
+    // Grows with creation: ties between equal hits go to the older collider.
+    std::uint64_t Serial() const { return serial_; }
 
 protected:
     RaycastHit MakeHit(const Ray& ray, float distance, Vector3 normal) const;
+    // Whether the fields that shape the world box are those last kept, and keeping them.
+    virtual bool ShapeKept() const = 0;
+    virtual void KeepShape() = 0;
+
+private:
+    friend class ColliderTree;
+    std::uint64_t serial_ = 0;
+    int treeSlot_ = -1;
 };
 
 }  // namespace engine
