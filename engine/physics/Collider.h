@@ -1,7 +1,8 @@
 #pragma once
 // A shape that ray casts and overlaps find, placed by its object's world transform
 // (position, rotation and lossy scale). Disabled colliders and those of inactive objects
-// take no part.
+// take no part. Queries see a move at once; a change of the shape fields from the next frame
+// on, or from the next move of any transform.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -88,11 +88,12 @@ void ColliderTree::Unlink(int slot) {
     }
 }
 
-bool ColliderTree::Refresh(Item& item) {
+bool ColliderTree::Refresh(Item& item, bool noneMoved) {
     Collider* c = item.collider;
     if (!c->HasObject()) return false;
-    std::uint64_t placed = c->transform().WorldPlacedAt();
-    if (item.synced && placed <= item.syncedAt && c->ShapeKept()) return false;
+    // With no transform changed since the last pass, every box made before it still holds
+    // its placement, and only the shape fields need a look.
+    if (item.synced && (noneMoved || c->transform().WorldPlacedAt() <= item.syncedAt) && c->ShapeKept()) return false;
     ++refreshes_;
     c->KeepShape();
     item.synced = true;
@@ -112,10 +113,11 @@ bool ColliderTree::Refresh(Item& item) {
 
 void ColliderTree::Sync() {
     const long frame = Time::FrameCount();
-    if (!dirty_ && Transform::PlacementCount() == syncedCount_ && frame == syncedFrame_) return;
+    const bool noneMoved = Transform::PlacementCount() == syncedCount_;
+    if (!dirty_ && noneMoved && frame == syncedFrame_) return;
     for (int slot = 0; slot < static_cast<int>(items_.size()); ++slot) {
         Item& item = items_[slot];
-        if (!item.collider || !Refresh(item) || item.leaf < 0) continue;
+        if (!item.collider || !Refresh(item, noneMoved) || item.leaf < 0) continue;
         if (item.wild) {
             Unlink(slot);
             loose_.push_back(slot);

@@ -56,7 +56,7 @@ private:
         int item = -1;              // the item of a leaf
     };
 
-    bool Refresh(Item& item);
+    bool Refresh(Item& item, bool noneMoved);
     void Rebuild();
     int Build(std::vector<int>& items, int begin, int end, int parent);
     void Refit(int node);
