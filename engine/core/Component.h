@@ -23,6 +23,8 @@ public:
     ~Component() override;
 
     SceneObject& gameObject() const { return *owner_; }
+    // False only between construction and being attached to an object.
+    bool HasObject() const { return owner_ != nullptr; }
     Transform& transform() const { return owner_->transform(); }
     const std::string& name() const { return owner_->Name(); }
 

@@ -135,12 +135,14 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
         take(scene_->roots_);
     parent_ = nullptr;
     scene_ = nullptr;
+    transform_.Moved();
     return out;
 }
 
 void SceneObject::AdoptAsChild(std::unique_ptr<SceneObject> child, int index) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->transform_.Moved();
     if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
     children_.insert(children_.begin() + index, std::move(child));
 }

@@ -24,6 +24,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 world) {
     Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const {
@@ -34,6 +35,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion q) {
     Transform* p = Parent();
     localRotation_ = p ? p->Rotation().Inverse() * q : q;
+    Moved();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -55,6 +57,12 @@ Transform* Transform::Root() {
     Transform* t = this;
     while (Transform* p = t->Parent()) t = p;
     return t;
+}
+
+std::uint64_t Transform::WorldPlacedAt() const {
+    std::uint64_t at = placedAt_;
+    for (const SceneObject* o = owner_->ParentObject(); o; o = o->ParentObject()) at = std::max(at, o->transform().placedAt_);
+    return at;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -88,6 +96,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         localScale_ = {scale.x * SafeInv(ps.x), scale.y * SafeInv(ps.y), scale.z * SafeInv(ps.z)};
     }
+    Moved();
     owner_->UpdateActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : true);
 }
 

@@ -71,4 +71,8 @@ Bounds BoxCollider::bounds() const {
     return b;
 }
 
+bool BoxCollider::ShapeKept() const { return keptCenter_ == center && keptSize_ == size; }
+
+void BoxCollider::KeepShape() { keptCenter_ = center; keptSize_ = size; }
+
 }  // namespace engine

@@ -12,6 +12,14 @@ public:
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
     bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
     Bounds bounds() const override;
+
+protected:
+    bool ShapeKept() const override;
+    void KeepShape() override;
+
+private:
+    Vector3 keptCenter_{};
+    Vector3 keptSize_{};
 };
 
 }  // namespace engine

@@ -2,19 +2,31 @@
 
 #include <algorithm>
 
+#include "engine/physics/ColliderTree.h"
+
 namespace engine {
 namespace {
 std::vector<Collider*>& Registry() {
     static std::vector<Collider*> all;
     return all;
 }
+std::uint64_t g_serials = 0;
 }  // namespace
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() : serial_(++g_serials) {
+    Registry().push_back(this);
+    ColliderTree::Instance().Add(this);
+}
 
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) { Registry().push_back(this); }
+Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), serial_(++g_serials) {
+    Registry().push_back(this);
+    ColliderTree::Instance().Add(this);
+}
 
-Collider::~Collider() { std::erase(Registry(), this); }
+Collider::~Collider() {
+    ColliderTree::Instance().Remove(this);
+    std::erase(Registry(), this);
+}
 
 const std::vector<Collider*>& Collider::All() { return Registry(); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A shape that ray casts and overlaps find, placed by its object's world transform
 // (position, rotation and lossy scale). Disabled colliders and those of inactive objects
-// take no part.
+// take no part. Queries see a move at once; a change of the shape fields from the next frame
+// on, or from the next move of any transform.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,9 +31,19 @@ public:
 
     // Every collider that exists, in creation order.
     static const std::vector<Collider*>& All();
+    // Grows with creation: ties between equal hits go to the older collider.
+    std::uint64_t Serial() const { return serial_; }
 
 protected:
     RaycastHit MakeHit(const Ray& ray, float distance, Vector3 normal) const;
+    // Whether the fields that shape the world box are those last kept, and keeping them.
+    virtual bool ShapeKept() const = 0;
+    virtual void KeepShape() = 0;
+
+private:
+    friend class ColliderTree;
+    std::uint64_t serial_ = 0;
+    int treeSlot_ = -1;
 };
 
 }  // namespace engine

@@ -97,4 +97,8 @@ Bounds MeshCollider::bounds() const {
     return b;
 }
 
+bool MeshCollider::ShapeKept() const { return keptVertices_ == vertices; }
+
+void MeshCollider::KeepShape() { keptVertices_ = vertices; }
+
 }  // namespace engine

@@ -18,11 +18,16 @@ public:
     bool OverlapsSphere(Vector3 center, float radius) const override;
     Bounds bounds() const override;
 
+protected:
+    bool ShapeKept() const override;
+    void KeepShape() override;
+
 private:
     // World-space corners of the triangles; triangles with bad indices are skipped (logged
     // once per collider).
     std::vector<Vector3> WorldTriangles() const;
     mutable bool warned_ = false;
+    std::vector<Vector3> keptVertices_;
 };
 
 }  // namespace engine

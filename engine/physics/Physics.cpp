@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/ColliderTree.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,12 @@ bool UsableRay(const Ray& ray, float maxDistance) {
     return true;
 }
 
+// Ties go to the older collider, as a scan in creation order finds them.
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->Serial() < b.collider->Serial();
+}
+
 }  // namespace
 
 Vector3 Physics::Gravity() { return g_gravity; }
@@ -35,26 +42,37 @@ void Physics::SetGravity(Vector3 gravity) { g_gravity = gravity; }
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
     std::vector<RaycastHit> hits;
     if (!UsableRay(ray, maxDistance)) return hits;
-    for (Collider* c : Collider::All()) {
-        if (!Takes(c, layerMask, includeTriggers)) continue;
-        if (auto h = c->Raycast(ray, maxDistance)) hits.push_back(*h);
-    }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    ColliderTree::Instance().Raycast(ray, maxDistance, [&](Collider* c, float) {
+        if (Takes(c, layerMask, includeTriggers))
+            if (auto h = c->Raycast(ray, maxDistance)) hits.push_back(*h);
+        return maxDistance;
+    });
+    std::sort(hits.begin(), hits.end(), Nearer);
     return hits;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers) {
-    auto hits = RaycastAll(ray, maxDistance, layerMask, includeTriggers);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    std::optional<RaycastHit> best;
+    if (!UsableRay(ray, maxDistance)) return best;
+    ColliderTree::Instance().Raycast(ray, maxDistance, [&](Collider* c, float) {
+        if (Takes(c, layerMask, includeTriggers))
+            if (auto h = c->Raycast(ray, best ? best->distance : maxDistance); h && (!best || Nearer(*h, *best)))
+                best = *h;
+        return best ? best->distance : maxDistance;
+    });
+    return best;
 }
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, bool includeTriggers) {
     std::vector<Ref<Collider>> out;
     if (std::isnan(radius) || radius < 0) return out;
-    for (Collider* c : Collider::All())
-        if (Takes(c, layerMask, includeTriggers) && c->OverlapsSphere(center, radius)) out.emplace_back(c);
+    std::vector<Collider*> found;
+    const Vector3 reach{radius, radius, radius};
+    ColliderTree::Instance().Overlap(center - reach, center + reach, [&](Collider* c) {
+        if (Takes(c, layerMask, includeTriggers) && c->OverlapsSphere(center, radius)) found.push_back(c);
+    });
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    for (Collider* c : found) out.emplace_back(c);
     return out;
 }
 

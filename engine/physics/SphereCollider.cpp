@@ -39,4 +39,8 @@ Bounds SphereCollider::bounds() const {
     return {WorldCenter(), {2 * r, 2 * r, 2 * r}};
 }
 
+bool SphereCollider::ShapeKept() const { return keptCenter_ == center && keptRadius_ == radius; }
+
+void SphereCollider::KeepShape() { keptCenter_ = center; keptRadius_ = radius; }
+
 }  // namespace engine

@@ -15,6 +15,14 @@ public:
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
     bool OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const override;
     Bounds bounds() const override;
+
+protected:
+    bool ShapeKept() const override;
+    void KeepShape() override;
+
+private:
+    Vector3 keptCenter_{};
+    float keptRadius_{};
 };
 
 }  // namespace engine
