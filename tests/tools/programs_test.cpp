@@ -341,22 +341,24 @@ TEST(ResortRun, OfflineRunReachesMapOne) {
 }
 
 // The same seed, frame rate and server script give the same requests in the same order and
-// the same player state at the end.
-TEST(ResortRun, RunsRepeatAtTheSameFrameRate) {
-    for (int fps : {32, 60}) {
-        SCOPED_TRACE(std::to_string(fps) + " frames a second");
-        // 29 s: the first heartbeat goes out at 30 s, in the last frame of a 30 s run, and a
-        // request of the last frame may or may not leave before the process ends.
-        OnlineRun first = RunOnline(fps, 29), second = RunOnline(fps, 29);
-        ASSERT_EQ(first.outcome.code, 0) << first.outcome.err;
-        ASSERT_EQ(second.outcome.code, 0) << second.outcome.err;
-        EXPECT_NE(first.outcome.err.find("resort: map 1 built"), std::string::npos) << first.outcome.err;
-        EXPECT_FALSE(first.requests.empty());
-        EXPECT_EQ(first.requests, second.requests);
-        ASSERT_FALSE(DigestOf(first.outcome.err).empty()) << first.outcome.err;
-        EXPECT_EQ(DigestOf(first.outcome.err), DigestOf(second.outcome.err));
-    }
+// the same player state at the end. Each frame rate is a test of its own, so that the two run
+// side by side.
+void ExpectRunsRepeatAt(int fps) {
+    // 29 s: the first heartbeat goes out at 30 s, in the last frame of a 30 s run, and a
+    // request of the last frame may or may not leave before the process ends.
+    OnlineRun first = RunOnline(fps, 29), second = RunOnline(fps, 29);
+    ASSERT_EQ(first.outcome.code, 0) << first.outcome.err;
+    ASSERT_EQ(second.outcome.code, 0) << second.outcome.err;
+    EXPECT_NE(first.outcome.err.find("resort: map 1 built"), std::string::npos) << first.outcome.err;
+    EXPECT_FALSE(first.requests.empty());
+    EXPECT_EQ(first.requests, second.requests);
+    ASSERT_FALSE(DigestOf(first.outcome.err).empty()) << first.outcome.err;
+    EXPECT_EQ(DigestOf(first.outcome.err), DigestOf(second.outcome.err));
 }
+
+TEST(ResortRun, RunsRepeatAt32FramesASecond) { ExpectRunsRepeatAt(32); }
+
+TEST(ResortRun, RunsRepeatAt60FramesASecond) { ExpectRunsRepeatAt(60); }
 
 TEST(ResortRun, BadStartOptionsAreOneLineAndExitCodeTwo) {
     testsupport::TempDir dir;
