@@ -80,17 +80,20 @@ struct GridScene {
     engine::Vector3 ScreenOf(int x, int z) { return camera->WorldToScreenPoint({float(x), 0, float(z)}); }
 };
 
-// The picker's work for one press: the ray through the mouse, the tag test and the click.
-void BM_GridCellPick(benchmark::State& state) {
+// The picker's work for one press: the ray through the mouse, the tag test and the click, for
+// cells spread over the grid; with `newFrame` each pick is the first query of a new frame.
+void TimePicks(benchmark::State& state, bool newFrame) {
     engine::Log::SetStderr(false);
     GridScene scene;
     scene.Build();
+    if (newFrame) scene.picker->SetEnabled(false);
     std::vector<double> runs;
     int i = 0;
     for (auto _ : state) {
         const int x = (i * 37) % kSide, z = (i * 61) % kSide;
         const engine::Vector3 mouse = scene.ScreenOf(x, z);
         ++i;
+        if (newFrame) scene.eng.Step(1.0 / 32);
         auto t0 = Clock::now();
         auto hit = engine::Physics::Raycast(scene.camera->ScreenPointToRay(mouse));
         engine::SceneObject* cell = hit ? hit->object.Get() : nullptr;
@@ -105,37 +108,14 @@ void BM_GridCellPick(benchmark::State& state) {
     }
     Report(state, runs);
 }
+
+void BM_GridCellPick(benchmark::State& state) { TimePicks(state, false); }
 BENCHMARK(BM_GridCellPick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The same pick as the first query of a new frame, as the picker's frame update makes it:
 // the ray cast also checks every collider for moves and shape changes since the last frame.
 // The picker's own update is held back so that the timed cast is the frame's first.
-void BM_GridCellPickNewFrame(benchmark::State& state) {
-    engine::Log::SetStderr(false);
-    GridScene scene;
-    scene.Build();
-    scene.picker->SetEnabled(false);
-    std::vector<double> runs;
-    int i = 0;
-    for (auto _ : state) {
-        const int x = (i * 37) % kSide, z = (i * 61) % kSide;
-        const engine::Vector3 mouse = scene.ScreenOf(x, z);
-        ++i;
-        scene.eng.Step(1.0 / 32);
-        auto t0 = Clock::now();
-        auto hit = engine::Physics::Raycast(scene.camera->ScreenPointToRay(mouse));
-        engine::SceneObject* cell = hit ? hit->object.Get() : nullptr;
-        if (cell && cell->CompareTag("Mesh")) scene.editor->SceneGUI(*cell);
-        double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (cell != &scene.Cell(x, z)) {
-            state.SkipWithError("the ray missed the cell under the mouse");
-            return;
-        }
-        state.SetIterationTime(s);
-        runs.push_back(s);
-    }
-    Report(state, runs);
-}
+void BM_GridCellPickNewFrame(benchmark::State& state) { TimePicks(state, true); }
 BENCHMARK(BM_GridCellPickNewFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 // A hold painting 1,000 cells (ten rows of a hundred), then the region save and repaint.
